@@ -1,0 +1,42 @@
+# One helper per kind of target, so every target of a kind is built the same way.
+
+# vestrel_logic_library(NAME SOURCES... [LINKS ...])
+# A static logic library: QtCore only, never Qt Widgets.
+function(vestrel_logic_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LINKS})
+endfunction()
+
+# vestrel_shared_dll(NAME FILE_NAME SOURCES... [LINKS ...])
+# A shared library laid into bin/Dll under the exact file name the program looks for.
+function(vestrel_shared_dll name file_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name}
+    LIBRARY_OUTPUT_DIRECTORY ${VESTREL_DLL_DIR}
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# vestrel_test(NAME LABEL unit|gui|integration SOURCES... [LINKS ...] [TIMEOUT s])
+# A GoogleTest executable registered with ctest under its label.
+function(vestrel_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE vestrel_testsupport ${ARG_LINKS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+// Number rules shared by every subsystem.
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+
+namespace numbers {
+
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+inline std::int64_t RoundHalfEven(double v) {
+    return static_cast<std::int64_t>(std::nearbyint(v));  // default mode: to nearest, ties even
+}
+
+// A 32-bit integer text: optional leading blanks, optional sign, decimal digits or "$"/"0x"
+// hex. Anything else (trailing blanks included, or out of range) fails.
+bool TextToInt(const QString& text, int* out);
+bool TextToInt64(const QString& text, std::int64_t* out);
+// "-1", "0", "True", "False" (any letter case) or any integer, non-zero being true.
+bool TextToBool(const QString& text, bool* out);
+// The stored forms: "-1" for true, "0" for false.
+inline QString BoolToText(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+}  // namespace numbers

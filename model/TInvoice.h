@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+#include "model/DateTime.h"
+
+namespace pugi {
+class xml_node;
+}
+
+class TInvoice {
+public:
+    QString No;
+    TDateTime Date_in = 0;
+    QString Text;
+    int Status = 0;  // 2 for a newly ordered invoice
+    QString Summ;
+    QString SmsCnt;
+    QString SmsPrice;
+
+    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    int LoadFromXMLNode(const pugi::xml_node& N);
+};

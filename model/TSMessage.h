@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+#include "model/DateTime.h"
+#include "model/LineList.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// A record of a sent or scheduled message.
+class TSMessage {
+public:
+    TDateTime Date = 0;
+    QString Text;
+    QString Text1;
+    QString Sign;
+    int SMSC = 0;
+    LineList Contacts;     // one line a recipient (number=state)
+    LineList TextInserts;  // per-recipient insert records
+    int Status = 0;
+    QString c1;
+
+    void Init() {
+        Status = 0;
+        SMSC = 0;
+    }
+
+    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    int LoadFromXMLNode(const pugi::xml_node& N);
+};

@@ -1,0 +1,144 @@
+#pragma once
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "model/LineList.h"
+#include "model/Records.h"
+#include "model/TABook.h"
+#include "model/TInvoice.h"
+#include "model/TMacros.h"
+#include "model/TMailing.h"
+#include "model/TSMSCenter.h"
+#include "model/TSMessage.h"
+#include "model/TTemplate.h"
+#include "model/TTicket.h"
+
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>>;
+
+// Everything the user works with during one run. One object, created by the loader before the
+// session file is read; it lives until the program ends.
+//
+// Threads: the main thread owns the session. Code that changes it off the main thread, and
+// every save, holds Mutex(); saves never overlap each other.
+class TSession {
+public:
+    TSession();  // Init: Tarif 0.95, Date now, delta from the clocks
+    ~TSession();
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
+
+    QString ID;  // Devino session identifier; not stored
+    TDateTime Date = 0;
+    LineList Signs;  // not stored
+    QString Login;
+    QString Pswd;
+    QString PrgPswd;  // "1" + password asks for it at start; "0..." does not
+    QString EMail;
+    QString ClientName;
+    int Status = 0;
+    double Tarif = 0.95;
+    QString Treaty;
+    QString Ver = QStringLiteral("1.07.7.3");
+    QString Balance = QStringLiteral("0");
+    OwnedList<TABook> ABooks;
+    OwnedList<TMailing> Mailings;
+    OwnedList<TTemplate> Templates;
+    OwnedList<TMacros> Macroses;
+    OwnedList<TSMessage> SMessages;  // not stored
+    OwnedList<TSMessage> SEmlMessages;
+    QString head_name;  // short texts, from the account check
+    QString inn;
+    QString ogrn;
+    QString a1;
+    QString a2;
+    QString phone;
+    TSMSCenter* ActiveSMSC = nullptr;  // one of SMSCs, or none
+    OwnedList<TSMSCenter> SMSCs;
+    OwnedList<TTicket> Tickets;
+    OwnedList<TInvoice> Invoices;
+    LineList Acts;  // attached TAct
+    LineList Stat;  // attached TStat
+    std::atomic<int> Cnt{0};  // recipients of the send in progress; workers' outcome codes
+    QString tmText;
+    QString tmSign;
+    QString tmc1;
+    int delta = 0;  // hours local time is ahead of Moscow time
+    QString Proxy_Server;
+    QString Proxy_Port;
+    QString Proxy_User;
+    QString Proxy_Pass;
+    TDateTime b_cloud_date = 0;
+    TDateTime b_local_date = 0;
+    QString b_local_path;
+    void* P = nullptr;  // the progress panel shown last; not owned
+
+    // The main window's two interface options, kept here so they are stored with the session
+    // ("Отключить всплывающие подсказки", "Скрыть информационный блок").
+    bool Set1 = false;
+    bool Set2 = false;
+
+    // --- model operations ---
+    void Init();
+    QString GetProxyAsString() const;
+    void InitLoading();  // first-run content when there is no address book
+
+    // --- contact hierarchy ---
+    // Kinds: 1 = ABooks by Name, 3 = each book's own Contacts by Phon (position inside the
+    // first book that holds it); other kinds find nothing.
+    int IndexOfName(const QString& N, int T) const;
+    TContact* GetContactBy(const QString& N) const;
+    bool ExistContacts() const;
+    int UpdateContactsByCascade(const TContact& C);
+    int IndexOfSMSc(int tID) const;
+
+    // --- session file ---
+    // Writes the session under Data/Sessions/FN of the program folder. 0 or -1.
+    int Save(const QString& FN);
+    // Reads the greatest "*.vsx" of Path (with trailing "/"); 0 with no file, else the
+    // result of LoadFromXML. T must be 0.
+    int Load(const QString& Path, int T);
+    int LoadFromXML(const QString& FN);
+    int LoadFromXMLNode(const pugi::xml_node& N);
+    pugi::xml_node SaveAsXML(pugi::xml_node RN);
+
+    // Where the session file lives: the program folder's Data/Sessions/ unless set (tests).
+    QString SessionsFolder() const;
+    void SetSessionsFolder(const QString& folder) { sessionsFolder_ = folder; }
+
+    // Hooks the windows fill in: the loader's progress label, its tick every 30 contacts,
+    // the plain message window for error texts, and the end of Load.
+    std::function<void(const QString&)> OnLoadProgress;
+    std::function<void()> OnLoadTick;
+    std::function<void(const QString&)> OnError;
+    std::function<void()> OnLoadFinished;
+
+    std::recursive_mutex& Mutex() const { return mutex_; }
+
+private:
+    QString sessionsFolder_;
+    mutable std::recursive_mutex mutex_;
+    std::mutex saveMutex_;  // one save at a time, in the order they were asked for
+    friend class SessionWriter;
+};
+
+// Installation identifier sent as "hid=": five digits, "-", five digits, from the serial of
+// the file system that holds the program folder. Computed once and kept.
+QString GetInstallationId();
+// The same rule for a given 32-bit serial (testable): 0x1234ABCD -> "46600-43981".
+QString InstallationIdFromSerial(quint32 serial);
+
+// "2014-03-05 10:00:00" -> "05.03.2014"; an empty text gives the current date-time text.
+QString IsoDateToLocalText(const QString& s);
+
+// Hours local time is ahead of Moscow time at the given moment: local hour - UTC hour - 3,
+// without wrapping at midnight.
+int DeltaFromClocks(const QDateTime& utcMoment);
+
+// The maker's support number of the first-run content.
+inline constexpr const char16_t* kSupportPhone = u"+78005553535";

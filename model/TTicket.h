@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+#include "model/DateTime.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// A support request or a sender-signature request.
+class TTicket {
+public:
+    QString ID;
+    TDateTime Date_in = 0;
+    TDateTime Date_out = 0;
+    QString Text_in;
+    QString Text_out;
+    int Status = 0;
+    int Status_r = 0;
+
+    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    int LoadFromXMLNode(const pugi::xml_node& N);
+};

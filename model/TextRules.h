@@ -1,0 +1,27 @@
+#pragma once
+// Text rules shared by every subsystem: one implementation each.
+#include <QString>
+#include <QStringList>
+
+namespace text {
+
+// Removes every character <= U+0020 at both ends.
+QString Trim(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+
+// The default list splitter: items end at `delimiter` and at every character <= U+0020;
+// runs of such characters around a delimiter count once; an item that starts with a double
+// quote runs to the closing quote (two quotes inside stand for one) and may hold delimiters
+// and blanks. A text that ends with the delimiter gets an empty last item. A NUL character
+// ends the text.
+QStringList SplitDelimited(const QString& text, QChar delimiter, QChar quote = u'"');
+
+// Line lists as text: splitting accepts CR LF, LF or CR; a final line break adds no line.
+QStringList SplitLines(const QString& text);
+// Every line followed by CR LF (an empty list gives the empty text).
+QString JoinLines(const QStringList& lines);
+
+inline constexpr const char16_t* kCrLf = u"\r\n";
+
+}  // namespace text
