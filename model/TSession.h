@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -96,6 +97,13 @@ public:
     bool ExistContacts() const;
     int UpdateContactsByCascade(const TContact& C);
     int IndexOfSMSc(int tID) const;
+
+    // --- start-up ---
+    // The helper files every start needs in the program folder's Dll/, in the order checked.
+    static const QStringList& RequiredDlls();
+    // Empty when every required file exists; else the three-line message (LF-separated, colour
+    // lines for the message box) naming every missing file by its full path, joined by "; ".
+    QString CheckDlls() const;
 
     // --- session file ---
     // Writes the session under Data/Sessions/FN of the program folder. 0 or -1.
