@@ -40,3 +40,22 @@ function(vestrel_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
+
+# vestrel_gui_test(NAME SOURCES... [LINKS ...] [TIMEOUT s])
+# A Qt Test executable (the source provides QTEST_MAIN) for widgets, run on the offscreen
+# platform under the ctest label "gui".
+function(vestrel_gui_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    AUTOMOC ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINKS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
