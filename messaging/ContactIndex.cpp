@@ -1,0 +1,26 @@
+#include "messaging/ContactIndex.h"
+
+#include "model/TSession.h"
+
+namespace messaging {
+
+ContactIndex::ContactIndex(const TSession& session) {
+    for (const auto& book : session.ABooks) {
+        if (!book) continue;
+        for (const auto& c : book->Contacts) Add(c.get());
+        for (const auto& g : book->Groups)
+            if (g) AddGroup(*g);
+    }
+}
+
+void ContactIndex::AddGroup(const TGroup& g) {
+    for (const auto& c : g.Contacts) Add(c.get());
+    for (const auto& sg : g.SubGroups)
+        if (sg) AddGroup(*sg);
+}
+
+void ContactIndex::Add(const TContact* c) {
+    if (c && !byPhone_.contains(c->Phon)) byPhone_.insert(c->Phon, c);
+}
+
+}  // namespace messaging

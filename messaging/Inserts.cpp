@@ -1,0 +1,138 @@
+#include "messaging/Inserts.h"
+
+#include "messaging/ContactIndex.h"
+#include "messaging/Macros.h"
+#include "messaging/Segments.h"
+#include "model/DateTime.h"
+#include "model/TMailing.h"
+#include "model/TSession.h"
+#include "model/TextRules.h"
+
+namespace messaging {
+
+QString FieldValue(const TContact& c, int kind) {
+    switch (kind) {
+        case 1: return c.LName;
+        case 2: return c.FName;
+        case 3: return c.MName;
+        case 4: return c.LName + u' ' + c.FName + u' ' + c.MName;
+        case 5: return datetime::DateToText(c.BDate);
+        default: return {};
+    }
+}
+
+namespace {
+
+QString Macro(const MacroDef& m) { return QString::fromUtf16(m.macro); }
+
+// Kind 0 value: the phone without its first character when that is "+".
+QString PhoneWithoutPlus(const QString& phone) {
+    return phone.startsWith(u'+') ? phone.mid(1) : phone;
+}
+
+bool TakesPart(const TContact* c) { return c && !c->Phon.isEmpty() && c->Status1 != 1; }
+
+}  // namespace
+
+QString CreateMesWithInserts1(const QString& Txt, const TContact* tC) {
+    if (!tC || !Txt.contains(u'%')) return Txt;
+    QString t = Txt;
+    for (const MacroDef& m : kMacros) t.replace(Macro(m), FieldValue(*tC, m.kind));
+    return t;
+}
+
+QString CreateTextInsertsList(const QString& Txt, const TContact* contact) {
+    if (!contact || !Txt.contains(u'%')) return {};
+    QString record;
+    for (const MacroDef& m : kMacros)
+        if (Txt.contains(Macro(m)))
+            record += Macro(m) + QStringLiteral("~~") + FieldValue(*contact, m.kind) +
+                      QStringLiteral(";;");
+    return record;
+}
+
+QString CreateTextInsertsList(const TSession& session, const QString& Txt, const QString& P) {
+    if (!Txt.contains(u'%')) return {};
+    return CreateTextInsertsList(Txt, session.GetContactBy(u'+' + P));
+}
+
+QString CreateTextInsertsList(const ContactIndex& index, const QString& Txt, const QString& P) {
+    if (!Txt.contains(u'%')) return {};
+    return CreateTextInsertsList(Txt, index.GetContactBy(u'+' + P));
+}
+
+QString CreateMesWithInsertsByIns(const QString& Txt, const QString& Ins) {
+    if (Ins.isEmpty()) return Txt;
+    QString lines = Ins;
+    lines.replace(QStringLiteral(";;"), QStringLiteral("\n"));
+    lines.replace(QStringLiteral("~~"), QStringLiteral("="));
+    QString t = Txt;
+    for (const QString& line : text::SplitLines(lines)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0) continue;  // blank line or no macro name
+        const QString macro = line.left(eq);
+        if (t.contains(macro)) t.replace(macro, line.mid(eq + 1));
+    }
+    return t;
+}
+
+QString GetMesWithInserts(const QString& Mes, const TMailing* /*M*/, const ContactList& Lst,
+                          int& SMSCnt, int& SMSLth) {
+    const QString trimmed = text::Trim(Mes);
+    bool present[kMacros.size()];
+    for (std::size_t k = 0; k < kMacros.size(); ++k) present[k] = Mes.contains(Macro(kMacros[k]));
+
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(Lst.size()));
+    SMSCnt = 0;
+    SMSLth = 160;
+    for (const auto& c : Lst) {
+        if (!c) continue;
+        QString t = trimmed;
+        for (std::size_t k = 0; k < kMacros.size(); ++k) {
+            if (!present[k]) continue;
+            const MacroDef& m = kMacros[k];
+            const QString value =
+                m.kind == 4 ? text::Trim(text::Trim(c->LName) + u' ' + text::Trim(c->FName) +
+                                         u' ' + text::Trim(c->MName))
+                            : text::Trim(FieldValue(*c, m.kind));
+            t = text::Trim(t.replace(Macro(m), value));
+        }
+        QString phone = c->Phon;
+        phone.remove(u'+');
+        const SegmentCount s = SegmentRule(t);
+        SMSCnt += s.count;
+        SMSLth = s.size;
+        lines << phone + u'=' + t;
+    }
+    return text::JoinLines(lines);
+}
+
+QString GetContactsFieldList(const ContactList& Lst, int Kind) {
+    static const char16_t* const kPrefix[] = {u"", u"/_F_/=", u"/_I_/=", u"/_O_/=",
+                                              u"/_FIO_/=", u"/_D_/="};
+    if (Kind < 0 || Kind > 5) return {};
+    QString out = QString::fromUtf16(kPrefix[Kind]);
+    for (const auto& c : Lst) {
+        if (!TakesPart(c.get())) continue;
+        out += Kind == 0 ? PhoneWithoutPlus(c->Phon) : FieldValue(*c, Kind);
+        out += u';';
+    }
+    return out;
+}
+
+VendorText VendorTextAndInserts(const QString& Text, const ContactList& recipients) {
+    VendorText r;
+    QString t = Text;
+    for (const MacroDef& m : kMacros) {
+        const QString macro = Macro(m);
+        if (!t.contains(macro)) continue;
+        r.txt_inserts += GetContactsFieldList(recipients, m.kind) + u'~';
+        t.replace(macro, QString::fromUtf16(m.placeholder));
+    }
+    t.replace(QStringLiteral("%"), QStringLiteral("++"));
+    r.txt = text::Trim(t);
+    return r;
+}
+
+}  // namespace messaging

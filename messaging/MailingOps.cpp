@@ -1,0 +1,249 @@
+#include "messaging/MailingOps.h"
+
+#include <QSet>
+
+#include "messaging/Segments.h"
+#include "model/TSession.h"
+#include "model/TextRules.h"
+
+namespace messaging {
+
+namespace {
+
+// Phones of a line list as the line list compares them (letter case ignored).
+QSet<QString> FoldedSet(const QStringList& lines) {
+    QSet<QString> set;
+    set.reserve(lines.size());
+    for (const QString& l : lines) set.insert(l.toCaseFolded());
+    return set;
+}
+
+int SetStatusIn(ContactList& list, const QString& PN, int S, int* changed = nullptr) {
+    int last = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        TContact* c = list[i].get();
+        if (!c || c->Phon != PN) continue;
+        c->Status = S;
+        last = static_cast<int>(i);
+        if (changed) ++*changed;
+    }
+    return last;
+}
+
+void SetStatus1In(ContactList& list, const QSet<QString>& phones, int CS) {
+    for (const auto& c : list)
+        if (c && phones.contains(c->Phon.toCaseFolded())) c->Status1 = CS;
+}
+
+int SetStatusInGroup(TGroup& G, const QString& PN, int S, int* changed) {
+    for (const auto& sg : G.SubGroups)
+        if (sg) SetStatusInGroup(*sg, PN, S, changed);
+    return SetStatusIn(G.Contacts, PN, S, changed);
+}
+
+int SetStatusInBook(TABook& B, const QString& PN, int S, int* changed) {
+    for (const auto& g : B.Groups)
+        if (g) SetStatusInGroup(*g, PN, S, changed);
+    return SetStatusIn(B.Contacts, PN, S, changed);
+}
+
+void SetStatus1InGroup(TGroup& G, const QSet<QString>& phones, int CS) {
+    for (const auto& sg : G.SubGroups)
+        if (sg) SetStatus1InGroup(*sg, phones, CS);
+    SetStatus1In(G.Contacts, phones, CS);
+}
+
+QSet<QString> RecipientPhones(const TMailing& M) {
+    QSet<QString> set;
+    set.reserve(static_cast<qsizetype>(M.Contacts.size()));
+    for (const auto& c : M.Contacts)
+        if (c) set.insert(c->Phon);
+    return set;
+}
+
+int CountIn(const ContactList& list, const QSet<QString>& phones) {
+    int n = 0;
+    for (const auto& c : list)
+        if (c && phones.contains(c->Phon)) ++n;
+    return n;
+}
+
+int CountInGroup(const TGroup& G, const QSet<QString>& phones, int F) {
+    int n = CountIn(G.Contacts, phones);
+    if (F == 0)
+        for (const auto& sg : G.SubGroups)
+            if (sg) n += CountInGroup(*sg, phones, F);
+    return n;
+}
+
+// The balance as the account check leaves it: a decimal text with "." or ",".
+bool ReadBalance(const QString& text, double* out) {
+    QString t = text::Trim(text);
+    t.replace(u',', u'.');
+    bool ok = false;
+    *out = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+
+}  // namespace
+
+int IndexOf(const TMailing& M, const QString& N, int T) {
+    if (text::Trim(N).isEmpty() || (T != 1 && T != 2)) return -1;
+    for (std::size_t i = 0; i < M.Contacts.size(); ++i) {
+        const TContact* c = M.Contacts[i].get();
+        if (c && (T == 1 ? c->Phon : c->EMail) == N) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int RemoveContacts(TMailing& M, const QString& s) {
+    const QSet<QString> phones = FoldedSet(text::SplitLines(s));
+    const std::size_t before = M.Contacts.size();
+    // Same effect as deleting from the end one by one, in one linear pass.
+    std::erase_if(M.Contacts, [&](const ContactPtr& c) {
+        return c && phones.contains(c->Phon.toCaseFolded());
+    });
+    return static_cast<int>(before - M.Contacts.size());
+}
+
+int UpdateAfterContactEdit(TMailing& M, const QString& Old_Value, const TContact& C1,
+                           const RecipientListHooks& view) {
+    const QString newPhone = C1.Phon;  // C1 may be the recipient itself
+    int updated = 0;
+    const int i = IndexOf(M, Old_Value, 1);
+    if (i >= 0) {
+        const int j = IndexOf(M, newPhone, 1);
+        TContact& r = *M.Contacts[static_cast<std::size_t>(i)];
+        if (&r != &C1) {
+            r.Phon = C1.Phon;
+            r.FName = C1.FName;
+            r.MName = C1.MName;
+            r.LName = C1.LName;
+            r.BDate = C1.BDate;
+            r.EMail = C1.EMail;
+            r.Info = C1.Info;
+        }
+        if (j != -1 && j != i) {
+            // The new phone was a recipient already: that one leaves, so one remains.
+            const ContactPtr gone = M.Contacts[static_cast<std::size_t>(j)];
+            if (view.removeItem && gone) view.removeItem(*gone);
+            M.Contacts.erase(M.Contacts.begin() + j);
+        }
+        updated = 1;
+    }
+    if (view.refreshItem) view.refreshItem(newPhone);
+    return updated;
+}
+
+int SetContactStatus(TMailing& M, const QString& PN, int S) {
+    return SetStatusIn(M.Contacts, PN, S);
+}
+
+int SetContactStatus(TGroup& G, const QString& PN, int S) {
+    return SetStatusInGroup(G, PN, S, nullptr);
+}
+
+int SetContactStatus(TABook& B, const QString& PN, int S) {
+    return SetStatusInBook(B, PN, S, nullptr);
+}
+
+int SetContactStatus(TSession& session, const QString& PN, int S) {
+    int changed = 0;
+    for (const auto& b : session.ABooks)
+        if (b) SetStatusInBook(*b, PN, S, &changed);
+    for (const auto& m : session.Mailings)
+        if (m) SetStatusIn(m->Contacts, PN, S, &changed);
+    return changed;
+}
+
+int SetContactStatus1(TMailing& M, const QStringList& tmTs, int CS) {
+    SetStatus1In(M.Contacts, FoldedSet(tmTs), CS);
+    return -1;
+}
+
+int SetContactStatus1(TGroup& G, const QStringList& tmTs, int CS) {
+    SetStatus1InGroup(G, FoldedSet(tmTs), CS);
+    return -1;
+}
+
+int SetContactStatus1(TABook& B, const QStringList& tmTs, int CS) {
+    const QSet<QString> phones = FoldedSet(tmTs);
+    for (const auto& g : B.Groups)
+        if (g) SetStatus1InGroup(*g, phones, CS);
+    SetStatus1In(B.Contacts, phones, CS);
+    return -1;
+}
+
+int getContactsCountInMailing(const TGroup& G, const TMailing& M, int F) {
+    return CountInGroup(G, RecipientPhones(M), F);
+}
+
+int getContactsCountInMailing(const TABook& B, const TMailing& M, int F) {
+    const QSet<QString> phones = RecipientPhones(M);
+    int n = CountIn(B.Contacts, phones);
+    if (F == 0)
+        for (const auto& g : B.Groups)
+            if (g) n += CountInGroup(*g, phones, 0);
+    return n;
+}
+
+int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& er_msg) {
+    er_msg.clear();
+    if (!M) return 0;
+    int result = 0;
+    auto fail = [&](int code, const QString& message) {
+        result = code;
+        if (!er_msg.isEmpty()) er_msg += QStringLiteral("; ");
+        er_msg += message;
+    };
+    if (M->Contacts.empty()) fail(1, QStringLiteral("Список адресатов пуст"));
+    if (session.Login.isEmpty() || session.Pswd.isEmpty())
+        fail(2, QStringLiteral("Ошибка в учетных данных"));
+    if (M->Text.isEmpty()) fail(3, QStringLiteral("Текст сообщения пуст"));
+    if (M->SEMail.isEmpty() && M->Sign.isEmpty()) fail(4, QStringLiteral("Подпись не задана"));
+    if (M->SEMail == u"не задан") fail(5, QStringLiteral("Адрес отправителя не задан"));
+    if (!M->SEMail.isEmpty() && M->Text1.isEmpty())
+        fail(6, QStringLiteral("Тема сообщения не задана"));
+    double balance = 0;
+    if (ReadBalance(session.Balance, &balance)) {
+        int segments = 0, size = 0;
+        CalculateMesLength(M->Text, M, segments, size);
+        const double needed = static_cast<double>(M->Contacts.size()) * segments;
+        if (balance < needed) fail(5, QStringLiteral("Баланс недостаточен для выполнения отправки"));
+    }
+    return result;
+}
+
+int Save(TSession& session, const QString& r, const QString& d, int s,
+         const QStringList& textInserts) {
+    TDateTime date;
+    if (!datetime::TextToDateTime(d, &date)) return -1;
+    auto record = std::make_unique<TSMessage>();
+    record->Init();
+    record->Date = date;
+    record->Status = s;
+    record->SMSC = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
+    record->Text = session.tmText;
+    record->Sign = session.tmSign;
+    const QStringList lines = text::SplitLines(r);
+    for (const QString& l : lines) record->Contacts.Add(l);
+    for (const QString& ins : textInserts) record->TextInserts.Add(ins);
+    const int count = static_cast<int>(lines.size());
+    {
+        std::lock_guard lock(session.Mutex());
+        session.SMessages.push_back(std::move(record));
+    }
+    session.Cnt = count;
+    return 0;
+}
+
+int IndexOfValue(const TSMessage& message, const QString& v) {
+    for (int i = 0; i < message.Contacts.Count(); ++i) {
+        const QString& line = message.Contacts[i];
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && QStringView(line).mid(eq + 1) == v) return i;
+    }
+    return -1;
+}
+
+}  // namespace messaging

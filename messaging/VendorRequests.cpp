@@ -1,0 +1,114 @@
+#include "messaging/VendorRequests.h"
+
+#include "messaging/Inserts.h"
+#include "messaging/Segments.h"
+#include "messaging/ServiceTime.h"
+#include "model/TMailing.h"
+#include "model/TSession.h"
+
+namespace messaging {
+
+QString ScriptUrl(const QString& base, const QString& scriptName) {
+    QString b = base;
+    while (b.endsWith(u'/')) b.chop(1);
+    return b + QString::fromUtf16(kScriptFolder) + scriptName;
+}
+
+QString JoinRequest(const QList<RequestParam>& params) {
+    QString out;
+    for (const RequestParam& p : params) {
+        if (!out.isEmpty()) out += QStringLiteral("\r\n");
+        QString v = p.value;
+        v.replace(u'\r', u' ').replace(u'\n', u' ');
+        out += p.name + u'=' + v;
+    }
+    return out;
+}
+
+QString BuildSendRequest(const SendRequestFields& f) {
+    QString t = JoinRequest({{QStringLiteral("hid"), f.hid},
+                             {QStringLiteral("login"), f.login},
+                             {QStringLiteral("passwd"), f.passwd},
+                             {QStringLiteral("date_send"), f.date_send},
+                             {QStringLiteral("status"), QString::number(f.status)},
+                             {QStringLiteral("sign"), f.sign},
+                             {QStringLiteral("smscnt"), QString::number(f.smscnt)},
+                             {QStringLiteral("to"), f.to},
+                             {QStringLiteral("txt"), f.txt},
+                             {QStringLiteral("txt_inserts"), f.txt_inserts}});
+    t.replace(u'"', u'`').replace(u'\'', u'`');
+    return t;
+}
+
+void ApplyDefaultLogin(TSession& session) {
+    if (!session.Login.isEmpty()) return;
+    session.Login = QStringLiteral("defualt");
+    session.Pswd = QStringLiteral("907153");
+}
+
+bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
+                     const ContactList& recipients, const QString& D, int S,
+                     SendRequestFields* out, QString* why) {
+    auto fail = [why](const char* reason) {
+        if (why) *why = QString::fromUtf8(reason);
+        return false;
+    };
+    SendRequestFields f;
+    f.date_send = DateSendText(D, S);
+    if (!IsSendableDate(f.date_send)) return fail("send time cannot be read");
+    f.to = GetContactsFieldList(recipients, 0);
+    if (f.to.isEmpty()) return fail("no recipient with a phone off the blacklist");
+    ApplyDefaultLogin(session);
+    f.hid = hid;
+    f.login = session.Login;
+    f.passwd = session.Pswd;
+    f.status = S;
+    f.sign = M.Sign;
+    int segments = 0, size = 0;
+    CalculateMesLength(M.Text, &M, segments, size);
+    f.smscnt = static_cast<qint64>(recipients.size()) * segments;
+    const VendorText vt = VendorTextAndInserts(M.Text, recipients);
+    f.txt = vt.txt;
+    f.txt_inserts = vt.txt_inserts;
+    *out = f;
+    return true;
+}
+
+QString BuildStatusRequest(const QString& login, const QString& passwd,
+                           const QStringList& storedValues) {
+    if (storedValues.isEmpty()) return {};
+    QString ids;
+    for (const QString& v : storedValues) ids += v.mid(1) + u';';
+    return JoinRequest({{QStringLiteral("login"), login},
+                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("msg_ids"), ids},
+                        {QStringLiteral("smsc_id"), storedValues.first().left(1)}});
+}
+
+QString BuildScheduledCheckRequest(const QString& login, const QString& passwd,
+                                   const QStringList& scheduledIds) {
+    return JoinRequest({{QStringLiteral("login"), login},
+                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("msg_ids"), scheduledIds.join(u';')}});
+}
+
+QString BuildDeleteRequest(const QString& hid, const QString& login, const QString& passwd,
+                           const QStringList& scheduledIds) {
+    if (scheduledIds.isEmpty()) return {};
+    QString ids;
+    for (const QString& id : scheduledIds) ids += id + u';';
+    return JoinRequest({{QStringLiteral("hid"), hid},
+                        {QStringLiteral("login"), login},
+                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("schm_ids"), ids}});
+}
+
+QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime day) {
+    const QString d = ServiceDayText(day);
+    return JoinRequest({{QStringLiteral("login"), login},
+                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("date_start"), d},
+                        {QStringLiteral("date_end"), d}});
+}
+
+}  // namespace messaging

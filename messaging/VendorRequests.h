@@ -1,0 +1,99 @@
+#pragma once
+// Request texts of the vendor SMS service: lines "name=value" joined with CR LF, posted by
+// the web request library to the service's script. Pure builders, shared by the program, the
+// sandbox service's tests and vestrel-cli.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "model/DateTime.h"
+#include "model/TContact.h"
+
+class TSession;
+class TMailing;
+
+namespace messaging {
+
+// Every script lives under this path of the service host.
+inline constexpr const char16_t* kScriptFolder = u"/program/vestrel/1.00/";
+
+namespace script {
+inline constexpr const char16_t* kSendSms = u"vestrel_send_sms_1.07.8.php";
+inline constexpr const char16_t* kCheckStatuses = u"vestrel_chk_msg_statuses_1075.php";
+inline constexpr const char16_t* kCheckScheduled = u"vestrel_chk_sch_msg_statuses.php";
+inline constexpr const char16_t* kDeleteScheduled = u"vestrel_del_schm.php";
+inline constexpr const char16_t* kDayMessages = u"vestrel_get_msg_srv.php";
+inline constexpr const char16_t* kSendBatch = u"vestrel_send_bsms.php";
+inline constexpr const char16_t* kPeriodMessages = u"vestrel_get_msg_srv_1.php";
+inline constexpr const char16_t* kEmailMessages = u"vestrel_get_eml_msg_srv.php";
+inline constexpr const char16_t* kRegister = u"vestrel_reg_1.07.7.php";
+inline constexpr const char16_t* kCheckClient = u"vestrel_chk_client.php";
+inline constexpr const char16_t* kChangeCredentials = u"vestrel_add_new_lap.php";
+inline constexpr const char16_t* kLastVersion = u"vestrel_get_last_version.php";
+inline constexpr const char16_t* kCheckInvoices = u"vestrel_chk_invoice_1.php";
+inline constexpr const char16_t* kSendInvoice = u"vestrel_send_invoice.php";
+inline constexpr const char16_t* kDeleteInvoice = u"vestrel_del_invoice.php";
+inline constexpr const char16_t* kSendTicket = u"vestrel_send_ticket.php";
+inline constexpr const char16_t* kCheckTickets = u"vestrel_chk_ticket.php";
+inline constexpr const char16_t* kDeleteSign = u"vestrel_del_sign.php";
+inline constexpr const char16_t* kUploadData = u"vestrel_upload_data_1.08.php";
+inline constexpr const char16_t* kDownloadData = u"vestrel_download_data_1.08.php";
+}  // namespace script
+
+// The address of a script on a service whose base URL is `base` (no trailing "/" needed).
+QString ScriptUrl(const QString& base, const QString& scriptName);
+
+struct RequestParam {
+    QString name;
+    QString value;
+};
+
+// The request text: "name=value" lines joined with CR LF (no line break after the last).
+// A value never spans lines: a CR or LF inside a value becomes a blank, so no value can add a
+// parameter of its own.
+QString JoinRequest(const QList<RequestParam>& params);
+
+// The ten lines of a send request, in wire order.
+struct SendRequestFields {
+    QString hid;
+    QString login;
+    QString passwd;
+    QString date_send;  // service form, "2014-03-05 4:05:00"
+    int status = 0;     // 0 send now, 1 scheduled
+    QString sign;
+    qint64 smscnt = 0;
+    QString to;
+    QString txt;
+    QString txt_inserts;
+};
+// The send request text; every double quote and apostrophe becomes a backquote.
+QString BuildSendRequest(const SendRequestFields& f);
+
+// The login the service takes when the user has none: "defualt" / "907153". When the session's
+// Login is empty both are put into the session (and stay there).
+void ApplyDefaultLogin(TSession& session);
+
+// Everything a send of `recipients` of mailing M at date text D with status S needs, worked
+// out as the send does it: default login, date_send, smscnt = recipients x segments of the
+// mailing's text (blacklisted ones counted), to / txt / txt_inserts over the eligible ones.
+// Returns false (and no request is to be made) when date_send comes out shorter than 18
+// characters or when no recipient has a phone and is off the blacklist; *why says which.
+bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
+                     const ContactList& recipients, const QString& D, int S,
+                     SendRequestFields* out, QString* why = nullptr);
+
+// Status check: msg_ids = each stored value without its first character, followed by ";";
+// smsc_id = the first character of the first value. Empty when there is no value.
+QString BuildStatusRequest(const QString& login, const QString& passwd,
+                           const QStringList& storedValues);
+// Scheduled check: the scheduled identifiers joined with ";" (no trailing ";").
+QString BuildScheduledCheckRequest(const QString& login, const QString& passwd,
+                                   const QStringList& scheduledIds);
+// Delete scheduled messages: each identifier followed by ";". Empty (no request) when the list
+// is empty.
+QString BuildDeleteRequest(const QString& hid, const QString& login, const QString& passwd,
+                           const QStringList& scheduledIds);
+// Messages of one day ("vestrel_get_msg_srv.php"): date_start = date_end = YYYY-MM-DD.
+QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime day);
+
+}  // namespace messaging

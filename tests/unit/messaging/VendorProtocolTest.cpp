@@ -1,0 +1,203 @@
+#include "messaging/ServiceTime.h"
+#include "messaging/VendorAnswers.h"
+#include "messaging/VendorRequests.h"
+#include "model/TMailing.h"
+#include "model/TSession.h"
+#include "tests/support/TestSupport.h"
+#include "tests/unit/messaging/Fixtures.h"
+
+using namespace messaging;
+using testfix::Contact;
+
+namespace {
+
+TDateTime Day(int y, int m, int d) { return datetime::EncodeDate(y, m, d); }
+
+TEST(SendRequest, AllTenLinesInWireOrderWithBackquotes) {
+    SendRequestFields f;
+    f.hid = "46600-43981";
+    f.login = "user";
+    f.passwd = "pa'ss";
+    f.date_send = "2014-03-05 4:05:00";
+    f.status = 1;
+    f.sign = "Shop";
+    f.smscnt = 6;
+    f.to = "79001234567;79007654321;";
+    f.txt = "Say \"hi\", /_I_/";
+    f.txt_inserts = "/_I_/=Ann;O'Neil;~";
+    EXPECT_EQ(BuildSendRequest(f),
+              "hid=46600-43981\r\nlogin=user\r\npasswd=pa`ss\r\ndate_send=2014-03-05 4:05:00\r\n"
+              "status=1\r\nsign=Shop\r\nsmscnt=6\r\nto=79001234567;79007654321;\r\n"
+              "txt=Say `hi`, /_I_/\r\ntxt_inserts=/_I_/=Ann;O`Neil;~");
+}
+
+TEST(SendRequest, LineBreakInValueCannotAddParameter) {
+    const QString t = JoinRequest({{"txt", "a\r\nlogin=evil"}, {"login", "me"}});
+    EXPECT_EQ(t, "txt=a  login=evil\r\nlogin=me");
+}
+
+class MailingSend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        M.Text = "Скидка 50% для %I \"сегодня\"";
+        M.Sign = "Shop";
+        M.Contacts = {Contact("+79001112233", "Иванов", "Анна"),
+                      Contact("+79004445566", "Петров", "Олег", "", 0, 1),  // blacklisted
+                      Contact("+79007778899", "O'Brien", "Jo")};
+    }
+    TSession S;
+    TMailing M;
+};
+
+TEST_F(MailingSend, BlacklistedSkippedButCountedInSmscnt) {
+    S.Login = "u";
+    S.Pswd = "p";
+    SendRequestFields f;
+    ASSERT_TRUE(MakeSendRequest(S, "00000-00000", M, M.Contacts, "05.03.2014 9:05:00", 0, &f));
+    EXPECT_EQ(f.to, "79001112233;79007778899;");
+    EXPECT_EQ(f.smscnt, 3);  // 3 recipients x 1 segment
+    EXPECT_EQ(f.txt, "Скидка 50++ для /_I_/ \"сегодня\"");
+    EXPECT_EQ(f.txt_inserts, "/_I_/=Анна;Jo;~");
+    EXPECT_EQ(f.date_send, "2014-03-05 9:05:00");
+    const QString wire = BuildSendRequest(f);
+    EXPECT_TRUE(wire.contains("txt=Скидка 50++ для /_I_/ `сегодня`\r\n"));
+}
+
+TEST_F(MailingSend, EmptyLoginTakesTheDefaultAccount) {
+    SendRequestFields f;
+    ASSERT_TRUE(MakeSendRequest(S, "h", M, M.Contacts, "05.03.2014 9:05:00", 0, &f));
+    EXPECT_EQ(f.login, "defualt");
+    EXPECT_EQ(f.passwd, "907153");
+    EXPECT_EQ(S.Login, "defualt");
+    EXPECT_EQ(S.Pswd, "907153");
+}
+
+TEST_F(MailingSend, NoEligibleRecipientMakesNoRequest) {
+    SendRequestFields f;
+    QString why;
+    const ContactList onlyBad = {Contact("", "A"), Contact("+79000000000", "B", "", "", 0, 1)};
+    EXPECT_FALSE(MakeSendRequest(S, "h", M, onlyBad, "05.03.2014 9:05:00", 0, &f, &why));
+    EXPECT_FALSE(why.isEmpty());
+}
+
+TEST_F(MailingSend, UnreadableDateMakesNoRequest) {
+    SendRequestFields f;
+    EXPECT_FALSE(MakeSendRequest(S, "h", M, M.Contacts, "5.3.2014 9:05", 0, &f));
+    EXPECT_FALSE(MakeSendRequest(S, "h", M, M.Contacts, "garbage", 1, &f));
+}
+
+struct TimeCase {
+    const char* name;
+    QString D;
+    int S;
+    int offsetHours;
+    QString out;
+};
+class DateSend : public ::testing::TestWithParam<TimeCase> {};
+TEST_P(DateSend, ServiceForm) {
+    const TimeCase& c = GetParam();
+    EXPECT_EQ(DateSendText(c.D, c.S, c.offsetHours * 3600, Day(2020, 1, 2) + 0.5), c.out);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateSend,
+    ::testing::Values(
+        TimeCase{"scheduled_from_utc8", "05.03.2014 9:05:00", 1, 8, "2014-03-05 4:05:00"},
+        TimeCase{"now_keeps_local", "05.03.2014 9:05:00", 0, 8, "2014-03-05 9:05:00"},
+        TimeCase{"date_only_scheduled_at_ten", "10.03.2014", 1, 8, "2014-03-10 5:00:00"},
+        TimeCase{"date_only_now", "10.03.2014", 0, 8, "2014-03-10 10:00:00"},
+        TimeCase{"moscow_zone_unchanged", "10.03.2014 23:30:00", 1, 3, "2014-03-10 23:30:00"},
+        TimeCase{"crosses_back_a_day", "10.03.2014 1:00:00", 1, 8, "2014-03-09 20:00:00"},
+        TimeCase{"converted_midnight_keeps_time", "10.03.2014 5:00:00", 1, 8,
+                 "2014-03-10 0:00:00"},
+        TimeCase{"west_of_moscow", "10.03.2014 22:00:00", 1, -5, "2014-03-11 6:00:00"},
+        TimeCase{"empty_now_is_current", "", 0, 3, "2020-01-02 12:00:00"},
+        TimeCase{"short_text_no_request", "1.3.2014 9:05", 0, 3, ""}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(ServiceTime, ToServerDateTimeByLength) {
+    EXPECT_EQ(ToServerDateTime("05.03.2014 9:05:00", 0), "2014-03-05 9:05:00");
+    EXPECT_EQ(ToServerDateTime("05.03.2014", 0), "2014-03-05 10:00:00");
+    EXPECT_EQ(ToServerDateTime("05.03.2014 9:05", 0), "");
+    EXPECT_FALSE(IsSendableDate("2014-03-05 9:05"));
+    EXPECT_TRUE(IsSendableDate("2014-03-05 9:05:00"));
+    EXPECT_EQ(ToMoscowTime("garbage", 0), "");
+}
+
+TEST(OtherRequests, ExactWireTexts) {
+    EXPECT_EQ(BuildStatusRequest("u", "p", {"1abc", "2def"}),
+              "login=u\r\npasswd=p\r\nmsg_ids=abc;def;\r\nsmsc_id=1");
+    EXPECT_EQ(BuildStatusRequest("u", "p", {}), "");
+    EXPECT_EQ(BuildScheduledCheckRequest("u", "p", {"11", "12", "13"}),
+              "login=u\r\npasswd=p\r\nmsg_ids=11;12;13");
+    EXPECT_EQ(BuildDeleteRequest("h", "u", "p", {"11", "12"}),
+              "hid=h\r\nlogin=u\r\npasswd=p\r\nschm_ids=11;12;");
+    EXPECT_EQ(BuildDeleteRequest("h", "u", "p", {}), "");
+    EXPECT_EQ(BuildDayListRequest("u", "p", Day(2014, 3, 5) + 0.75),
+              "login=u\r\npasswd=p\r\ndate_start=2014-03-05\r\ndate_end=2014-03-05");
+    EXPECT_EQ(ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(script::kSendSms)),
+              "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
+}
+
+TEST(SendAnswerParse, NowScheduledAndFailures) {
+    SendAnswer a = ParseSendAnswer("79001112233=1123456;79007778899=0;", 0);
+    ASSERT_TRUE(a.ok);
+    ASSERT_EQ(a.lines.size(), 2);
+    EXPECT_EQ(a.lines[0].name, "79001112233");
+    EXPECT_EQ(a.lines[0].value, "1123456");
+    EXPECT_EQ(a.lines[1].value, "0");  // not accepted
+
+    a = ParseSendAnswer("79001112233=12;", 1);  // scheduled ids stay as they are
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.lines[0].value, "12");
+
+    a = ParseSendAnswer("79001112233=1123456", 0);  // no trailing separator: id kept whole
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.lines[0].value, "1123456");
+
+    EXPECT_FALSE(ParseSendAnswer("", 0).ok);
+    EXPECT_FALSE(ParseSendAnswer("ERROR;", 0).ok);
+    EXPECT_FALSE(ParseSendAnswer(";;;", 0).ok);
+
+    a = ParseSendAnswer("junk;=5;79001112233=1999;", 0);  // nameless items are skipped
+    ASSERT_TRUE(a.ok);
+    ASSERT_EQ(a.lines.size(), 1);
+    EXPECT_EQ(a.lines[0].name, "79001112233");
+}
+
+TEST(StatusAnswerParse, PrefixesSmscIdAndDropsEmpty) {
+    const auto m = ParseStatusAnswer("100=1;101=;102=3; junk ;=4;100=0;", "1");
+    EXPECT_EQ(m.size(), 2);
+    EXPECT_EQ(m.value("1100"), "1");  // first wins
+    EXPECT_EQ(m.value("1102"), "3");
+    EXPECT_FALSE(m.contains("1101"));
+}
+
+TEST(ScheduledAnswerParse, MapAndFailure) {
+    const ScheduledAnswer a = ParseScheduledAnswer("11=555;12=556;");
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.sent.value("11"), "555");
+    EXPECT_EQ(a.sent.value("12"), "556");
+    EXPECT_FALSE(ParseScheduledAnswer("").ok);
+    EXPECT_FALSE(ParseScheduledAnswer("0").ok);
+}
+
+TEST(DeleteAnswerParse, OnlyExactOne) {
+    EXPECT_TRUE(ParseDeleteAnswer("1"));
+    EXPECT_FALSE(ParseDeleteAnswer("1;"));
+    EXPECT_FALSE(ParseDeleteAnswer("0"));
+    EXPECT_FALSE(ParseDeleteAnswer(""));
+}
+
+TEST(AnswerGarbage, ParsersSurvive) {
+    const QString junk[] = {QString("\"unterminated;=;"), QString(QChar(0)) + "=1;",
+                            QString(5000, u';'), "=\"=\"=;\"\"\"", "\xff\xfe;a==b;;=;"};
+    for (const QString& j : junk) {
+        ParseSendAnswer(j, 0);
+        ParseSendAnswer(j, 1);
+        ParseStatusAnswer(j, "1");
+        ParseScheduledAnswer(j);
+    }
+    SUCCEED();
+}
+
+}  // namespace
