@@ -1,0 +1,54 @@
+#pragma once
+// The panel that long operations put over a window, and the start-up loading indicator.
+// Main thread only.
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class TSession;
+
+namespace ui {
+
+// A grooved panel, 250 pixels wide, showing a caption. Its one child is a progress bar, 10
+// pixels high at the bottom with a margin of 2, hidden: callers that want a bar show it and
+// set its range and position themselves.
+class ProgressPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit ProgressPanel(QWidget* owner);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& s);
+    QProgressBar* ProgressBar() const { return bar_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QString caption_;
+    QProgressBar* bar_ = nullptr;
+};
+
+// The window whose size places every panel (the main window); without one, the window of the
+// panel's owner is used.
+void SetMainWindow(QWidget* w);
+
+// Puts a panel with caption `s` over `nF`: top = half the main window's height (halves
+// rounded to even) - 100, left = half its width - 120, in nF's coordinates. Sets the hourglass
+// cursor for the whole application, remembers the panel in S.P, disables nF and returns the
+// panel (owned by nF). Null nF: no panel.
+ProgressPanel* CreateProgressPanel(TSession& S, QWidget* nF, const QString& s);
+
+// Removes `tmP`, or the panel remembered in S.P when tmP is null: enables the panel's parent
+// window and destroys the panel; then sets the application's cursor back to the default.
+// A panel already gone (its window closed, or freed before) is skipped. Returns 0.
+int FreeProgressPanel(TSession& S, ProgressPanel* tmP = nullptr);
+
+// Advances the loading indicator in `tWC` (its step lives in the label's tag): a new
+// non-empty `s` starts the line "Загрузка: " + s + " "; every further call adds a dot, and
+// after six dots the line goes back to one dot. Lets pending events run. Returns 0.
+int IndicateLoading(QLabel* tWC, const QString& s);
+
+}  // namespace ui
