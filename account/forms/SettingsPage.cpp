@@ -1,0 +1,225 @@
+#include "account/forms/SettingsPage.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "model/TSession.h"
+#include "model/TextRules.h"
+
+#include <functional>
+
+namespace {
+
+QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// Frame and font of a required field: green when filled, red when empty.
+void MarkFilled(QLineEdit* edit, bool filled) {
+    const char* colour = filled ? "#008000" : "#FF0000";
+    edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
+                            .arg(QLatin1String(colour)));
+}
+
+// Calls `onLeave` whenever the watched widget loses keyboard focus.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QObject* parent, std::function<void()> onLeave)
+        : QObject(parent), onLeave_(std::move(onLeave)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) onLeave_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onLeave_;
+};
+
+}  // namespace
+
+SettingsPage::SettingsPage(TSession& session, QWidget* parent)
+    : ui::SectionPage(QStringLiteral("TabSheet6"), QStringLiteral("RzPanel20"),
+                      QStringLiteral("Bevel2"), QStringLiteral("Настройки"),
+                      QStringLiteral("Параметры интерфейса, защиты программы и отправки "
+                                     "сообщений"),
+                      parent),
+      session_(session) {
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("RzPageControl5"));
+    pages_->addTab(BuildInterfaceSheet(), QStringLiteral("Интерфейс и безопасность"));
+    pages_->addTab(BuildSendingSheet(), QStringLiteral("Отправка сообщений"));
+    pages_->addTab(BuildContactsSheet(), QStringLiteral("Контакты"));
+    pages_->setTabVisible(2, false);
+    Body()->addWidget(pages_, 1);
+
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) RzTabSheet1Show();
+    });
+}
+
+QWidget* SettingsPage::BuildInterfaceSheet() {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("RzTabSheet1"));
+    auto* layout = new QVBoxLayout(sheet);
+
+    auto* gui = Group(QStringLiteral("RzGroupBox1"), QStringLiteral(" Графический интерфейс: "),
+                      sheet);
+    auto* guiLayout = new QVBoxLayout(gui);
+    hintsOff_ = new QCheckBox(QStringLiteral("Отключить всплывающие подсказки"), gui);
+    hintsOff_->setObjectName(QStringLiteral("RzCheckBox2"));
+    hideHeaders_ = new QCheckBox(QStringLiteral("Скрыть информационный блок"), gui);
+    hideHeaders_->setObjectName(QStringLiteral("RzCheckBox3"));
+    guiLayout->addWidget(hintsOff_);
+    guiLayout->addWidget(hideHeaders_);
+    layout->addWidget(gui);
+
+    auto* proxy = Group(QStringLiteral("RzGroupBox2"), QStringLiteral(" Прокси-сервер: "), sheet);
+    auto* proxyLayout = new QHBoxLayout(proxy);
+    auto* proxyButton = new QPushButton(QStringLiteral("Задать параметры прокси-сервера"), proxy);
+    proxyButton->setObjectName(QStringLiteral("RzButton31"));
+    proxyButton->setEnabled(false);  // the proxy dialog is not part of this build yet
+    proxyLayout->addWidget(proxyButton);
+    proxyLayout->addStretch(1);
+    layout->addWidget(proxy);
+
+    auto* protection = Group(QStringLiteral("RzGroupBox3"), QStringLiteral(" Защита программы: "),
+                             sheet);
+    auto* protectionLayout = new QVBoxLayout(protection);
+    askPassword_ = new QCheckBox(QStringLiteral(" Запрашивать пароль при запуске программы"),
+                                 protection);
+    askPassword_->setObjectName(QStringLiteral("RzCheckBox7"));
+    protectionLayout->addWidget(askPassword_);
+    passwordRow_ = new QFrame(protection);
+    passwordRow_->setObjectName(QStringLiteral("RzPanel7"));
+    auto* row = new QHBoxLayout(passwordRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("Пароль для запуска программы:"), passwordRow_);
+    password_ = new QLineEdit(passwordRow_);
+    password_->setObjectName(QStringLiteral("RzMaskEdit1"));
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setMinimumWidth(180);
+    showPassword_ = new QCheckBox(QStringLiteral(" Показать пароль"), passwordRow_);
+    showPassword_->setObjectName(QStringLiteral("RzCheckBox6"));
+    row->addWidget(caption);
+    row->addWidget(password_);
+    row->addWidget(showPassword_);
+    row->addStretch(1);
+    protectionLayout->addWidget(passwordRow_);
+    layout->addWidget(protection);
+    layout->addStretch(1);
+
+    connect(askPassword_, &QCheckBox::clicked, this, [this] { RzCheckBox7Click(); });
+    connect(password_, &QLineEdit::textEdited, this, [this] { RzMaskEdit1Change(); });
+    password_->installEventFilter(new FocusOutWatcher(password_, [this] { StorePrgPswd(); }));
+    connect(showPassword_, &QCheckBox::toggled, this, [this] { RzCheckBox6Click(); });
+    return sheet;
+}
+
+QWidget* SettingsPage::BuildSendingSheet() {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("RzTabSheet2"));
+    auto* layout = new QGridLayout(sheet);
+
+    auto* centres = Group(QStringLiteral("RzGroupBox4"),
+                          QStringLiteral(" Сервисы отправки (СМС-центры): "), sheet);
+    auto* centresLayout = new QVBoxLayout(centres);
+    auto* centreList = new QListWidget(centres);
+    centreList->setObjectName(QStringLiteral("RzListView12"));
+    centresLayout->addWidget(centreList);
+    layout->addWidget(centres, 0, 0);
+
+    auto* account = Group(QStringLiteral("RzGroupBox5"),
+                          QStringLiteral(" Имя пользователя и пароль для отправки: "), sheet);
+    auto* form = new QFormLayout(account);
+    auto* login = new QLineEdit(account);
+    login->setObjectName(QStringLiteral("RzEdit1"));
+    login->setMaxLength(11);
+    auto* pswd = new QLineEdit(account);
+    pswd->setObjectName(QStringLiteral("RzMaskEdit2"));
+    pswd->setEchoMode(QLineEdit::Password);
+    auto* show = new QCheckBox(QStringLiteral(" Показать пароль"), account);
+    show->setObjectName(QStringLiteral("RzCheckBox1"));
+    auto* change = new QPushButton(QStringLiteral("Сменить пользователя"), account);
+    change->setObjectName(QStringLiteral("RzButton13"));
+    change->setEnabled(false);
+    form->addRow(QStringLiteral("Имя пользователя для отправки (login):"), login);
+    form->addRow(QStringLiteral("Пароль для отправки:"), pswd);
+    form->addRow(show);
+    form->addRow(change);
+    layout->addWidget(account, 0, 1);
+    connect(show, &QCheckBox::toggled, pswd, [pswd](bool on) {
+        if (pswd->isEnabled()) pswd->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
+    });
+
+    auto* signs = Group(QStringLiteral("RzGroupBox6"),
+                        QStringLiteral(" Подписи (имена отправителей): "), sheet);
+    auto* signsLayout = new QVBoxLayout(signs);
+    auto* signList = new QListWidget(signs);
+    signList->setObjectName(QStringLiteral("RzListView2"));
+    signsLayout->addWidget(signList);
+    layout->addWidget(signs, 1, 0);
+
+    auto* templates = Group(QStringLiteral("RzGroupBox7"), QStringLiteral(" Шаблоны сообщений: "),
+                            sheet);
+    auto* templatesLayout = new QVBoxLayout(templates);
+    auto* templateList = new QListWidget(templates);
+    templateList->setObjectName(QStringLiteral("RzListView13"));
+    templatesLayout->addWidget(templateList);
+    layout->addWidget(templates, 1, 1);
+    return sheet;
+}
+
+QWidget* SettingsPage::BuildContactsSheet() {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TabSheet16"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->addWidget(Group(QStringLiteral("RzGroupBox8"),
+                            QStringLiteral(" Черный список контактов: "), sheet));
+    layout->addWidget(Group(QStringLiteral("RzGroupBox9"),
+                            QStringLiteral(" Автоматическое резервирование: "), sheet));
+    layout->addStretch(1);
+    return sheet;
+}
+
+void SettingsPage::RzTabSheet1Show() {
+    askPassword_->setChecked(false);
+    passwordRow_->setEnabled(false);
+    password_->setText(session_.PrgPswd.mid(1));
+    askPassword_->setEnabled(true);
+    if (session_.PrgPswd.startsWith(u'1')) {
+        askPassword_->setChecked(true);
+        passwordRow_->setEnabled(true);
+    }
+}
+
+void SettingsPage::RzCheckBox7Click() {
+    const QString typed = text::Trim(password_->text());
+    const bool on = askPassword_->isChecked();
+    session_.PrgPswd = (on ? QStringLiteral("1") : QStringLiteral("0")) + typed;
+    passwordRow_->setEnabled(on);
+}
+
+void SettingsPage::StorePrgPswd() {
+    const QString typed = text::Trim(password_->text());
+    session_.PrgPswd = (!typed.isEmpty() && askPassword_->isChecked())
+                           ? QStringLiteral("1") + typed
+                           : QStringLiteral("0") + typed;
+}
+
+void SettingsPage::RzMaskEdit1Change() {
+    StorePrgPswd();
+    MarkFilled(password_, !text::Trim(password_->text()).isEmpty());
+}
+
+void SettingsPage::RzCheckBox6Click() {
+    if (!password_->isEnabled()) return;
+    password_->setEchoMode(showPassword_->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+}
