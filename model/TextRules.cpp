@@ -1,5 +1,6 @@
 #include "model/TextRules.h"
 
+#include "libs/common/TextLines.h"
 #include "libs/common/TextTrim.h"
 
 namespace text {
@@ -72,17 +73,9 @@ QStringList SplitDelimited(const QString& text, QChar delimiter, QChar quote) {
 
 QStringList SplitLines(const QString& text) {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n) lines << text.mid(start);
+    for (std::u16string_view l : LinesOf(View(text)))
+        lines << QString(reinterpret_cast<const QChar*>(l.data()),
+                         static_cast<qsizetype>(l.size()));
     return lines;
 }
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+// Declares an export of a library in Dll/: a C name, visible although the libraries are built
+// with hidden symbols by default.
+#define VESTREL_EXPORT extern "C" __attribute__((visibility("default")))
+
 namespace wide {
 
 inline char16_t* Alloc(std::u16string_view text) {
