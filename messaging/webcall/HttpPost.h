@@ -1,0 +1,43 @@
+#pragma once
+// One HTTP(S) POST of a form body through libcurl: the transport of both web request
+// libraries. Thread-safe; every call uses its own curl handle.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messaging/webcall/FormEncoding.h"
+
+namespace webcall {
+
+// Proxy text: four lines joined with CR LF (server, port, user name, password). An empty
+// server means no proxy at all (also none from the environment's http_proxy).
+struct Proxy {
+    std::string server;
+    std::string port;
+    std::string user;
+    std::string password;
+};
+Proxy ParseProxy(std::u16string_view proxyText);
+
+// Time limits in milliseconds. The defaults are 10 s to connect and 60 s for the whole
+// exchange; $VESTREL_WEBCALL_CONNECT_TIMEOUT_MS and $VESTREL_WEBCALL_TIMEOUT_MS replace them
+// (tests use short limits so a server that never answers costs seconds, not a minute).
+struct Timeouts {
+    long connectMs = 10000;
+    long totalMs = 60000;
+};
+Timeouts TimeoutsFromEnvironment();
+
+// Posts `formBody` (application/x-www-form-urlencoded) to `url` and returns the decoded
+// answer body. Any failure (bad URL, no connection, time-out, TLS error, HTTP status >= 400,
+// an answer over 64 MiB) gives the empty text; nothing is thrown. Certificates are verified.
+std::u16string PostForm(const std::string& url, const std::string& formBody, const Proxy& proxy,
+                        const Timeouts& timeouts);
+
+// The whole exchange of one library call: the request text becomes the form body (compound
+// lines split as `compound` says), the proxy text the proxy, the environment the time limits.
+std::u16string PostRequestText(const std::string& url, std::u16string_view requestText,
+                               std::u16string_view proxyText,
+                               const std::vector<CompoundLine>& compound = {});
+
+}  // namespace webcall

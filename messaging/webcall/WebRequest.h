@@ -1,0 +1,46 @@
+#pragma once
+// The program's side of the web request libraries: loading webcall.dll / webcallx.dll from
+// the program's Dll folder at each request and calling their exports with the wide-string ABI.
+// All calls are thread-safe and block for the length of the exchange (run them on workers).
+#include <QString>
+
+#include <stdexcept>
+
+namespace webrequest {
+
+// Raised by GetLibProc for a library that could not be loaded.
+class DllLoadingError : public std::runtime_error {
+public:
+    DllLoadingError() : std::runtime_error("Dll Loading Error") {}
+};
+
+inline constexpr const char* kWebcall = "webcall.dll";
+inline constexpr const char* kWebcallx = "webcallx.dll";
+
+// Loads a library of the Dll folder (paths::DllFolder()) by its file name; nullptr when it
+// cannot be loaded. Libraries are never unloaded.
+void* LoadLib(const QString& fileName);
+
+// The address of export `name` of `lib`, or nullptr when the library lacks it. Throws
+// DllLoadingError when `lib` is null.
+void* GetLibProc(void* lib, const char* name);
+
+// Loads webcall and posts `params` to `url`; result := the answer, or "-1" on any failure
+// (no library, no export, failed exchange giving the empty answer is returned as it is).
+// Returns 0, or -1 when the library or export was missing.
+int CallWebRequest(const QString& proxy, const QString& params, QString& result,
+                   const QString& url);
+
+// The three library calls; the empty text on any failure (missing library or export too).
+QString SendRequest(const QString& url, const QString& params, const QString& proxy);
+QString SendRequestA(const QString& params, const QString& proxy, const QString& operation);
+QString SendRequestSSL(const QString& url, const QString& params, const QString& proxy);
+
+// The vendor service. Its base is, in this order: the in-process override (set by a program
+// that runs the sandbox service itself), $VESTREL_SERVICE_URL, empty (no service configured).
+QString ServiceBaseUrl();
+void SetServiceBaseUrl(const QString& base);  // an empty base removes the override
+// ServiceBaseUrl() + "/program/vestrel/1.00/" + script; empty when no base is known.
+QString ServiceUrl(const QString& script);
+
+}  // namespace webrequest
