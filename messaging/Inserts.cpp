@@ -42,12 +42,21 @@ QString CreateMesWithInserts1(const QString& Txt, const TContact* tC) {
 }
 
 QString CreateTextInsertsList(const QString& Txt, const TContact* contact) {
-    if (!contact || !Txt.contains(u'%')) return {};
+    return InsertRecordMaker(Txt).For(contact);
+}
+
+InsertRecordMaker::InsertRecordMaker(const QString& Txt) : active_(Txt.contains(u'%')) {
+    for (std::size_t k = 0; k < kMacros.size(); ++k)
+        present_[k] = active_ && Txt.contains(Macro(kMacros[k]));
+}
+
+QString InsertRecordMaker::For(const TContact* contact) const {
+    if (!contact || !active_) return {};
     QString record;
-    for (const MacroDef& m : kMacros)
-        if (Txt.contains(Macro(m)))
-            record += Macro(m) + QStringLiteral("~~") + FieldValue(*contact, m.kind) +
-                      QStringLiteral(";;");
+    for (std::size_t k = 0; k < kMacros.size(); ++k)
+        if (present_[k])
+            record += Macro(kMacros[k]) + QStringLiteral("~~") +
+                      FieldValue(*contact, kMacros[k].kind) + QStringLiteral(";;");
     return record;
 }
 
@@ -57,8 +66,12 @@ QString CreateTextInsertsList(const TSession& session, const QString& Txt, const
 }
 
 QString CreateTextInsertsList(const ContactIndex& index, const QString& Txt, const QString& P) {
-    if (!Txt.contains(u'%')) return {};
-    return CreateTextInsertsList(Txt, index.GetContactBy(u'+' + P));
+    return InsertRecordMaker(Txt).For(index, P);
+}
+
+QString InsertRecordMaker::For(const ContactIndex& index, const QString& P) const {
+    if (!active_) return {};
+    return For(index.GetContactBy(u'+' + P));
 }
 
 QString CreateMesWithInsertsByIns(const QString& Txt, const QString& Ins) {

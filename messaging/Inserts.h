@@ -26,6 +26,19 @@ QString CreateTextInsertsList(const TSession& session, const QString& Txt, const
 // The same through a prebuilt index, for recording many recipients of one answer.
 QString CreateTextInsertsList(const ContactIndex& index, const QString& Txt, const QString& P);
 
+// CreateTextInsertsList for many recipients of one text: the macros of the text are found
+// once. For recording every line of a large send answer.
+class InsertRecordMaker {
+public:
+    explicit InsertRecordMaker(const QString& Txt);
+    QString For(const TContact* contact) const;
+    QString For(const ContactIndex& index, const QString& P) const;
+
+private:
+    bool active_;  // the text holds a "%"
+    bool present_[5] = {};
+};
+
 // The text as one recipient received it, from his insert record (";;" ends a piece, "~~"
 // separates macro and value). An empty record gives the text unchanged.
 QString CreateMesWithInsertsByIns(const QString& Txt, const QString& Ins);

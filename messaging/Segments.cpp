@@ -47,18 +47,16 @@ QString GetInsertWidth(int Kind, const TMailing* M) {
     if (!M || Kind < 1 || Kind > 5) return {};
     qsizetype widest = 0;
     if (Kind == 5) {
-        // Date texts of one year have one length; format each distinct year once.
-        int lastYear = -1;
-        qsizetype lastWidth = 0;
+        // Every date of the years 1..9999 is written with ten characters; only dates outside
+        // them need their text.
+        static const TDateTime kFirst = datetime::EncodeDate(1, 1, 2);
+        static const TDateTime kLast = datetime::EncodeDate(9999, 12, 30);
         for (const auto& c : M->Contacts) {
             if (!c) continue;
-            int y, m, d;
-            datetime::DecodeDate(c->BDate, &y, &m, &d);
-            if (y != lastYear) {
-                lastYear = y;
-                lastWidth = datetime::DateToText(c->BDate).size();
-            }
-            widest = std::max(widest, lastWidth);
+            const qsizetype w = c->BDate >= kFirst && c->BDate < kLast
+                                    ? 10
+                                    : datetime::DateToText(c->BDate).size();
+            widest = std::max(widest, w);
         }
     } else {
         for (const auto& c : M->Contacts)

@@ -75,6 +75,14 @@ TDateTime Date() { return std::trunc(Now()); }
 QString DateToText(TDateTime dt) {
     int y, m, d;
     DecodeDate(dt, &y, &m, &d);
+    if (y >= 0 && y <= 9999) {
+        // Written by hand: this runs once per contact when lists and requests are built.
+        const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'.',
+                                   char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'.',
+                                   char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10),
+                                   char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
+        return QString::fromUtf16(text, 10);
+    }
     return QStringLiteral("%1.%2.%3")
         .arg(d, 2, 10, QLatin1Char('0'))
         .arg(m, 2, 10, QLatin1Char('0'))
