@@ -36,6 +36,11 @@ private:
 // is listed on its own. Empty list, with *error set, when the file is not well-formed XML.
 QStringList ParagraphTexts(const QString& path, QString* error = nullptr);
 
+// Every placeholder of the invoice and of the act as name=value lines, with Cyrillic values
+// and characters that markup must escape.
+QStringList InvoicePairs();
+QStringList ActPairs();
+
 // A bin/Dll file path.
 QString DllFile(const QString& name);
 
