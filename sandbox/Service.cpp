@@ -1,0 +1,140 @@
+#include "sandbox/Service.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kScriptPath = R"(/program/vestrel/1\.00/([A-Za-z0-9_.\-]+))";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string PercentDecode(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '+') {
+            out.push_back(' ');
+        } else if (in[i] == '%' && i + 2 < in.size() &&
+                   HexValue(in[i + 1]) >= 0 && HexValue(in[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(in[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Params ParseForm(const std::string& body) {
+    Params params;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string_view pair(body.data() + start, end - start);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            const QString name = QString::fromUtf8(PercentDecode(pair.substr(0, eq)));
+            const QString value = eq == std::string_view::npos
+                                      ? QString()
+                                      : QString::fromUtf8(PercentDecode(pair.substr(eq + 1)));
+            if (!params.contains(name)) params.insert(name, value);
+        }
+        start = end + 1;
+    }
+    return params;
+}
+
+Service::Service(VendorOptions options, Clock clock)
+    : options_(std::move(options)), clock_(std::move(clock)) {}
+
+Service::~Service() { Stop(); }
+
+bool Service::Start(const QString& dbPath, int port, QString* error) {
+    std::lock_guard lock(mutex_);
+    StopLocked();
+    auto vendor = std::make_unique<Vendor>(options_, clock_);
+    if (!vendor->Open(dbPath.isEmpty() ? QStringLiteral(":memory:") : dbPath, error)) return false;
+    auto server = std::make_unique<httplib::Server>();
+    Vendor* v = vendor.get();
+    auto handler = [v](const httplib::Request& req, httplib::Response& res) {
+        Params params = ParseForm(req.body);
+        for (const auto& [name, value] : req.params) {  // the query string, if any
+            const QString key = QString::fromStdString(name);
+            if (!params.contains(key)) params.insert(key, QString::fromStdString(value));
+        }
+        const auto answer = v->Handle(QString::fromStdString(req.matches[1].str()), params);
+        if (!answer) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(answer->toStdString(), "text/plain; charset=utf-8");
+    };
+    server->Post(kScriptPath, handler);
+    server->Get(kScriptPath, handler);
+    server->set_payload_max_length(64u << 20);
+    int bound = port;
+    if (port == 0) {
+        bound = server->bind_to_any_port("127.0.0.1");
+    } else if (!server->bind_to_port("127.0.0.1", port)) {
+        bound = -1;
+    }
+    if (bound <= 0) {
+        if (error) *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
+        return false;
+    }
+    httplib::Server* s = server.get();
+    thread_ = std::thread([s] { s->listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!s->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    vendor_ = std::move(vendor);
+    server_ = std::move(server);
+    port_ = bound;
+    if (!s->is_running()) {
+        StopLocked();
+        if (error) *error = QStringLiteral("the HTTP server did not start");
+        return false;
+    }
+    return true;
+}
+
+void Service::Stop() {
+    std::lock_guard lock(mutex_);
+    StopLocked();
+}
+
+void Service::StopLocked() {
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+    vendor_.reset();
+    port_ = 0;
+}
+
+bool Service::IsRunning() const {
+    std::lock_guard lock(mutex_);
+    return server_ && server_->is_running();
+}
+
+int Service::Port() const {
+    std::lock_guard lock(mutex_);
+    return port_;
+}
+
+QString Service::BaseUrl() const {
+    std::lock_guard lock(mutex_);
+    return port_ ? QStringLiteral("http://127.0.0.1:%1").arg(port_) : QString();
+}
+
+}  // namespace sandbox

@@ -1,0 +1,77 @@
+// vestrel-sandbox: the local stand-in for the vendor SMS service.
+//   vestrel-sandbox --port N [--db FILE] [--final-after SECONDS] [--ticket-after SECONDS]
+// Prints its base URL on the first line of standard output and serves until SIGTERM/SIGINT.
+// Without --db the data lives in memory and is gone when it stops.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "sandbox/Service.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: vestrel-sandbox --port N [--db FILE] [--final-after SECONDS]"
+                 " [--ticket-after SECONDS]\n"
+                 "  --port 0 picks a free port; the service listens on 127.0.0.1 only.\n");
+}
+
+bool ReadNumber(const char* text, long min, long max, long* value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < min || v > max) return false;
+    *value = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long port = -1, finalAfter = -1, ticketAfter = -1;
+    QString db;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue && ReadNumber(argv[i + 1], 0, 65535, &port)) ++i;
+        else if (arg == "--db" && hasValue) db = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--final-after" && hasValue &&
+                 ReadNumber(argv[i + 1], 0, 86400, &finalAfter))
+            ++i;
+        else if (arg == "--ticket-after" && hasValue &&
+                 ReadNumber(argv[i + 1], 0, 86400, &ticketAfter))
+            ++i;
+        else {
+            Usage();
+            return 2;
+        }
+    }
+    if (port < 0) {
+        Usage();
+        return 2;
+    }
+    // Block the stop signals before any thread starts, then wait for them here.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    sandbox::VendorOptions options;
+    if (finalAfter >= 0) options.finalAfterMs = finalAfter * 1000;
+    if (ticketAfter >= 0) options.ticketAnswerAfterMs = ticketAfter * 1000;
+    sandbox::Service service(options);
+    QString error;
+    if (!service.Start(db, int(port), &error)) {
+        std::fprintf(stderr, "vestrel-sandbox: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%s\n", service.BaseUrl().toUtf8().constData());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    service.Stop();
+    return 0;
+}
