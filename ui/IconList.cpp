@@ -185,7 +185,7 @@ std::vector<Draw> Il1Pictures() {
         p.drawRoundedRect(QRectF(7, 13.5, 18, 5), 1.5, 1.5);
     };
     d[icons::Signature] = [](QPainter& p) {
-        p.setPen(Pen(kInk, 1.6));
+        p.setPen(Pen(kInk, 2.2));
         QPainterPath s;
         s.moveTo(3, 24);
         s.cubicTo(6, 14, 9, 30, 12, 22);

@@ -19,6 +19,7 @@ LineLabel::LineLabel(QWidget* parent) : QLabel(parent) {
 void LineLabel::mousePressEvent(QMouseEvent* e) {
     pressed_ = e->button() == Qt::LeftButton;
     QLabel::mousePressEvent(e);
+    if (pressed_) e->accept();  // so the release comes here too
 }
 
 void LineLabel::mouseReleaseEvent(QMouseEvent* e) {
