@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include "messaging/Segments.h"
+
 namespace sandbox {
 
 QString Blanks(const QString& text) {
@@ -55,16 +57,8 @@ bool ParseServiceDateTime(const QString& text, qint64* utcMs) {
 }
 
 int SegmentCount(const QString& text) {
-    bool cyrillic = false;
-    for (const QChar c : text)
-        if ((c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.unicode() == 0x0401 ||
-            c.unicode() == 0x0451)
-            cyrillic = true;
-    const int single = cyrillic ? 70 : 160;
-    const int part = cyrillic ? 67 : 153;
-    const int n = int(text.size());
-    if (n <= single) return 1;
-    return (n + part - 1) / part;
+    // Charged as the program counts them; an empty text still costs one SMS.
+    return qMax(1, messaging::SegmentRule(text).count);
 }
 
 QString CleanPhone(const QString& phone) {

@@ -25,8 +25,8 @@ bool ParseServiceDateTime(const QString& text, qint64* utcMs);
 // "YYYY-MM-DD" -> date; false when malformed.
 bool ParseServiceDate(const QString& text, QDate* date);
 
-// Number of SMS a text takes: 160 characters in one SMS, 153 per part beyond; 70 and 67 as
-// soon as one Cyrillic letter is present. An empty text takes 1.
+// Number of SMS charged for a text: the program's segment rule (messaging::SegmentRule), at
+// least 1.
 int SegmentCount(const QString& text);
 
 // A phone the service accepts: 10 to 15 digits (a leading "+" dropped); empty when invalid.
