@@ -1,0 +1,27 @@
+#pragma once
+// Demo mode: with $VESTREL_SERVICE_URL unset the program runs the sandbox vendor service
+// in-process on a free 127.0.0.1 port and points $VESTREL_SERVICE_URL at it, so every part of
+// the program that talks to the service works without an account. The service's data lives
+// in the program folder's Data/demo-service.sqlite, so the demo account keeps its history.
+#include <memory>
+
+namespace sandbox {
+class Service;
+}
+
+namespace app {
+
+class DemoService {
+public:
+    DemoService();
+    ~DemoService();  // stops the service
+
+    // Starts the service unless a service URL is configured. True when running.
+    bool StartWhenNoServiceConfigured();
+    bool Running() const;
+
+private:
+    std::unique_ptr<sandbox::Service> service_;
+};
+
+}  // namespace app

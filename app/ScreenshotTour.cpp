@@ -1,0 +1,77 @@
+#include "app/ScreenshotTour.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/TForm1.h"
+#include "ui/MessageBox.h"
+#include "ui/TMsgBoxForm.h"
+
+namespace app::ScreenshotTour {
+
+namespace {
+
+constexpr int kSettleMs = 400;  // lets layouts and pictures settle before a grab
+
+const char* const kSectionFiles[] = {"01-mailings", "02-contacts", "03-reports", "04-settings",
+                                     "05-support",  "06-invoices", "07-auto-send"};
+
+bool Save(QWidget* w, const QString& folder, const QString& name) {
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    const bool ok = w->grab().save(path);
+    qInfo("vestrel: screenshot %s %s", qUtf8Printable(path), ok ? "written" : "FAILED");
+    return ok;
+}
+
+void Sections(TForm1* window, const QString& folder, int index);
+
+void MessageBoxShot(TForm1* window, const QString& folder) {
+    QTimer::singleShot(kSettleMs, window, [folder] {
+        TMsgBoxForm* box = ui::MessageBox::Form();
+        Save(box, folder, QStringLiteral("08-message-box"));
+        box->RzButton1->click();
+    });
+    window->MMessageBox(1, 1,
+                        QStringLiteral("0=Отправить сообщение 1 адресату?\n"
+                                       "$000E9A0E=%I, поздравляем с установкой очередной копии "
+                                       "программы!\n"
+                                       "0=Количество СМС: 1\n"
+                                       "255=Проверьте текст сообщения перед отправкой"));
+    window->close();
+}
+
+void Sections(TForm1* window, const QString& folder, int index) {
+    if (index >= static_cast<int>(std::size(kSectionFiles))) {
+        MessageBoxShot(window, folder);
+        return;
+    }
+    window->OpenSection(index);
+    QTimer::singleShot(kSettleMs, window, [window, folder, index] {
+        Save(window, folder, QString::fromLatin1(kSectionFiles[index]));
+        Sections(window, folder, index + 1);
+    });
+}
+
+}  // namespace
+
+void StartIfRequested(TForm1& window) {
+    const QString folder = qEnvironmentVariable("VESTREL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    TForm1* w = &window;
+    QObject::connect(w, &TForm1::firstActivationFinished, w, [w, folder] {
+        QTimer::singleShot(kSettleMs * 2, w, [w, folder] {
+            // The first-start window is modal over the main window when this is a first run.
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) {
+                Save(modal, folder, QStringLiteral("00-first-start"));
+                if (auto* close = modal->findChild<QPushButton*>(QStringLiteral("RzButton1")))
+                    close->click();
+            }
+            QTimer::singleShot(kSettleMs, w, [w, folder] { Sections(w, folder, 0); });
+        });
+    });
+}
+
+}  // namespace app::ScreenshotTour
