@@ -95,13 +95,26 @@ struct Segment {
 
 }  // namespace
 
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata |
+                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
+                                  pugi::parse_comments;
+
 bool WordDocument::Load(const std::string& path, std::string* error) {
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration |
-                             pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
-    const pugi::xml_parse_result parsed = doc_.load_file(path.c_str(), options);
+    return Accept(doc_.load_file(path.c_str(), kParseOptions), path, error);
+}
+
+bool WordDocument::LoadBuffer(const void* data, std::size_t size, const std::string& source,
+                              std::string* error) {
+    return Accept(doc_.load_buffer(data, size, kParseOptions), source, error);
+}
+
+// Takes a parsed tree only when it is a WordprocessingML document, and learns the prefix its
+// elements carry.
+bool WordDocument::Accept(const pugi::xml_parse_result& parsed, const std::string& source,
+                          std::string* error) {
     if (!parsed) {
         *error = "Шаблон не является документом Word XML (" + std::string(parsed.description()) +
-                 ", позиция " + std::to_string(parsed.offset) + "): " + path;
+                 ", позиция " + std::to_string(parsed.offset) + "): " + source;
         return false;
     }
     const pugi::xml_node root = doc_.document_element();
@@ -119,7 +132,7 @@ bool WordDocument::Load(const std::string& path, std::string* error) {
         if (found) break;
     }
     if (!found || Qualified("wordDocument") != root.name()) {
-        *error = "Шаблон не является документом Word 2003 XML: " + path;
+        *error = "Шаблон не является документом Word 2003 XML: " + source;
         return false;
     }
     return true;
@@ -193,9 +206,15 @@ int WordDocument::Fill(const std::vector<Pair>& pairs) {
 // Puts `text` into the text element `t`; tabs and break marks become the run's own tab and
 // break elements between text elements.
 void WordDocument::WriteBack(pugi::xml_node t, const std::string& text) {
+    // Only text children are replaced: element nodes are never freed while filling, because
+    // other segments may still hold elements that a malformed template nests in a text element.
     auto setText = [](pugi::xml_node node, const std::string& value) {
-        while (node.first_child()) node.remove_child(node.first_child());
-        node.append_child(pugi::node_pcdata).set_value(value.c_str());
+        for (pugi::xml_node c = node.first_child(); c;) {
+            const pugi::xml_node next = c.next_sibling();
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) node.remove_child(c);
+            c = next;
+        }
+        node.prepend_child(pugi::node_pcdata).set_value(value.c_str());
     };
     pugi::xml_node run = t.parent();
     const bool inRun = Qualified("r") == run.name();
@@ -224,7 +243,7 @@ void WordDocument::WriteBack(pugi::xml_node t, const std::string& text) {
     }
 }
 
-bool WordDocument::Save(const std::string& path, std::string* error) {
+std::string WordDocument::Serialised() {
     // The text is written as UTF-8 whatever the template's encoding was; say so.
     const pugi::xml_node first = doc_.first_child();
     if (first.type() == pugi::node_declaration && first.attribute("encoding")) {
@@ -232,7 +251,11 @@ bool WordDocument::Save(const std::string& path, std::string* error) {
     }
     std::ostringstream text;
     doc_.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string bytes = text.str();
+    return text.str();
+}
+
+bool WordDocument::Save(const std::string& path, std::string* error) {
+    const std::string bytes = Serialised();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     bool ok = out != nullptr;
     if (out) {

@@ -15,6 +15,9 @@ public:
     // Reads a WordprocessingML file (any encoding pugixml detects). False, with a message in
     // *error, when the file cannot be read or is not such a document.
     bool Load(const std::string& path, std::string* error);
+    // The same for a document held in memory; `source` names it in messages.
+    bool LoadBuffer(const void* data, std::size_t size, const std::string& source,
+                    std::string* error);
 
     // For each pair in order, replaces every occurrence of its name in the document's text by
     // its value and returns the number of replacements. Matching runs over the text of each
@@ -31,9 +34,13 @@ public:
 
     // Writes the document as UTF-8 over `path`. False, with a message in *error, on failure.
     bool Save(const std::string& path, std::string* error);
+    // The UTF-8 text Save writes.
+    std::string Serialised();
 
 private:
     std::string Qualified(const char* local) const { return prefix_ + local; }
+    bool Accept(const pugi::xml_parse_result& parsed, const std::string& source,
+                std::string* error);
     void WriteBack(pugi::xml_node t, const std::string& text);
 
     pugi::xml_document doc_;

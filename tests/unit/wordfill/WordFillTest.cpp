@@ -113,6 +113,15 @@ TEST_F(WordFill, BreaksBecomeBreakElementsOfTheRun) {
     EXPECT_EQ(children, QStringList({"w:t", "w:br", "w:t", "w:tab", "w:t"}));
 }
 
+// A template nesting a paragraph inside a text element must not upset the filling (the nested
+// elements stay valid while the outer text is rewritten).
+TEST_F(WordFill, ParagraphInsideTextElementStaysWellFormed) {
+    EXPECT_EQ(lib_.Execute(Data("paragraph-inside-text.xml"), Out(), "[A]=1\r\n[B]=2"),
+              std::nullopt);
+    QString error;
+    EXPECT_EQ(ParagraphTexts(Out(), &error), QStringList({"1  1", "2"})) << error.toStdString();
+}
+
 // --- the real templates with Cyrillic values --------------------------------------------------
 
 struct TemplateCase {
