@@ -22,6 +22,6 @@ public:
     QString getContactList(const QString& s) const;
     int UpdateContactsByCascade(const TContact& C);
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN);
+    void SaveAsXML(SessionXmlWriter& RN);
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

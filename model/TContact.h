@@ -9,6 +9,7 @@
 namespace pugi {
 class xml_node;
 }
+class SessionXmlWriter;
 
 // One person: the key is Phon; the same person in a book and its groups is a separate
 // TContact per list, kept in step by UpdateContactsByCascade. Mailing recipients share the
@@ -37,7 +38,7 @@ public:
     // the empty text for anything that is not a phone number.
     static QString ClearPhon(const QString& p);
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };
 

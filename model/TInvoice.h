@@ -6,6 +6,7 @@
 namespace pugi {
 class xml_node;
 }
+class SessionXmlWriter;
 
 class TInvoice {
 public:
@@ -17,6 +18,6 @@ public:
     QString SmsCnt;
     QString SmsPrice;
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

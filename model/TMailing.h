@@ -20,6 +20,6 @@ public:
 
     void Init() {}
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

@@ -6,6 +6,7 @@
 namespace pugi {
 class xml_node;
 }
+class SessionXmlWriter;
 
 // An SMS gateway. Name, Login, Paswd and ShortName are short texts (cp1251::ShortText).
 class TSMSCenter {
@@ -20,6 +21,6 @@ public:
 
     void Init() {}
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

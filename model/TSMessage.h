@@ -7,6 +7,7 @@
 namespace pugi {
 class xml_node;
 }
+class SessionXmlWriter;
 
 // A record of a sent or scheduled message.
 class TSMessage {
@@ -26,6 +27,6 @@ public:
         SMSC = 0;
     }
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

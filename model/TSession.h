@@ -113,7 +113,7 @@ public:
     int Load(const QString& Path, int T);
     int LoadFromXML(const QString& FN);
     int LoadFromXMLNode(const pugi::xml_node& N);
-    pugi::xml_node SaveAsXML(pugi::xml_node RN);
+    void SaveAsXML(SessionXmlWriter& RN);
 
     // Where the session file lives: the program folder's Data/Sessions/ unless set (tests).
     QString SessionsFolder() const;

@@ -4,12 +4,13 @@
 namespace pugi {
 class xml_node;
 }
+class SessionXmlWriter;
 
 class TTemplate {
 public:
     QString Name;
     QString Text;
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

@@ -6,6 +6,7 @@
 namespace pugi {
 class xml_node;
 }
+class SessionXmlWriter;
 
 // A support request or a sender-signature request.
 class TTicket {
@@ -18,6 +19,6 @@ public:
     int Status = 0;
     int Status_r = 0;
 
-    pugi::xml_node SaveAsXML(pugi::xml_node RN) const;
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(const pugi::xml_node& N);
 };

@@ -20,26 +20,36 @@ std::optional<int> Shift(std::u16string_view key, int divisor) {
     return static_cast<int>(std::nearbyint(static_cast<double>(KeySum(key) % 34) / divisor));
 }
 
+void ShiftDown(std::span<char16_t> units, int k) {
+    for (char16_t& c : units) c = static_cast<char16_t>(c - k);
+}
+
 std::u16string EncodeWithShift(std::u16string_view source, int k) {
     std::u16string out;
     out.reserve(source.size() + 3);
     out += u"E12";
-    for (char16_t c : source) out.push_back(static_cast<char16_t>(c - k));
+    out += source;
+    ShiftDown(std::span<char16_t>(out).subspan(3), k);
     return std::u16string(text::Trimmed(out));
 }
 
-std::u16string DecodeWithShift(std::u16string_view encoded, int k) {
-    std::u16string out;
-    out.reserve(encoded.size());
-    for (std::size_t i = 0; i < encoded.size();) {
-        if (encoded.compare(i, 3, u"E12") == 0) {
+std::u16string_view DecodeInPlace(std::span<char16_t> units, int k) {
+    // Writing never overtakes reading, so the decoded text can share the buffer.
+    const std::size_t n = units.size();
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (i + 2 < n && units[i] == u'E' && units[i + 1] == u'1' && units[i + 2] == u'2') {
             i += 3;
             continue;
         }
-        out.push_back(static_cast<char16_t>(encoded[i] + k));
-        ++i;
+        units[w++] = static_cast<char16_t>(units[i++] + k);
     }
-    return std::u16string(text::Trimmed(out));
+    return text::Trimmed(std::u16string_view(units.data(), w));
+}
+
+std::u16string DecodeWithShift(std::u16string_view encoded, int k) {
+    std::u16string out(encoded);
+    return std::u16string(DecodeInPlace(out, k));
 }
 
 }  // namespace e12

@@ -3,6 +3,7 @@
 // the marker "E12" goes in front. It keeps a text from being read at a glance; it is not
 // encryption. The session file uses divisor 2; the textseal library takes any divisor.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,12 @@ std::optional<int> Shift(std::u16string_view key, int divisor);
 std::u16string EncodeWithShift(std::u16string_view text, int k);
 // Every "E12" removed (not only the leading one), every unit shifted up by k, trimmed.
 std::u16string DecodeWithShift(std::u16string_view encoded, int k);
+
+// The same two steps on a buffer the caller owns, for texts too large to copy.
+// ShiftDown moves every unit down by k (mod 65536); the "E12" prefix and trimming are the
+// caller's. DecodeInPlace does all of DecodeWithShift and returns the decoded text, a part of
+// `units`.
+void ShiftDown(std::span<char16_t> units, int k);
+std::u16string_view DecodeInPlace(std::span<char16_t> units, int k);
 
 }  // namespace e12
