@@ -1,6 +1,7 @@
 #include "ui/InfoPanel.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -11,15 +12,21 @@ InfoPanel::InfoPanel(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("InfoPanelContent"));
-    content->resize(viewport()->width(), 0);
+    content->resize(LineWidth(), 0);
     setWidget(content);
 }
 
-int InfoPanel::LineWidth() const { return viewport()->width(); }
+int InfoPanel::LineWidth() const {
+    // From the panel's own geometry: the viewport is only laid out once the panel is shown,
+    // and callers build the lines before that.
+    int w = contentsRect().width();
+    if (verticalScrollBar()->isVisibleTo(this)) w -= verticalScrollBar()->sizeHint().width();
+    return w;
+}
 
 void InfoPanel::resizeEvent(QResizeEvent* e) {
     QScrollArea::resizeEvent(e);
-    if (QWidget* c = widget()) c->resize(viewport()->width(), c->height());
+    if (QWidget* c = widget()) c->resize(LineWidth(), c->height());
 }
 
 QColor InfoPanel::HeadingColor() { return QColor(64, 64, 64); }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QScreen>
+#include <QWindow>
 
 #include "model/TextRules.h"
 #include "ui/DelphiColor.h"
@@ -110,9 +111,15 @@ int MessageBox::Show(QWidget* parent, const QString& Txt, int T, int BT) {
         answer = !h.next.isEmpty() ? h.next.dequeue() : h.automatic;
         f->SetAnswer(answer);
     } else {
-        if (parent) {
-            const QRect pg = parent->window()->frameGeometry();
-            f->move(pg.center() - QPoint(f->width() / 2, f->height() / 2));
+        // Kept above the window it speaks for (the box itself has no parent: it is reused
+        // by every window and must outlive each of them).
+        QWidget* owner = parent ? parent->window() : QApplication::activeWindow();
+        if (owner && owner != f) {
+            f->winId();
+            if (f->windowHandle() && owner->windowHandle())
+                f->windowHandle()->setTransientParent(owner->windowHandle());
+            const QRect og = owner->frameGeometry();
+            f->move(og.center() - QPoint(f->width() / 2, f->height() / 2));
         }
         f->RzButton1->setFocus();
         f->exec();

@@ -47,6 +47,12 @@ ProgressPanel::ProgressPanel(QWidget* owner) : QFrame(owner) {
     bar_->setObjectName(QStringLiteral("ProgressBar"));
     bar_->setTextVisible(false);
     bar_->setFixedHeight(kBarHeight);
+    QPalette pal = bar_->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        pal.setColor(QPalette::Disabled, r, pal.color(QPalette::Active, r));
+    }
+    bar_->setPalette(pal);
     bar_->hide();
     LivePanels().insert(this);
     connect(this, &QObject::destroyed, [p = static_cast<const void*>(this)] { LivePanels().remove(p); });
@@ -62,7 +68,8 @@ void ProgressPanel::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     QRect r = contentsRect();
     if (bar_->isVisible()) r.setBottom(bar_->geometry().top() - 1);
-    p.setPen(palette().color(QPalette::WindowText));
+    // The owner window is disabled while the panel shows; the panel still reads normally.
+    p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
     p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, caption_);
 }
 

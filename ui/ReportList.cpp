@@ -175,7 +175,9 @@ QList<int> ReportList::SelectedIndexes() const {
 }
 
 void ReportList::keyPressEvent(QKeyEvent* e) {
-    emit keyDown(e->key(), e->modifiers());
+    e->ignore();
+    emit keyDown(e);
+    if (e->isAccepted()) return;
     QTreeView::keyPressEvent(e);
 }
 

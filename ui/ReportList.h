@@ -15,6 +15,7 @@
 //
 // A ListItem is a position in the list; after rows are inserted or deleted before it, take a
 // new one from Items().
+#include <QKeyEvent>
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
@@ -131,8 +132,9 @@ signals:
     // The user toggled a check mark.
     void checkStateChange(int row, bool checked);
     void columnClick(int column);
-    // Every key pressed while the list has the focus, before the list handles it.
-    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Every key pressed while the list has the focus, before the list handles it;
+    // a handler that calls e->accept() keeps the list from handling the key (Space, Delete...).
+    void keyDown(QKeyEvent* e);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -120,7 +120,9 @@ TreeNode* TreeView::NodeAt(const QPoint& viewportPos) const {
 }
 
 void TreeView::keyPressEvent(QKeyEvent* e) {
-    emit keyDown(e->key(), e->modifiers());
+    e->ignore();
+    emit keyDown(e);
+    if (e->isAccepted()) return;
     QTreeWidget::keyPressEvent(e);
 }
 

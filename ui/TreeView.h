@@ -11,6 +11,7 @@
 //   RzTreeView2->FullExpand();
 //   RzTreeView2->SetSelected(RzTreeView2->Item(1));
 //   RzTreeView2->Click();
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include "ui/Attached.h"
@@ -89,8 +90,9 @@ signals:
     void dblClickAction();
     // The user asked for the context menu on a node (it is selected first); viewport point.
     void nodeContextMenu(ui::TreeNode* node, const QPoint& pos);
-    // Every key pressed while the tree has the focus, before the tree handles it.
-    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Every key pressed while the tree has the focus, before the tree handles it;
+    // a handler that calls e->accept() keeps the tree from handling the key (Space, Delete...).
+    void keyDown(QKeyEvent* e);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

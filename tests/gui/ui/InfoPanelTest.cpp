@@ -47,6 +47,7 @@ private slots:
     void panelStacksLinesAndScrolls() {
         ui::InfoPanel panel;
         panel.resize(300, 120);
+        QCOMPARE(panel.LineWidth(), 300);  // known before the panel is first shown
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         const int W = panel.LineWidth();

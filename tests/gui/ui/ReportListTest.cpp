@@ -146,6 +146,33 @@ private slots:
         QCOMPARE(list.model()->rowCount(), 1000);
     }
 
+    void keysCanBeTakenBeforeTheList() {
+        ReportList list;
+        list.AddColumn("a");
+        list.SetCheckBoxes(true);
+        list.Items().Add("0", {});
+        list.Items().Add("1", {});
+        list.resize(200, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setFocus();
+        list.SetItemIndex(0);
+        QList<int> keys;
+        bool takeSpace = true;
+        connect(&list, &ReportList::keyDown, &list, [&](QKeyEvent* e) {
+            keys << e->key();
+            if (e->key() == Qt::Key_Space && takeSpace) e->accept();  // "edit the contact"
+        });
+        QTest::keyClick(&list, Qt::Key_Space);
+        QVERIFY(!list.Items()[0].Checked());
+        QTest::keyClick(&list, Qt::Key_Down);  // not taken: the list moves on
+        QCOMPARE(list.ItemIndex(), 1);
+        takeSpace = false;
+        QTest::keyClick(&list, Qt::Key_Space);
+        QVERIFY(list.Items()[1].Checked());
+        QCOMPARE(keys, QList<int>({Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}));
+    }
+
     void clicksAndKeys() {
         ReportList list;
         list.AddColumn("a");
@@ -156,7 +183,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy click(&list, &ReportList::itemClick);
         QSignalSpy dbl(&list, &ReportList::itemDblClick);
-        QSignalSpy keys(&list, &ReportList::keyDown);
         QSignalSpy column(&list, &ReportList::columnClick);
         const QRect r = list.visualRect(list.model()->index(1, 0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
@@ -165,9 +191,6 @@ private slots:
         QCOMPARE(list.ItemIndex(), 1);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, r.center());
         QCOMPARE(dbl.count(), 1);
-        QTest::keyClick(&list, Qt::Key_Delete);
-        QCOMPARE(keys.count(), 1);
-        QCOMPARE(keys[0][0].toInt(), int(Qt::Key_Delete));
         QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(column.count(), 1);
         QCOMPARE(column[0][0].toInt(), 0);
