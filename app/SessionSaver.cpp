@@ -1,5 +1,6 @@
 #include "app/SessionSaver.h"
 
+#include <QDir>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -16,6 +17,7 @@ SessionSaver::~SessionSaver() {
 
 int SessionSaver::SaveLocked() {
     std::lock_guard<std::recursive_mutex> lock(session_.Mutex());
+    QDir().mkpath(session_.SessionsFolder());  // a fresh program folder has no Data/Sessions
     return session_.Save(QString::fromLatin1(kFileName));
 }
 

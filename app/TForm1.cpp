@@ -18,6 +18,7 @@
 #include "app/SessionSaver.h"
 #include "app/TForm4.h"
 #include "contacts/forms/ContactsPage.h"
+#include "contacts/forms/TreePresentation.h"
 #include "messaging/forms/AutoSendPage.h"
 #include "messaging/forms/MailingsPage.h"
 #include "model/Notices.h"
@@ -408,6 +409,9 @@ void TForm1::FormActivate() {
     else
         serviceLabel_->setText(QStringLiteral("Сервис отправки: Vestrel\n") +
                                QString::fromUtf16(notices::kSite));
+
+    presentation::AddToTreeView(session_, contacts_->RzTreeView2(), 1);
+    presentation::AddToTreeView(session_, mailings_->RzTreeView3(), 2);
 
     timers_[4]->start();
     RzLabel17Click(sectionLabels_.first());

@@ -11,6 +11,7 @@
 #include "app/FirstActivation.h"
 #include "app/Pictures.h"
 #include "app/TForm1.h"
+#include "messaging/TTranslit.h"
 #include "model/DateTime.h"
 #include "model/Notices.h"
 #include "model/ProgramFolder.h"
@@ -39,6 +40,15 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), session_(std::make_unique<TSe
     app::SetTitle(QStringLiteral("Vestrel v.") + s.Ver);
     setWindowTitle(app::Title());
     setWindowIcon(QIcon(pictures::Logo(64)));
+
+    translit_ = std::make_unique<TTranslit>();
+    // Error texts of the session file go to a plain message window, shown on the main thread
+    // whichever thread saved.
+    s.OnError = [this](const QString& message) {
+        QMetaObject::invokeMethod(
+            this, [message] { QMessageBox::warning(nullptr, app::Title(), message); },
+            Qt::AutoConnection);
+    };
 
     // A left-over of an interrupted program update.
     QFile::remove(paths::ProgramFolder() + QStringLiteral("/tmp.exe"));
@@ -222,13 +232,15 @@ void TForm3::Timer1Timer() {
 }
 
 void TForm3::FadeOutAndHandOver() {
+    // The offscreen platform has no window opacity; the fade keeps its timing there.
+    const bool canFade = QGuiApplication::platformName() != QLatin1String("offscreen");
     int opacity = 250;
-    setWindowOpacity(opacity / 255.0);
+    if (canFade) setWindowOpacity(opacity / 255.0);
     disconnect(fade_, nullptr, this, nullptr);
-    connect(fade_, &QTimer::timeout, this, [this, opacity]() mutable {
+    connect(fade_, &QTimer::timeout, this, [this, opacity, canFade]() mutable {
         opacity -= 10;
         if (opacity > 0) {
-            setWindowOpacity(opacity / 255.0);
+            if (canFade) setWindowOpacity(opacity / 255.0);
             return;
         }
         fade_->stop();

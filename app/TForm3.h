@@ -17,6 +17,7 @@
 
 class TForm1;
 class TSession;
+class TTranslit;
 
 class TForm3 : public QWidget {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     ~TForm3() override;
 
     TSession& Session() const { return *session_; }
+    TTranslit& Translit() const { return *translit_; }
     // The main window to hand over to; set before the loader is shown.
     void SetMainWindow(TForm1* form) { form1_ = form; }
     int LoadState() const { return loadState_; }
@@ -62,6 +64,7 @@ private:
     void FadeOutAndHandOver();
 
     std::unique_ptr<TSession> session_;
+    std::unique_ptr<TTranslit> translit_;
     TForm1* form1_ = nullptr;
     int loadState_ = 0;
     bool ended_ = false;

@@ -38,9 +38,13 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Свои контакты вы можете ввести вручную или загрузить из файлов в "
                        "разделе «Контакты»."),
         QStringLiteral("Ответы на вопросы и новые версии программы ищите на нашем сайте:")};
+    constexpr int kTextWidth = 400;
     for (const QString& line : lines) {
         auto* label = new QLabel(line, this);
         label->setWordWrap(true);
+        // A wrapped label needs its height for the width it gets, or lines are cut off.
+        label->setFixedWidth(kTextWidth);
+        label->setMinimumHeight(label->heightForWidth(kTextWidth));
         texts->addWidget(label);
     }
     const QString site = QString::fromUtf16(notices::kSite);

@@ -57,6 +57,7 @@ SupportPage::SupportPage(TSession& session, QWidget* parent)
     buttons->addWidget(updateButton_);
     buttons->addStretch(1);
     text->addLayout(buttons);
+    text->addStretch(1);
     aboutLayout->addLayout(text, 1);
     top->addWidget(about, 3);
 

@@ -11,7 +11,7 @@ ContactsPage::ContactsPage(TSession& session, QWidget* parent)
                       parent),
       session_(session) {
     auto* row = new QHBoxLayout;
-    tree_ = new QTreeWidget(this);
+    tree_ = new ui::TreeView(this);
     tree_->setObjectName(QStringLiteral("RzTreeView2"));
     tree_->header()->hide();
     tree_->setMinimumWidth(220);

@@ -1,7 +1,7 @@
 #pragma once
 // The "Контакты" section of the main window (page TabSheet2): the address book tree
 // RzTreeView2 on the left and the section's lists and panels on the right.
-#include <QTreeWidget>
+#include "ui/TreeView.h"
 
 #include "ui/SectionPage.h"
 
@@ -11,12 +11,12 @@ class ContactsPage : public ui::SectionPage {
 public:
     explicit ContactsPage(TSession& session, QWidget* parent = nullptr);
 
-    QTreeWidget* RzTreeView2() const { return tree_; }
+    ui::TreeView* RzTreeView2() const { return tree_; }
     // The area right of the tree, for the contact list and the information panel.
     QWidget* ContentArea() const { return content_; }
 
 private:
     TSession& session_;
-    QTreeWidget* tree_ = nullptr;
+    ui::TreeView* tree_ = nullptr;
     QWidget* content_ = nullptr;
 };

@@ -12,7 +12,7 @@ MailingsPage::MailingsPage(TSession& session, QWidget* parent)
                       parent),
       session_(session) {
     auto* row = new QHBoxLayout;
-    tree_ = new QTreeWidget(this);
+    tree_ = new ui::TreeView(this);
     tree_->setObjectName(QStringLiteral("RzTreeView3"));
     tree_->header()->hide();
     tree_->setMinimumWidth(220);

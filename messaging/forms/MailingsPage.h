@@ -3,7 +3,7 @@
 // the mailing editor page control RzPageControl3 with the SMS editor (TabSheet10) and the
 // e-mail editor (TabSheet11). Its tabs are hidden: the selected mailing chooses the editor.
 #include <QTabWidget>
-#include <QTreeWidget>
+#include "ui/TreeView.h"
 
 #include "ui/SectionPage.h"
 
@@ -13,11 +13,11 @@ class MailingsPage : public ui::SectionPage {
 public:
     explicit MailingsPage(TSession& session, QWidget* parent = nullptr);
 
-    QTreeWidget* RzTreeView3() const { return tree_; }
+    ui::TreeView* RzTreeView3() const { return tree_; }
     QTabWidget* RzPageControl3() const { return editors_; }
 
 private:
     TSession& session_;
-    QTreeWidget* tree_ = nullptr;
+    ui::TreeView* tree_ = nullptr;
     QTabWidget* editors_ = nullptr;
 };
