@@ -79,14 +79,37 @@ QString CreateMesWithInsertsByIns(const QString& Txt, const QString& Ins) {
     QString lines = Ins;
     lines.replace(QStringLiteral(";;"), QStringLiteral("\n"));
     lines.replace(QStringLiteral("~~"), QStringLiteral("="));
-    QString t = Txt;
+    // Macro -> value in record order, for the macros the text holds; the first line of a
+    // macro wins (a later one would find nothing left to replace).
+    QList<std::pair<QString, QString>> pieces;
     for (const QString& line : text::SplitLines(lines)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) continue;  // blank line or no macro name
         const QString macro = line.left(eq);
-        if (t.contains(macro)) t.replace(macro, line.mid(eq + 1));
+        if (!Txt.contains(macro)) continue;
+        bool seen = false;
+        for (const auto& p : pieces) seen = seen || p.first == macro;
+        if (!seen) pieces.append({macro, line.mid(eq + 1)});
     }
-    return t;
+    if (pieces.isEmpty()) return Txt;
+    // One pass over the text, earlier lines first at each position: a value is never searched
+    // again, so a name that holds a macro, or a damaged record, cannot make the text grow
+    // without end.
+    QString out;
+    out.reserve(Txt.size());
+    for (qsizetype i = 0; i < Txt.size();) {
+        bool replaced = false;
+        for (const auto& [macro, value] : pieces) {
+            if (QStringView(Txt).mid(i).startsWith(macro)) {
+                out += value;
+                i += macro.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out += Txt[i++];
+    }
+    return out;
 }
 
 QString GetMesWithInserts(const QString& Mes, const TMailing* /*M*/, const ContactList& Lst,

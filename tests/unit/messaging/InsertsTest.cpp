@@ -54,6 +54,11 @@ TEST(InsertRecord, ResolvesBackToTheSentText) {
     EXPECT_EQ(CreateMesWithInsertsByIns("%I и %D", "%I~~Анна;;%D~~01.01.2000;;"),
               "Анна и 01.01.2000");
     EXPECT_EQ(CreateMesWithInsertsByIns("%I", ";;;;garbage;;~~x;;"), "%I");  // survives junk
+    // A value is not searched again: a damaged record cannot multiply the text.
+    EXPECT_EQ(CreateMesWithInsertsByIns("%I%I", "%I~~%I%I;;%I~~x;;"), "%I%I%I%I");
+    EXPECT_EQ(CreateMesWithInsertsByIns("11", "1~~111;;1~~111;;1~~111;;"), "111111");
+    // Record order decides at each position, as the sequential replacement does.
+    EXPECT_EQ(CreateMesWithInsertsByIns("%FIO %F", "%F~~Li;;%FIO~~Li Bo;;"), "LiIO Li");
 }
 
 TEST(InsertRecord, LookupBySessionAndIndexAgree) {
