@@ -33,8 +33,8 @@ QString FillHtmlText(QString html, const LineList& pairs) {
     return html;
 }
 
-bool FillHtmlTemplate(const QString& templatePath, const QString& outputPath,
-                      const LineList& pairs, QString* error) {
+bool FillHtmlTemplate(const QString& templatePath, const QString& outputPath, const LineList& pairs,
+                      QString* error) {
     auto fail = [error](const QString& message) {
         if (error) *error = message;
         return false;
@@ -46,8 +46,7 @@ bool FillHtmlTemplate(const QString& templatePath, const QString& outputPath,
     }
     const QString html = FillHtmlText(QString::fromUtf8(source.readAll()), pairs);
     QSaveFile target(outputPath);
-    if (!target.open(QIODevice::WriteOnly) || target.write(html.toUtf8()) < 0 ||
-        !target.commit()) {
+    if (!target.open(QIODevice::WriteOnly) || target.write(html.toUtf8()) < 0 || !target.commit()) {
         return fail(QStringLiteral("Не удалось сохранить документ %1: %2")
                         .arg(outputPath, target.errorString()));
     }

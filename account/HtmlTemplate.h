@@ -17,7 +17,7 @@ QString FillHtmlText(QString html, const LineList& pairs);
 // UTF-8 over `outputPath`, whose folder must exist. False, with a message in *error (when
 // given), if the template cannot be read or the output cannot be written; a failed write
 // leaves any previous output file as it was.
-bool FillHtmlTemplate(const QString& templatePath, const QString& outputPath,
-                      const LineList& pairs, QString* error = nullptr);
+bool FillHtmlTemplate(const QString& templatePath, const QString& outputPath, const LineList& pairs,
+                      QString* error = nullptr);
 
 }  // namespace account

@@ -96,8 +96,8 @@ struct Segment {
 }  // namespace
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata |
-                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
-                                  pugi::parse_comments;
+                                   pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
+                                   pugi::parse_comments;
 
 bool WordDocument::Load(const std::string& path, std::string* error) {
     return Accept(doc_.load_file(path.c_str(), kParseOptions), path, error);

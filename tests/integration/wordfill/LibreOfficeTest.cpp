@@ -36,8 +36,7 @@ TEST(LibreOffice, OpensFilledInvoiceAndActShowingEveryValue) {
     QStringList outputs;
     for (const Document& d : documents) {
         const QString output = dir.filePath(QString(d.name) + ".doc");
-        ASSERT_EQ(lib.Execute(DllFile(d.templateFile), output, d.pairs.join("\r\n")),
-                  std::nullopt);
+        ASSERT_EQ(lib.Execute(DllFile(d.templateFile), output, d.pairs.join("\r\n")), std::nullopt);
         outputs << output;
     }
 
@@ -53,8 +52,8 @@ TEST(LibreOffice, OpensFilledInvoiceAndActShowingEveryValue) {
     ASSERT_EQ(convert.exitCode(), 0) << log.toStdString();
 
     for (const Document& d : documents) {
-        const QString text =
-            QString::fromUtf8(testsupport::ReadFile(dir.filePath(QString("txt/") + d.name + ".txt")));
+        const QString text = QString::fromUtf8(
+            testsupport::ReadFile(dir.filePath(QString("txt/") + d.name + ".txt")));
         ASSERT_FALSE(text.isEmpty()) << d.name << ": " << log.toStdString();
         for (const QString& pair : d.pairs) {
             const QString name = pair.section('=', 0, 0);

@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"list_order_value_holding_later_name", "[A]", {"[A]=x[B]", "[B]=y"}, "xy"},
         TextCase{"list_order_earlier_name_not_revisited", "[A]", {"[B]=y", "[A]=x[B]"}, "x[B]"},
         TextCase{"own_name_in_value_not_searched_again", "[A]", {"[A]=[A][A]"}, "[A][A]"},
-        TextCase{"values_escaped", "<b>[A]</b>", {"[A]=<i>Б & \"В\" 'Г'</i>"},
+        TextCase{"values_escaped",
+                 "<b>[A]</b>",
+                 {"[A]=<i>Б & \"В\" 'Г'</i>"},
                  "<b>&lt;i&gt;Б &amp; &quot;В&quot; &#39;Г&#39;&lt;/i&gt;</b>"},
         TextCase{"line_breaks_become_br", "[A]", {"[A]=1\r\n2\n3\r4"}, "1<br>2<br>3<br>4"},
         TextCase{"value_keeps_equals_signs", "[A]", {"[A]=a=b"}, "a=b"},
@@ -60,7 +62,8 @@ TEST_F(FillHtmlTemplate, FillsTheInvoiceAndActTemplates) {
     for (const auto& [file, pairs] : {std::pair{"invhtml.dll", invoice}, {"acthtml.dll", act}}) {
         const QString out = dir_.filePath("doc.html");
         QString error;
-        ASSERT_TRUE(account::FillHtmlTemplate(Dll(file), out, pairs, &error)) << error.toStdString();
+        ASSERT_TRUE(account::FillHtmlTemplate(Dll(file), out, pairs, &error))
+            << error.toStdString();
         const QString html = QString::fromUtf8(testsupport::ReadFile(out));
         for (int i = 0; i < pairs.Count(); ++i) {
             EXPECT_TRUE(html.contains(pairs.ValueFromIndex(i).toHtmlEscaped())) << file << i;
@@ -75,7 +78,8 @@ TEST_F(FillHtmlTemplate, SecondRunOverwrites) {
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
     t.write("<p>[A]</p>");
     t.close();
-    ASSERT_TRUE(account::FillHtmlTemplate(templatePath, out, LineList({"[A]=" + QString(3000, 'x')})));
+    ASSERT_TRUE(
+        account::FillHtmlTemplate(templatePath, out, LineList({"[A]=" + QString(3000, 'x')})));
     ASSERT_TRUE(account::FillHtmlTemplate(templatePath, out, LineList({"[A]=Ю"})));
     EXPECT_EQ(testsupport::ReadFile(out), QString::fromUtf8("<p>Ю</p>").toUtf8());
 }

@@ -11,12 +11,12 @@ namespace {
 
 using wordfilltest::DllFile;
 
-const QStringList kInvoicePlaceholders = {"[No]",   "[Date]", "[ClientName]",
+const QStringList kInvoicePlaceholders = {"[No]",     "[Date]",   "[ClientName]",
                                           "[Treaty]", "[SmsCnt]", "[Summ]",
                                           "[Price]",  "[Text]",   "[SSumm]"};
-const QStringList kActPlaceholders = {"[N]",   "[ms]", "[sms_sent]", "[c_name]", "[c_n_treary]",
-                                      "[inn]", "[ogrn]", "[a1]", "[a2]", "[date_start]",
-                                      "[date_end]", "[phone]", "[msp]"};
+const QStringList kActPlaceholders = {
+    "[N]",  "[ms]", "[sms_sent]",   "[c_name]",   "[c_n_treary]", "[inn]", "[ogrn]",
+    "[a1]", "[a2]", "[date_start]", "[date_end]", "[phone]",      "[msp]"};
 
 struct TemplateCase {
     const char* file;
@@ -39,9 +39,8 @@ TEST_P(WordTemplate, HoldsEveryPlaceholderWholeInOneTextElement) {
     }
     const QString joined = texts.join(QString());
     for (const QString& name : GetParam().placeholders) {
-        const qsizetype whole = std::count_if(texts.begin(), texts.end(), [&](const QString& t) {
-            return t.contains(name);
-        });
+        const qsizetype whole = std::count_if(texts.begin(), texts.end(),
+                                              [&](const QString& t) { return t.contains(name); });
         EXPECT_GE(whole, 1) << name.toStdString();
         EXPECT_EQ(texts.filter(name).join(QString()).count(name), joined.count(name))
             << name.toStdString() << " is split across runs somewhere";
@@ -76,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Dll, HtmlTemplate,
 // auxfive.dll is the folder's own description; it must name every file the folder holds.
 TEST(DllFolder, AuxfiveDescribesEveryFileOfTheFolder) {
     const QString text = QString::fromUtf8(testsupport::ReadFile(DllFile("auxfive.dll")));
-    for (const char* name : {"webcall.dll", "webcallx.dll", "textseal.dll", "wordfill.dll",
-                             "invdoc.dll", "invhtml.dll", "auxfive.dll", "sumwords.dll",
-                             "actdoc.dll", "acthtml.dll"}) {
+    for (const char* name :
+         {"webcall.dll", "webcallx.dll", "textseal.dll", "wordfill.dll", "invdoc.dll",
+          "invhtml.dll", "auxfive.dll", "sumwords.dll", "actdoc.dll", "acthtml.dll"}) {
         EXPECT_TRUE(text.contains(name)) << name;
     }
 }

@@ -101,32 +101,31 @@ QStringList ParagraphTexts(const QString& path, QString* error) {
 
 QStringList InvoicePairs() {
     return {
-    "[No]=1047",
-    "[Date]=12.12.2026",
-    QString::fromUtf8("[ClientName]=ООО «Ромашка & Сыновья» <опт>"),
-    QString::fromUtf8("[Treaty]=К-15/2026"),
-    "[SmsCnt]=500",
-    "[Summ]=200,00",
-    "[Price]=0,4",
-    QString::fromUtf8("[Text]=Доступ к программному приложению (Сервису) по передаче данных"),
-    QString::fromUtf8("[SSumm]=Двести рублей 00 копеек")};
+        "[No]=1047",
+        "[Date]=12.12.2026",
+        QString::fromUtf8("[ClientName]=ООО «Ромашка & Сыновья» <опт>"),
+        QString::fromUtf8("[Treaty]=К-15/2026"),
+        "[SmsCnt]=500",
+        "[Summ]=200,00",
+        "[Price]=0,4",
+        QString::fromUtf8("[Text]=Доступ к программному приложению (Сервису) по передаче данных"),
+        QString::fromUtf8("[SSumm]=Двести рублей 00 копеек")};
 }
 
 QStringList ActPairs() {
-    return {
-    QString::fromUtf8("[N]=315 от 31.03.2026"),
-    "[ms]=1250,50",
-    "[sms_sent]=3126",
-    QString::fromUtf8("[c_name]=ИП Щукин Эдуард Юрьевич"),
-    QString::fromUtf8("[c_n_treary]=К-15/2026"),
-    "[inn]=771234567890",
-    "[ogrn]=316774600123456",
-    QString::fromUtf8("[a1]=119021, г. Москва, ул. Льва Толстого, д. 16, оф. \"А\""),
-    QString::fromUtf8("[a2]=а/я 15, г. Москва"),
-    "[date_start]=2026-03-01",
-    "[date_end]=2026-03-31",
-    "[phone]=+7 (495) 123-45-67",
-    QString::fromUtf8("[msp]=Одна тысяча двести пятьдесят рублей 50 копеек")};
+    return {QString::fromUtf8("[N]=315 от 31.03.2026"),
+            "[ms]=1250,50",
+            "[sms_sent]=3126",
+            QString::fromUtf8("[c_name]=ИП Щукин Эдуард Юрьевич"),
+            QString::fromUtf8("[c_n_treary]=К-15/2026"),
+            "[inn]=771234567890",
+            "[ogrn]=316774600123456",
+            QString::fromUtf8("[a1]=119021, г. Москва, ул. Льва Толстого, д. 16, оф. \"А\""),
+            QString::fromUtf8("[a2]=а/я 15, г. Москва"),
+            "[date_start]=2026-03-01",
+            "[date_end]=2026-03-31",
+            "[phone]=+7 (495) 123-45-67",
+            QString::fromUtf8("[msp]=Одна тысяча двести пятьдесят рублей 50 копеек")};
 }
 
 QString DllFile(const QString& name) { return testsupport::BinFolder() + "/Dll/" + name; }

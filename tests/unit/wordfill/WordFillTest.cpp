@@ -60,30 +60,44 @@ INSTANTIATE_TEST_SUITE_P(
     WordFill, Fills,
     ::testing::Values(
         FillCase{"name_not_in_template_changes_nothing", "simple.xml", "[C]=x", {"[A]", "[B]"}},
-        FillCase{"pairs_in_order_value_holding_later_name", "simple.xml", "[A]=x[B]\r\n[B]=y",
+        FillCase{"pairs_in_order_value_holding_later_name",
+                 "simple.xml",
+                 "[A]=x[B]\r\n[B]=y",
                  {"xy", "y"}},
-        FillCase{"pairs_in_order_earlier_name_not_revisited", "simple.xml", "[B]=y\r\n[A]=x[B]",
+        FillCase{"pairs_in_order_earlier_name_not_revisited",
+                 "simple.xml",
+                 "[B]=y\r\n[A]=x[B]",
                  {"x[B]", "y"}},
-        FillCase{"value_holding_its_own_name_is_not_searched_again", "simple.xml",
-                 "[A]=[A][A]", {"[A][A]", "[B]"}},
+        FillCase{"value_holding_its_own_name_is_not_searched_again",
+                 "simple.xml",
+                 "[A]=[A][A]",
+                 {"[A][A]", "[B]"}},
         FillCase{"lf_and_cr_separate_pairs_too", "simple.xml", "[A]=1\n[B]=2\r", {"1", "2"}},
         FillCase{"value_keeps_further_equals_signs", "simple.xml", "[A]=a=b", {"a=b", "[B]"}},
-        FillCase{"lines_without_name_are_skipped", "simple.xml", "junk\r\n=x\r\n\r\n[A]=y",
+        FillCase{"lines_without_name_are_skipped",
+                 "simple.xml",
+                 "junk\r\n=x\r\n\r\n[A]=y",
                  {"y", "[B]"}},
         FillCase{"empty_value_removes_placeholder", "simple.xml", "[A]=", {"", "[B]"}},
         FillCase{"names_are_case_sensitive", "simple.xml", "[a]=x", {"[A]", "[B]"}},
-        FillCase{"cyrillic_and_text_outside_cp1251_kept", "simple.xml",
+        FillCase{"cyrillic_and_text_outside_cp1251_kept",
+                 "simple.xml",
                  QString::fromUtf8("[A]=Ёлкин Пётр — Zoë, 漢字 \xF0\x9F\x98\x80"),
                  {QString::fromUtf8("Ёлкин Пётр — Zoë, 漢字 \xF0\x9F\x98\x80"), "[B]"}},
-        FillCase{"markup_characters_stay_text", "simple.xml",
-                 "[A]=<w:t>&amp; \"q\" 'a' </w:p>]]>", {"<w:t>&amp; \"q\" 'a' </w:p>]]>", "[B]"}},
-        FillCase{"breaks_and_tabs_in_values", "simple.xml",
+        FillCase{"markup_characters_stay_text",
+                 "simple.xml",
+                 "[A]=<w:t>&amp; \"q\" 'a' </w:p>]]>",
+                 {"<w:t>&amp; \"q\" 'a' </w:p>]]>", "[B]"}},
+        FillCase{"breaks_and_tabs_in_values",
+                 "simple.xml",
                  QString("[A]=one\vtwo") + QChar(0x2028) + "three\tfour\f",
                  {"one\ntwo\nthree\tfour\n", "[B]"}},
-        FillCase{"control_characters_xml_cannot_hold_are_dropped", "simple.xml",
+        FillCase{"control_characters_xml_cannot_hold_are_dropped",
+                 "simple.xml",
                  QString("[A]=a") + QChar(1) + "b" + QChar(0x1F) + QChar(0xFFFF) + "c",
                  {"abc", "[B]"}},
-        FillCase{"placeholders_split_across_runs", "split-runs.xml",
+        FillCase{"placeholders_split_across_runs",
+                 "split-runs.xml",
                  QString::fromUtf8("[ClientName]=Иванов\r\n[No]=42"),
                  {QString::fromUtf8("Клиент: Иванов, спасибо"), "42", "[No\t]\n42",
                   QString::fromUtf8("Счёт 4242"), QString::fromUtf8("Ячейка Иванов")}}),
@@ -100,8 +114,8 @@ TEST_F(WordFill, SplitPlaceholderTakesFormattingOfItsFirstRun) {
         const bool bold = t.node().parent().child("w:rPr").child("w:b");
         runs << QString::fromUtf8(t.node().child_value()) + (bold ? "|b" : "");
     }
-    EXPECT_EQ(runs, QStringList({QString::fromUtf8("Клиент: "), QString::fromUtf8("Иванов|b"),
-                                 "", ", " + QString::fromUtf8("спасибо")}));
+    EXPECT_EQ(runs, QStringList({QString::fromUtf8("Клиент: "), QString::fromUtf8("Иванов|b"), "",
+                                 ", " + QString::fromUtf8("спасибо")}));
 }
 
 TEST_F(WordFill, BreaksBecomeBreakElementsOfTheRun) {
@@ -146,10 +160,11 @@ TEST_P(FillsTemplate, EveryValueShownNoPlaceholderLeft) {
     EXPECT_FALSE(text.contains('[')) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(WordFill, FillsTemplate,
-                         ::testing::Values(TemplateCase{"invoice", "invdoc.dll", wordfilltest::InvoicePairs()},
-                                           TemplateCase{"act", "actdoc.dll", wordfilltest::ActPairs()}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WordFill, FillsTemplate,
+    ::testing::Values(TemplateCase{"invoice", "invdoc.dll", wordfilltest::InvoicePairs()},
+                      TemplateCase{"act", "actdoc.dll", wordfilltest::ActPairs()}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- copying ---------------------------------------------------------------------------------
 
