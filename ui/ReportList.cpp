@@ -65,6 +65,7 @@ ListItem ListItems::Insert(int i) {
 }
 
 void ListItems::Delete(int i) { list_->Model().Remove(i); }
+void ListItems::Delete(const QList<int>& rows) { list_->Model().RemoveRows(rows); }
 void ListItems::Clear() { list_->Model().Clear(); }
 void ListItems::BeginUpdate() { list_->Model().BeginUpdate(); }
 void ListItems::EndUpdate() { list_->Model().EndUpdate(); }

@@ -73,6 +73,8 @@ public:
                  Attached data = {});
     ListItem Insert(int i);
     void Delete(int i);
+    // Deletes many rows at once (a filter): far faster than one Delete per row.
+    void Delete(const QList<int>& rows);
     void Clear();
     void BeginUpdate();
     void EndUpdate();

@@ -1,5 +1,7 @@
 #include "ui/ReportListModel.h"
 
+#include <algorithm>
+
 #include "ui/IconList.h"
 
 namespace ui {
@@ -14,7 +16,7 @@ int ReportListModel::Append(Row row) {
 
 void ReportListModel::Insert(int i, Row row) {
     if (!updating_) beginInsertRows({}, i, i);
-    rows_.insert(rows_.begin() + i, std::move(row));
+    rows_.insert(rows_.begin() + i, std::make_unique<Row>(std::move(row)));
     if (!updating_) endInsertRows();
 }
 
@@ -23,6 +25,23 @@ void ReportListModel::Remove(int i) {
     if (!updating_) beginRemoveRows({}, i, i);
     rows_.erase(rows_.begin() + i);
     if (!updating_) endRemoveRows();
+}
+
+void ReportListModel::RemoveRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty()) return;
+    if (!updating_) beginResetModel();
+    std::size_t out = 0;
+    qsizetype next = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        while (next < rows.size() && rows[next] < static_cast<int>(i)) ++next;
+        if (next < rows.size() && rows[next] == static_cast<int>(i)) continue;
+        if (out != i) rows_[out] = std::move(rows_[i]);
+        ++out;
+    }
+    rows_.resize(out);
+    if (!updating_) endResetModel();
 }
 
 void ReportListModel::Clear() {
@@ -46,34 +65,34 @@ void ReportListModel::RowChanged(int i, int firstColumn, int lastColumn, const Q
 }
 
 void ReportListModel::SetCaption(int i, const QString& s) {
-    rows_[static_cast<std::size_t>(i)].caption = s;
+    rows_[static_cast<std::size_t>(i)]->caption = s;
     RowChanged(i, 0, 0, {Qt::DisplayRole});
 }
 
 void ReportListModel::SetSubItems(int i, const QStringList& s) {
-    rows_[static_cast<std::size_t>(i)].subItems = s;
+    rows_[static_cast<std::size_t>(i)]->subItems = s;
     RowChanged(i, 1, std::max(1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void ReportListModel::SetSubItem(int i, int k, const QString& s) {
     if (k < 0) return;
-    QStringList& sub = rows_[static_cast<std::size_t>(i)].subItems;
+    QStringList& sub = rows_[static_cast<std::size_t>(i)]->subItems;
     while (sub.size() <= k) sub.append(QString());
     sub[k] = s;
     if (k + 1 < columnCount()) RowChanged(i, k + 1, k + 1, {Qt::DisplayRole});
 }
 
 void ReportListModel::SetImageIndex(int i, int slot) {
-    rows_[static_cast<std::size_t>(i)].imageIndex = slot;
+    rows_[static_cast<std::size_t>(i)]->imageIndex = slot;
     RowChanged(i, 0, 0, {Qt::DecorationRole});
 }
 
 void ReportListModel::SetChecked(int i, bool on) {
-    rows_[static_cast<std::size_t>(i)].checked = on;
+    rows_[static_cast<std::size_t>(i)]->checked = on;
     RowChanged(i, 0, 0, {Qt::CheckStateRole});
 }
 
-void ReportListModel::SetData(int i, Attached data) { rows_[static_cast<std::size_t>(i)].data = data; }
+void ReportListModel::SetData(int i, Attached data) { rows_[static_cast<std::size_t>(i)]->data = data; }
 
 void ReportListModel::SetColumns(const QStringList& captions) {
     const int before = columnCount();

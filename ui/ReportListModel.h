@@ -1,11 +1,12 @@
 #pragma once
 // The rows behind a ReportList: a flat table of caption, sub-items, icon slot, check mark and
-// attached object. Rows are plain structs in one vector, so adding 100 000 rows costs one
-// allocation each for the texts and nothing per row for icons (the icon list is shared).
+// attached object. Rows are plain structs, so adding 100 000 rows costs a few allocations
+// each for the texts and nothing per row for icons (the icon list is shared).
 // Main thread only.
 #include <QAbstractItemModel>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 #include "ui/Attached.h"
@@ -29,10 +30,13 @@ public:
 
     // --- rows ---
     int Count() const { return static_cast<int>(rows_.size()); }
-    const Row& At(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+    const Row& At(int i) const { return *rows_[static_cast<std::size_t>(i)]; }
     int Append(Row row);
     void Insert(int i, Row row);
     void Remove(int i);
+    // Removes the given rows (any order, repeats and positions out of range ignored) in one
+    // pass, telling the views once.
+    void RemoveRows(QList<int> rows);
     void Clear();
     // Between BeginUpdate and EndUpdate, changes tell the views nothing; EndUpdate resets them
     // once (fast bulk loads). Calls nest.
@@ -71,7 +75,8 @@ signals:
 
 private:
     void RowChanged(int i, int firstColumn, int lastColumn, const QList<int>& roles);
-    std::vector<Row> rows_;
+    // One allocation per row, so deleting a row moves pointers, not texts.
+    std::vector<std::unique_ptr<Row>> rows_;
     QStringList columns_;
     const IconList* images_ = nullptr;
     bool checkBoxes_ = false;

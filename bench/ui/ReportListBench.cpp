@@ -88,5 +88,28 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     std::printf("report list: %d rows added one by one and shown: %.3f s\n", rows,
                 t.nsecsElapsed() / 1e9);
+
+    // A filter that keeps every tenth row, deleting the others from the last to the first
+    // one at a time, as the list search does.
+    t.restart();
+    for (int i = list.Items().Count() - 1; i >= 0; --i)
+        if (i % 10 != 0) list.Items().Delete(i);
+    list.render(&frame);
+    QCoreApplication::processEvents();
+    std::printf("report list: %d of %d rows deleted one by one from the end and shown: %.3f s\n",
+                rows - list.Items().Count(), rows, t.nsecsElapsed() / 1e9);
+
+    // The same filter in one call.
+    list.Items().Clear();
+    for (TContact& c : contacts) list.Items().Add(c.Phon, {c.LName}, ui::icons::Mobile, &c);
+    t.restart();
+    QList<int> drop;
+    for (int i = 0; i < list.Items().Count(); ++i)
+        if (i % 10 != 0) drop.append(i);
+    list.Items().Delete(drop);
+    list.render(&frame);
+    QCoreApplication::processEvents();
+    std::printf("report list: %d of %d rows deleted in one call and shown: %.3f s\n",
+                static_cast<int>(drop.size()), rows, t.nsecsElapsed() / 1e9);
     return 0;
 }

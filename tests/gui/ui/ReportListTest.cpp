@@ -122,6 +122,14 @@ private slots:
         QCOMPARE(list.Items().Count(), 3);
         QCOMPARE(list.Items()[1].Caption(), QString("2"));
         list.Items().Insert(0).SetCaption("new");
+        list.Items().Add("4", {});
+        list.Items().Add("5", {});
+        // new 0 2 3 4 5: many rows at once, in any order, repeats and strays ignored.
+        list.Items().Delete(QList<int>{5, 1, 1, 99, -1});
+        QCOMPARE(list.Items().Count(), 4);
+        QCOMPARE(list.Items()[0].Caption(), QString("new"));
+        QCOMPARE(list.Items()[1].Caption(), QString("2"));
+        QCOMPARE(list.Items()[3].Caption(), QString("4"));
         QCOMPARE(list.Items()[0].Caption(), QString("new"));
         QCOMPARE(list.model()->rowCount(), 4);
         list.SetItemIndex(2);
