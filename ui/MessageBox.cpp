@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <memory>
+
 #include "model/TextRules.h"
 #include "ui/DelphiColor.h"
 #include "ui/IconList.h"
@@ -82,6 +84,13 @@ void MessageBox::DestroyForm() { delete FormSlot().data(); }
 
 int MessageBox::Show(QWidget* parent, const QString& Txt, int T, int BT) {
     TMsgBoxForm* f = Form();
+    // A message that arrives while the box is open (a timer's result during a question)
+    // gets a box of its own instead of overwriting the open one.
+    std::unique_ptr<TMsgBoxForm> nested;
+    if (f->isVisible()) {
+        nested = std::make_unique<TMsgBoxForm>();
+        f = nested.get();
+    }
     const QList<MessageLine> lines = ParseMessageText(Txt);
     const QString title = QGuiApplication::applicationDisplayName();
     f->setWindowTitle(title);
@@ -126,6 +135,8 @@ int MessageBox::Show(QWidget* parent, const QString& Txt, int T, int BT) {
         answer = f->Answer();
     }
     h.history.append({Txt, T, BT, answer});
+    constexpr int kHistoryKept = 1000;
+    if (h.history.size() > kHistoryKept) h.history.removeFirst();
     return answer;
 }
 

@@ -11,7 +11,8 @@
 //
 // Tests drive modal flows without blocking: setNextAnswer() queues answers; while one is
 // queued Show() fills the box exactly as for the user (caption, height, lines, buttons) but
-// returns the queued answer instead of waiting. History() records every box shown.
+// returns the queued answer instead of waiting. History() records the boxes shown (the last
+// thousand). A message that arrives while the box is open is shown in a second box.
 #include <QList>
 #include <QString>
 

@@ -161,6 +161,22 @@ private slots:
         QCOMPARE(MessageBox::Show(nullptr, "0=?", 1, BT), answer);
     }
 
+    void aMessageDuringAnOpenBoxGetsItsOwnBox() {
+        TMsgBoxForm* f = MessageBox::Form();
+        int nestedAnswer = -1;
+        QString stillShown;
+        QTimer::singleShot(0, f, [&] {
+            MessageBox::setNextAnswer(0);
+            nestedAnswer = MessageBox::Show(nullptr, "255=Ошибка таймера", 2, 0);
+            stillShown = ui::LabelLinesOf(f->RzPanel1).value(0)->text();
+            f->RzButton2->click();
+        });
+        QCOMPARE(MessageBox::Show(nullptr, "0=Удалить?", 1, 1), 1);
+        QCOMPARE(nestedAnswer, 0);
+        QCOMPARE(stillShown, QString("Удалить?"));
+        QCOMPARE(MessageBox::History().size(), 2);
+    }
+
     void answerHooksAndHistory() {
         MessageBox::setNextAnswer(1);
         MessageBox::setNextAnswer(0);
