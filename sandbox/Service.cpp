@@ -83,6 +83,12 @@ bool Service::Start(const QString& dbPath, int port, QString* error) {
     server->Post(kScriptPath, handler);
     server->Get(kScriptPath, handler);
     server->set_payload_max_length(64u << 20);
+    // The library's default also sets SO_REUSEPORT, which would let a second service share
+    // the port and take half of the requests. Only SO_REUSEADDR (quick restarts) is kept.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int bound = port;
     if (port == 0) {
         bound = server->bind_to_any_port("127.0.0.1");

@@ -47,6 +47,7 @@ void Vendor::CreateSchema() {
         " login TEXT NOT NULL, phone TEXT NOT NULL, text TEXT NOT NULL, sign TEXT NOT NULL,"
         " segments INTEGER NOT NULL, due_at INTEGER NOT NULL,"
         " state INTEGER NOT NULL DEFAULT 0, message_id INTEGER)");  // 0 due, 1 sent, 2 deleted
+    db_.Exec("CREATE INDEX IF NOT EXISTS scheduled_by_due ON scheduled(state, due_at)");
     db_.Exec(
         "CREATE TABLE IF NOT EXISTS invoices(no INTEGER PRIMARY KEY AUTOINCREMENT,"
         " login TEXT NOT NULL, created TEXT NOT NULL, summ TEXT NOT NULL,"

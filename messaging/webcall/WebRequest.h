@@ -25,9 +25,9 @@ void* LoadLib(const QString& fileName);
 // DllLoadingError when `lib` is null.
 void* GetLibProc(void* lib, const char* name);
 
-// Loads webcall and posts `params` to `url`; result := the answer, or "-1" on any failure
-// (no library, no export, failed exchange giving the empty answer is returned as it is).
-// Returns 0, or -1 when the library or export was missing.
+// Loads webcall and posts `params` to `url`; result := the answer. Any failure (no library,
+// no export, a failed exchange, which the library reports as the empty answer) gives "-1".
+// Returns 0 on success, -1 on failure.
 int CallWebRequest(const QString& proxy, const QString& params, QString& result,
                    const QString& url);
 

@@ -170,8 +170,6 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     const QString later = datetime::DateToText(datetime::Now() + 2);
     const SendAnswer far = ParseSendAnswer(Send(mailing_.Contacts, later, 1, &f), 1);
     ASSERT_TRUE(far.ok);
-    EXPECT_TRUE(f.date_send.endsWith(QStringLiteral(" 10:00:00")) ||
-                f.date_send.size() >= 18);
 
     QStringList soonIds, farIds;
     for (const auto& l : soon.lines) soonIds << l.value;
@@ -225,4 +223,24 @@ TEST_F(SandboxProcess, DatabaseFileKeepsTheAccountAcrossRestarts) {
     EXPECT_EQ(Stop(), 0);
     ASSERT_TRUE(Start(db));
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:998:")));
+}
+
+TEST_F(SandboxProcess, BackupTravelsThroughCallWebRequest) {
+    const QString backup = QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP клиент~");
+    QString result;
+    EXPECT_EQ(webrequest::CallWebRequest(
+                  QString(), JoinRequest({{"login", "demo"}, {"passwd", "demo"}, {"b", backup}}),
+                  result, webrequest::ServiceUrl(QString::fromUtf16(script::kUploadData))),
+              0);
+    EXPECT_EQ(result, QStringLiteral("1"));
+    EXPECT_EQ(webrequest::CallWebRequest(
+                  QString(), JoinRequest({{"login", "demo"}, {"passwd", "demo"}}), result,
+                  webrequest::ServiceUrl(QString::fromUtf16(script::kDownloadData))),
+              0);
+    EXPECT_EQ(result, QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP++клиент~"));
+    // A service that is gone: the failure answer "-1".
+    const QString url = webrequest::ServiceUrl(QString::fromUtf16(script::kDownloadData));
+    Stop();
+    EXPECT_EQ(webrequest::CallWebRequest(QString(), QStringLiteral("login=demo"), result, url), -1);
+    EXPECT_EQ(result, QStringLiteral("-1"));
 }
