@@ -60,6 +60,22 @@ QString CleanEditorText(const QString& text, int* caret) {
     return c.t;
 }
 
+QString MacroButtonText(int tag) {
+    static const char16_t* const kText[] = {u" %F ", u" %I ", u" %O ", u" %FIO ", u" %D "};
+    return tag >= 1 && tag <= 5 ? QString::fromUtf16(kText[tag - 1]) : QString();
+}
+
+QString InsertMacro(const QString& text, int line, int column, int tag, int* caret) {
+    const QString insert = MacroButtonText(tag);
+    const qsizetype firstLine = text::SplitLines(text).value(0).size();
+    const qsizetype offset =
+        std::clamp<qsizetype>(qsizetype(line) * firstLine + column, 0, text.size());
+    if (caret) *caret = static_cast<int>(offset + std::max<qsizetype>(insert.size() - 1, 0));
+    QString out = text;
+    out.insert(offset, insert);
+    return out;
+}
+
 EditorCounter MeasureEditorText(const QString& text, const TMailing* M) {
     EditorCounter r;
     r.Length = CalculateMesLength(text, M, r.Count, r.Size);

@@ -25,6 +25,20 @@ struct EditorCounter {
 };
 EditorCounter MeasureEditorText(const QString& text, const TMailing* M);
 
+// The macro buttons of the editor by tag: 1 " %F ", 2 " %I ", 3 " %O ", 4 " %FIO ", 5 " %D ";
+// other tags give "".
+QString MacroButtonText(int tag);
+
+// Puts the macro of button `tag` into the text at the caret given as line and column (both
+// from 0): offset = line x (length of the first line) + column, clamped to the text. `caret`
+// gets the new caret position, just before the inserted text's trailing blank.
+QString InsertMacro(const QString& text, int line, int column, int tag, int* caret);
+
+// A template chosen from the "Шаблон" menu goes to the end of the text after a blank.
+inline QString AppendTemplate(const QString& text, const QString& templateText) {
+    return text + u' ' + templateText;
+}
+
 // The group box caption before any text is measured.
 inline constexpr const char16_t* kEditorIdleCaption = u" Текст сообщения:  ";
 

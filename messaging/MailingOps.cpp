@@ -135,6 +135,13 @@ int UpdateAfterContactEdit(TMailing& M, const QString& Old_Value, const TContact
     return updated;
 }
 
+int RecipientImage(const TContact& c) {
+    if (c.Status1 == 1) return 4;
+    const bool failed = c.Status == -1;
+    if (c.Phon.size() > 2 && c.Phon[2] == u'9') return failed ? 57 : 40;
+    return failed ? 58 : 49;
+}
+
 int SetContactStatus(TMailing& M, const QString& PN, int S) {
     return SetStatusIn(M.Contacts, PN, S);
 }

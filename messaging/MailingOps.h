@@ -41,6 +41,10 @@ struct RecipientListHooks {
 int UpdateAfterContactEdit(TMailing& M, const QString& Old_Value, const TContact& C1,
                            const RecipientListHooks& view = {});
 
+// The list image of a recipient: 4 when blacklisted; for a mobile number (third character
+// "9", as in +79...) 40, or 57 when Status is -1; for any other number 49, or 58.
+int RecipientImage(const TContact& c);
+
 // Status := S on every recipient with phone PN; index of the last one changed, or -1.
 int SetContactStatus(TMailing& M, const QString& PN, int S);
 // Subgroups first, then own contacts; the result is that of the own contacts.

@@ -84,6 +84,18 @@ TEST_F(Recipients, EditOfAnotherPhoneOnlyRefreshes) {
     EXPECT_EQ(M.Contacts.size(), 4u);
 }
 
+TEST(RecipientImages, ByPhoneStatusAndBlacklist) {
+    EXPECT_EQ(RecipientImage(*Contact("+79001112233")), 40);
+    EXPECT_EQ(RecipientImage(*Contact("+74951112233")), 49);
+    auto failed = Contact("+79001112233");
+    failed->Status = -1;
+    EXPECT_EQ(RecipientImage(*failed), 57);
+    failed->Phon = "+74951112233";
+    EXPECT_EQ(RecipientImage(*failed), 58);
+    EXPECT_EQ(RecipientImage(*Contact("+79001112233", "", "", "", 0, 1)), 4);
+    EXPECT_EQ(RecipientImage(*Contact("")), 49);
+}
+
 class Hierarchy : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -138,4 +138,16 @@ TEST(Counter, HintStoredTextAndColour) {
     EXPECT_FALSE(MeasureEditorText("   ", nullptr).Filled);
 }
 
+TEST(MacroButtons, InsertAtCaretAndPlaceCaretBeforeTrailingBlank) {
+    int caret = -1;
+    EXPECT_EQ(InsertMacro("Hello!", 0, 5, 2, &caret), "Hello %I !");
+    EXPECT_EQ(caret, 5 + 4 - 1);
+    EXPECT_EQ(InsertMacro("", 0, 0, 4, &caret), " %FIO ");
+    EXPECT_EQ(caret, 5);
+    EXPECT_EQ(InsertMacro("ab", 3, 9, 1, &caret), "ab %F ");  // past the end: appended
+    EXPECT_EQ(InsertMacro("ab", 0, 1, 9, &caret), "ab");      // unknown tag inserts nothing
+    EXPECT_EQ(MacroButtonText(5), " %D ");
+    EXPECT_EQ(AppendTemplate("Hi", "%I, с днем рожения!"), "Hi %I, с днем рожения!");
+}
+
 }  // namespace
