@@ -116,16 +116,17 @@ void CascadeBelow(const ContactList& own, const GroupList& groups, const TContac
 // Merging with a set of case-folded lines gives the same list in linear time.
 class PhoneListMerge {
 public:
-    explicit PhoneListMerge(const QString& s) : lines_(text::SplitLines(s)) {
-        seen_.reserve(lines_.size());
-        for (const QString& l : lines_) seen_.insert(l.toCaseFolded());
+    PhoneListMerge(const QString& s, int phones) : lines_(text::SplitLines(s)) {
+        seen_.reserve(lines_.size() + phones);
+        lines_.reserve(lines_.size() + phones);
+        for (const QString& l : lines_) seen_.insert(Folded(l));
         settled_ = lines_.size();
     }
 
     void AddPhonesOf(const ContactList& list) {
         for (const auto& c : list) {
             if (!c) continue;
-            QString key = c->Phon.toCaseFolded();
+            QString key = Folded(c->Phon);
             if (seen_.contains(key)) continue;
             seen_.insert(std::move(key));
             lines_.append(c->Phon);
@@ -138,12 +139,12 @@ public:
         for (qsizetype i = settled_; i < lines_.size(); ++i) {
             const QString line = lines_[i];
             if (!line.contains(u'\r') && !line.contains(u'\n')) continue;
-            seen_.remove(line.toCaseFolded());
+            seen_.remove(Folded(line));
             const QStringList parts = text::SplitLines(line + QString::fromUtf16(text::kCrLf));
             lines_.removeAt(i);
             for (qsizetype k = 0; k < parts.size(); ++k) {
                 lines_.insert(i + k, parts[k]);
-                seen_.insert(parts[k].toCaseFolded());
+                seen_.insert(Folded(parts[k]));
             }
             i += parts.size() - 1;
         }
@@ -153,6 +154,13 @@ public:
     QString Text() const { return text::JoinLines(lines_); }
 
 private:
+    // Phones are nearly always digits and "+": those fold to themselves without a copy.
+    static QString Folded(const QString& s) {
+        for (QChar ch : s)
+            if (ch.unicode() >= u'A') return s.toCaseFolded();
+        return s;
+    }
+
     QStringList lines_;
     QSet<QString> seen_;  // case-folded lines of lines_
     qsizetype settled_ = 0;
@@ -161,7 +169,7 @@ private:
 // Walks one object's own contacts and its groups in the order the per-level recursion would,
 // crossing a level at each entry into and each return from a group.
 QString MergedPhones(const ContactList& own, const GroupList& groups, const QString& s) {
-    PhoneListMerge merge(s);
+    PhoneListMerge merge(s, CountBelow(own, groups));
     merge.AddPhonesOf(own);
     struct Frame {
         const GroupList* list;

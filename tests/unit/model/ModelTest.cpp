@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // TSession creation and first-run content
 
-TEST(Session, StartsWithItsDefaults) {
+TEST(SessionCreation, StartsWithItsDefaults) {
     const TDateTime before = datetime::Now();
     TSession s;
     EXPECT_DOUBLE_EQ(s.Tarif, 0.95);
@@ -208,7 +208,7 @@ TEST(Session, StartsWithItsDefaults) {
     EXPECT_TRUE(s.ABooks.empty() && s.Mailings.empty() && s.Templates.empty());
 }
 
-TEST(Session, InitLoadingAddsFirstRunContentOnce) {
+TEST(SessionCreation, InitLoadingAddsFirstRunContentOnce) {
     TSession s;
     s.InitLoading();
     ASSERT_EQ(s.ABooks.size(), 1u);
@@ -245,7 +245,7 @@ TEST(Session, InitLoadingAddsFirstRunContentOnce) {
     EXPECT_EQ(s.Mailings.size(), 1u);
 }
 
-TEST(Session, InitLoadingLeavesAnExistingSessionAlone) {
+TEST(SessionCreation, InitLoadingLeavesAnExistingSessionAlone) {
     TSession s;
     s.ABooks.push_back(std::make_unique<TABook>());
     s.InitLoading();
@@ -254,7 +254,7 @@ TEST(Session, InitLoadingLeavesAnExistingSessionAlone) {
     EXPECT_TRUE(s.Mailings.empty());
 }
 
-TEST(Session, SupportContactOutlivesTheGroupInTheMailing) {
+TEST(SessionCreation, SupportContactOutlivesTheGroupInTheMailing) {
     TSession s;
     s.InitLoading();
     std::weak_ptr<TContact> contact = s.Mailings[0]->Contacts[0];
