@@ -25,11 +25,6 @@ namespace {
 
 QString Macro(const MacroDef& m) { return QString::fromUtf16(m.macro); }
 
-// Kind 0 value: the phone without its first character when that is "+".
-QString PhoneWithoutPlus(const QString& phone) {
-    return phone.startsWith(u'+') ? phone.mid(1) : phone;
-}
-
 bool TakesPart(const TContact* c) { return c && !c->Phon.isEmpty() && c->Status1 != 1; }
 
 }  // namespace
@@ -149,9 +144,15 @@ QString GetContactsFieldList(const ContactList& Lst, int Kind) {
                                               u"/_FIO_/=", u"/_D_/="};
     if (Kind < 0 || Kind > 5) return {};
     QString out = QString::fromUtf16(kPrefix[Kind]);
+    out.reserve(static_cast<qsizetype>(Lst.size()) * (Kind == 0 || Kind == 4 ? 13 : 10));
+    // Values are appended piece by piece: this runs for every recipient of a send.
     for (const auto& c : Lst) {
         if (!TakesPart(c.get())) continue;
-        out += Kind == 0 ? PhoneWithoutPlus(c->Phon) : FieldValue(*c, Kind);
+        switch (Kind) {
+            case 0: out += QStringView(c->Phon).mid(c->Phon.startsWith(u'+') ? 1 : 0); break;
+            case 4: out += c->LName + u' ' + c->FName + u' ' + c->MName; break;
+            default: out += FieldValue(*c, Kind); break;
+        }
         out += u';';
     }
     return out;

@@ -15,12 +15,19 @@ QString ScriptUrl(const QString& base, const QString& scriptName) {
 }
 
 QString JoinRequest(const QList<RequestParam>& params) {
+    qsizetype size = 0;
+    for (const RequestParam& p : params) size += p.name.size() + p.value.size() + 3;
     QString out;
+    out.reserve(size);
     for (const RequestParam& p : params) {
         if (!out.isEmpty()) out += QStringLiteral("\r\n");
-        QString v = p.value;
-        v.replace(u'\r', u' ').replace(u'\n', u' ');
-        out += p.name + u'=' + v;
+        out += p.name;
+        out += u'=';
+        const qsizetype from = out.size();
+        out += p.value;
+        QChar* d = out.data();
+        for (qsizetype i = from; i < out.size(); ++i)
+            if (d[i] == u'\r' || d[i] == u'\n') d[i] = u' ';
     }
     return out;
 }
