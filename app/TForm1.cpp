@@ -68,6 +68,7 @@ TForm1::TForm1(TSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session), saver_(new SessionSaver(session, this)) {
     setObjectName(QStringLiteral("Form1"));
     GetInstallationId();  // computed once and kept for the run
+    app::SetTitle(QStringLiteral("Vestrel v.") + session_.Ver);  // as the loader set it
     setWindowTitle(app::Title());
     setWindowIcon(QIcon(pictures::Logo(64)));
     setWindowModality(Qt::ApplicationModal);
