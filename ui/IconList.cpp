@@ -19,7 +19,9 @@ const QColor kBlue(38, 104, 196);
 const QColor kOrange(236, 140, 24);
 const QColor kPaper(252, 252, 248);
 
-QPen Pen(const QColor& c, qreal w = 2.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Pen(const QColor& c, qreal w = 2.0) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void Disc(QPainter& p, const QPointF& c, qreal r, const QColor& fill) {
     p.setPen(Pen(fill.darker(140), 1.5));
@@ -194,8 +196,8 @@ std::vector<Draw> Il1Pictures() {
         p.drawLine(QPointF(3, 28), QPointF(29, 28));
         p.setBrush(kBlue);
         p.setPen(Pen(kBlue.darker(150), 1.2));
-        p.drawPolygon(QPolygonF({QPointF(18, 20), QPointF(27, 5), QPointF(30, 7), QPointF(21, 22),
-                                 QPointF(17, 24)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(18, 20), QPointF(27, 5), QPointF(30, 7), QPointF(21, 22), QPointF(17, 24)}));
     };
     d[icons::Connected] = [](QPainter& p) {
         Globe(p, QColor(40, 140, 210));

@@ -55,7 +55,8 @@ ProgressPanel::ProgressPanel(QWidget* owner) : QFrame(owner) {
     bar_->setPalette(pal);
     bar_->hide();
     LivePanels().insert(this);
-    connect(this, &QObject::destroyed, [p = static_cast<const void*>(this)] { LivePanels().remove(p); });
+    connect(this, &QObject::destroyed,
+            [p = static_cast<const void*>(this)] { LivePanels().remove(p); });
 }
 
 void ProgressPanel::SetCaption(const QString& s) {

@@ -35,10 +35,9 @@ bool ListItem::Selected() const {
 }
 
 void ListItem::SetSelected(bool on) {
-    list_->selectionModel()->select(
-        Model().index(index_, 0),
-        (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-            QItemSelectionModel::Rows);
+    list_->selectionModel()->select(Model().index(index_, 0), (on ? QItemSelectionModel::Select
+                                                                  : QItemSelectionModel::Deselect) |
+                                                                  QItemSelectionModel::Rows);
 }
 
 void ListItem::MakeVisible() {

@@ -92,7 +92,9 @@ void ReportListModel::SetChecked(int i, bool on) {
     RowChanged(i, 0, 0, {Qt::CheckStateRole});
 }
 
-void ReportListModel::SetData(int i, Attached data) { rows_[static_cast<std::size_t>(i)]->data = data; }
+void ReportListModel::SetData(int i, Attached data) {
+    rows_[static_cast<std::size_t>(i)]->data = data;
+}
 
 void ReportListModel::SetColumns(const QStringList& captions) {
     const int before = columnCount();

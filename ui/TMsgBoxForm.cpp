@@ -88,9 +88,7 @@ void TMsgBoxForm::AppendLine(QWidget* label) {
     lines_->insertWidget(lines_->count() - 1, label);
 }
 
-int TMsgBoxForm::TextWidth() const {
-    return kWidth - kPictureColumn - 24 - 2;
-}
+int TMsgBoxForm::TextWidth() const { return kWidth - kPictureColumn - 24 - 2; }
 
 void TMsgBoxForm::Finish(int answer) {
     answer_ = answer;

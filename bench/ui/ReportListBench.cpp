@@ -52,8 +52,8 @@ double FillAndShow(ui::ReportList& list, std::vector<TContact>& contacts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     for (int r = 0; r < repeats; ++r) times.push_back(FillAndShow(list, contacts));
     std::sort(times.begin(), times.end());
-    std::printf("report list: %d rows added and shown: best %.3f s, median %.3f s, worst %.3f s"
-                " (%d runs)\n",
-                rows, times.front(), times[times.size() / 2], times.back(), repeats);
+    std::printf(
+        "report list: %d rows added and shown: best %.3f s, median %.3f s, worst %.3f s"
+        " (%d runs)\n",
+        rows, times.front(), times[times.size() / 2], times.back(), repeats);
     std::printf("rows in the list: %d, first %s\n", list.Items().Count(),
                 qPrintable(list.Items()[0].Caption()));
 

@@ -33,10 +33,9 @@ private slots:
         for (int i = 0; i < 30; ++i) longText += "слово ";
         ui::LineLabel* wide = nullptr;
         ui::LineLabel* narrow = nullptr;
-        ui::AddLabelLine(&box, longText, ui::Regular, QColor(Qt::yellow),
-                         Qt::black, 380, 0, 0, &wide);
-        ui::AddLabelLine(&box, longText, ui::Regular, QColor(), Qt::black,
-                         120, 0, 0, &narrow);
+        ui::AddLabelLine(&box, longText, ui::Regular, QColor(Qt::yellow), Qt::black, 380, 0, 0,
+                         &wide);
+        ui::AddLabelLine(&box, longText, ui::Regular, QColor(), Qt::black, 120, 0, 0, &narrow);
         QVERIFY(narrow->height() > wide->height());
         QVERIFY(wide->autoFillBackground());
         QCOMPARE(wide->palette().color(QPalette::Window), QColor(Qt::yellow));

@@ -44,8 +44,8 @@ private slots:
         QTest::newRow("30 characters fit one row") << "0=" + QString(30, u'a') << 105;
         QTest::newRow("31 characters take two") << "0=" + QString(31, u'a') << 121;
         QTest::newRow("empty red line adds nothing") << "0=Вопрос\r\n255=" << 105;
-        QTest::newRow("rows of every line add up") << "0=a\n255=b\r$000E9A0E=" + QString(61, u'c')
-                                                   << 16 * 5 + 89;
+        QTest::newRow("rows of every line add up")
+            << "0=a\n255=b\r$000E9A0E=" + QString(61, u'c') << 16 * 5 + 89;
         QTest::newRow("empty text") << "" << 89;
     }
     void height() {

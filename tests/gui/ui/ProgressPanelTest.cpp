@@ -90,8 +90,8 @@ private slots:
             seen << label.text().mid(QString("Загрузка: Адресные книги (0 / 2) ").size());
         }
         QVERIFY(label.text().startsWith("Загрузка: Адресные книги (0 / 2) "));
-        const QStringList expected{"",       ".",    "..", "...", "....",  ".....", "......", ".",
-                                   "..",     "...",  "....", ".....", "......", ".",    ".."};
+        const QStringList expected{"",   ".",   "..",   "...",   "....",   ".....", "......", ".",
+                                   "..", "...", "....", ".....", "......", ".",     ".."};
         QCOMPARE(seen, expected);
     }
 

@@ -71,7 +71,8 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         const QRect r = list.visualRect(m->index(2, 0));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() + 10, r.center().y()));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy[0][0].toInt(), 2);
         QVERIFY(list.Items()[2].Checked());

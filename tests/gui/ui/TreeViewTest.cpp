@@ -151,8 +151,8 @@ private slots:
         opt.initFrom(&tree);
         opt.rect = r;
         opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt,
-                                                       &tree);
+        const QRect box =
+            tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, box.center());
         QCOMPARE(spy.count(), 1);
         QCOMPARE(tree.ItemState(root), Qt::Checked);
