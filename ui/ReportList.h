@@ -102,6 +102,7 @@ public:
     int ColumnCount() const { return static_cast<int>(model_->Columns().size()); }
     QString ColumnCaption(int c) const;
     void SetColumnCaption(int c, const QString& caption);
+    void SetShowColumnHeaders(bool on) { setHeaderHidden(!on); }
 
     // --- look and behaviour ---
     void SetCheckBoxes(bool on) { model_->SetCheckBoxes(on); }

@@ -142,7 +142,6 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     const int c = index.column();
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             if (c == 0) return r.caption;
             return c - 1 < r.subItems.size() ? r.subItems[c - 1] : QString();
         case Qt::DecorationRole:
