@@ -52,7 +52,7 @@ void Vendor::CreateSchema() {
         "CREATE TABLE IF NOT EXISTS invoices(no INTEGER PRIMARY KEY AUTOINCREMENT,"
         " login TEXT NOT NULL, created TEXT NOT NULL, summ TEXT NOT NULL,"
         " status INTEGER NOT NULL, smscnt INTEGER NOT NULL, purpose TEXT NOT NULL,"
-        " email TEXT NOT NULL DEFAULT '')");
+        " email TEXT NOT NULL DEFAULT '', created_ms INTEGER NOT NULL DEFAULT 0)");
     db_.Exec(
         "CREATE TABLE IF NOT EXISTS acts(no TEXT PRIMARY KEY, login TEXT NOT NULL,"
         " ms TEXT NOT NULL, sms_sent TEXT NOT NULL, date_start TEXT NOT NULL,"
@@ -181,6 +181,23 @@ void Vendor::Advance() {
         if (IsSignatureRequest(row[2].toString(), &sign) && IsRegistrableSign(sign))
             db_.Exec("INSERT OR IGNORE INTO signs(login, sign) VALUES (?, ?)", {row[1], sign});
         db_.Exec("UPDATE tickets SET applied = 1 WHERE id = ?", {row[0]});
+    }
+    if (options_.invoicePaidAfterMs <= 0) return;
+    const QString today = ServiceTime(now).date().toString(Qt::ISODate);
+    const auto payable = db_.Query(
+        "SELECT no, login, summ, smscnt, created FROM invoices"
+        " WHERE status = 0 AND created_ms > 0 AND created_ms <= ?",
+        {now - options_.invoicePaidAfterMs});
+    for (const auto& row : payable) {
+        InTransaction(db_, [&] {
+            return db_.Exec("UPDATE invoices SET status = 1 WHERE no = ?", {row[0]}) &&
+                   db_.Exec("UPDATE accounts SET balance = balance + ? WHERE login = ?",
+                            {row[3], row[1]}) &&
+                   db_.Exec("INSERT OR REPLACE INTO acts(no, login, ms, sms_sent, date_start,"
+                            " date_end) VALUES (?,?,?,?,?,?)",
+                            {QString::number(row[0].toLongLong()), row[1], row[2],
+                             QString::number(row[3].toLongLong()), row[4], today});
+        });
     }
 }
 

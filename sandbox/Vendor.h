@@ -6,7 +6,7 @@
 // notice. Sends charge the balance per accepted recipient and SMS; delivery statuses move on
 // with the clock (see WireText.h for the delivery model); scheduled messages go out when due;
 // invoices, acts, support tickets (answered after a while), credential changes and contact
-// backups are kept per account. A fresh database holds the demo account "demo"/"demo" and
+// backups are kept per account; an ordered invoice is paid by itself after a while. A fresh database holds the demo account "demo"/"demo" and
 // the program's default account "defualt"/"907153".
 //
 // Thread-safe: every Handle() runs under one mutex.
@@ -28,6 +28,9 @@ using Clock = std::function<qint64()>;
 struct VendorOptions {
     qint64 finalAfterMs = 40000;          // a message reaches its final status after this
     qint64 ticketAnswerAfterMs = 120000;  // a support ticket is closed with an answer after this
+    // An ordered invoice counts as paid after this (its SMS are credited and an act is
+    // drawn up), so a demo shows the whole invoice cycle; 0 = never.
+    qint64 invoicePaidAfterMs = 180000;
     QString latestVersion = QStringLiteral("1.07.7.3");  // offered by the version check
 };
 
@@ -54,7 +57,7 @@ private:
     void CreateSchema();
     void SeedDemoData();
     // Scheduled messages whose time has come go out; closed signature tickets register
-    // their signature.
+    // their signature; invoices old enough are paid.
     void Advance();
     // The login when `params` carry an existing login and its password; empty otherwise.
     QString Authenticate(const Params& params);

@@ -141,11 +141,11 @@ QString Vendor::SendInvoice(const Params& p) {
     const qint64 count = p.value(QStringLiteral("smscnt")).trimmed().toLongLong(&countOk);
     if (!sumOk || !countOk || sum <= 0 || count <= 0) return kFailureAnswer;
     const QString created = ServiceTime(Now()).date().toString(Qt::ISODate);
-    if (!db_.Exec("INSERT INTO invoices(login, created, summ, status, smscnt, purpose, email)"
-                  " VALUES (?,?,?,0,?,?,?)",
+    if (!db_.Exec("INSERT INTO invoices(login, created, summ, status, smscnt, purpose, email,"
+                  " created_ms) VALUES (?,?,?,0,?,?,?,?)",
                   {login, created, QString::number(sum, 'f', 2), count,
                    QStringLiteral("Оплата услуг SMS-рассылки (%1 СМС)").arg(count),
-                   p.value(QStringLiteral("email")).trimmed()}))
+                   p.value(QStringLiteral("email")).trimmed(), Now()}))
         return kFailureAnswer;
     return QString::number(db_.LastInsertId());
 }

@@ -1,5 +1,8 @@
 // vestrel-sandbox: the local stand-in for the vendor SMS service.
 //   vestrel-sandbox --port N [--db FILE] [--final-after SECONDS] [--ticket-after SECONDS]
+//                   [--pay-after SECONDS]
+// --final-after: a message's final status after this (40); --ticket-after: support tickets
+// answered after this (120); --pay-after: ordered invoices paid after this (180, 0 = never).
 // Prints its base URL on the first line of standard output and serves until SIGTERM/SIGINT.
 // Without --db the data lives in memory and is gone when it stops.
 #include <csignal>
@@ -15,7 +18,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: vestrel-sandbox --port N [--db FILE] [--final-after SECONDS]"
-                 " [--ticket-after SECONDS]\n"
+                 " [--ticket-after SECONDS] [--pay-after SECONDS]\n"
                  "  --port 0 picks a free port; the service listens on 127.0.0.1 only.\n");
 }
 
@@ -30,7 +33,7 @@ bool ReadNumber(const char* text, long min, long max, long* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long port = -1, finalAfter = -1, ticketAfter = -1;
+    long port = -1, finalAfter = -1, ticketAfter = -1, payAfter = -1;
     QString db;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
             ++i;
         else if (arg == "--ticket-after" && hasValue &&
                  ReadNumber(argv[i + 1], 0, 86400, &ticketAfter))
+            ++i;
+        else if (arg == "--pay-after" && hasValue && ReadNumber(argv[i + 1], 0, 86400, &payAfter))
             ++i;
         else {
             Usage();
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
     sandbox::VendorOptions options;
     if (finalAfter >= 0) options.finalAfterMs = finalAfter * 1000;
     if (ticketAfter >= 0) options.ticketAnswerAfterMs = ticketAfter * 1000;
+    if (payAfter >= 0) options.invoicePaidAfterMs = payAfter * 1000;
     sandbox::Service service(options);
     QString error;
     if (!service.Start(db, int(port), &error)) {

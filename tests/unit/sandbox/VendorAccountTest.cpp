@@ -73,6 +73,27 @@ TEST_F(VendorTest, InvoicesOrderedRecalledAndListedWithActs) {
               QStringLiteral("0"));
 }
 
+TEST_F(VendorTest, OrderedInvoiceIsPaidWithItsActAfterAWhile) {
+    const QString number = Ask("vestrel_send_invoice.php",
+                               {{"hid", "1"}, {"summ", "95"}, {"smscnt", "100"}, {"email", ""}});
+    Advance(179000);
+    EXPECT_TRUE(Ask("vestrel_chk_invoice_1.php", {{"hid", "1"}, {"invoices", ""}})
+                    .startsWith(number + QStringLiteral("~2026-03-05~95.00~0~")));
+    EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1000);
+    Advance(1000);
+    const QString paid = Ask("vestrel_chk_invoice_1.php", {{"hid", "1"}, {"invoices", ""}});
+    EXPECT_TRUE(paid.startsWith(number + QStringLiteral("~2026-03-05~95.00~1~"))) << paid.toStdString();
+    EXPECT_TRUE(paid.contains(QStringLiteral("!act~%1~95.00~100~2026-03-05~2026-03-05;").arg(number)));
+    EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1100);
+    // A recalled invoice is never paid.
+    const QString recalled = Ask("vestrel_send_invoice.php",
+                                 {{"hid", "1"}, {"summ", "9.5"}, {"smscnt", "10"}, {"email", ""}});
+    Ask("vestrel_del_invoice.php", {{"hid", "1"}, {"num", recalled}, {"email", ""}});
+    Advance(600000);
+    Ask("vestrel_chk_client.php", {});
+    EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1100);
+}
+
 TEST_F(VendorTest, TicketsAreAnsweredAndSignatureRequestsRegistered) {
     const QString general = Ask("vestrel_send_ticket.php", {{"hid", "1"}, {"txt", "Вопрос: 100-- скидка"}});
     const QString sign =
