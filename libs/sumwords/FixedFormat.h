@@ -1,5 +1,6 @@
 #pragma once
-// The amount's first step: the value as the original program's fixed formatting writes it.
+// The amount's first step: the value in the classic fixed formatting of an 80-bit extended
+// (two decimals, 18 significant digits), which decides the kopecks of every amount.
 #include <string>
 
 namespace sumwords {
@@ -7,9 +8,9 @@ namespace sumwords {
 // The value with two decimals, right-aligned in 21 characters (longer texts are not cut).
 //
 // Digits: the value rounded to 18 significant digits (the precision of the 80-bit extended
-// type), then to two decimals with halves rounded away from zero on those digits; so 0.125
-// gives "0.13" and 2.675, which as a binary number is a little below 2.675, "2.68" only when
-// its 18 digits read 2.67500000000000000. A value that rounds to zero is written without sign.
+// type), then to two decimals with halves rounded away from zero on those digits: 0.125 gives
+// "0.13" (printf's exact rounding would give "0.12"), and the double nearest 1.005, whose 18
+// digits read 1.00499999999999989, gives "1.00". A value that rounds to zero has no sign.
 //
 // When the integer part has more than 18 digits, fixed notation would show digits the type
 // does not hold, and the text falls back to the general scientific form: the 18 digits without
