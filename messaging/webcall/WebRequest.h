@@ -16,6 +16,9 @@ public:
 
 inline constexpr const char* kWebcall = "webcall.dll";
 inline constexpr const char* kWebcallx = "webcallx.dll";
+// The Devino session address for SendRequestSSL; webcallx sends it to $VESTREL_DEVINO_URL
+// instead when that is set.
+inline constexpr const char* kDevinoSessionUrl = "https://integrationapi.net/rest/User/SessionId";
 
 // Loads a library of the Dll folder (paths::DllFolder()) by its file name; nullptr when it
 // cannot be loaded. Libraries are never unloaded.
