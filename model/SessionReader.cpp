@@ -7,13 +7,13 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <pugixml.hpp>
 
 #include "model/Cp1251.h"
 #include "model/E12Text.h"
 #include "model/Numbers.h"
 #include "model/SessionErrors.h"
 #include "model/SessionFileText.h"
+#include "model/SessionXmlReader.h"
 #include "model/TSession.h"
 
 namespace {
@@ -42,51 +42,26 @@ void TickEvery30(int position) {
     if (position % 30 == 0 && tLoad && tLoad->session->OnLoadTick) tLoad->session->OnLoadTick();
 }
 
-QString FromUtf8(const char* s) { return QString::fromUtf8(s, qsizetype(std::strlen(s))); }
-
-// The text of an element: all character data inside it, descendants included. Elements keep
-// their first character data as their value (parse_embed_pcdata).
-QString ElementText(const pugi::xml_node& element) {
-    if (!element) return {};
-    pugi::xml_node child = element.first_child();
-    if (!child) return FromUtf8(element.value());
-    std::string text = element.value();
-    // Depth-first walk without recursion: a hostile file may nest very deep.
-    pugi::xml_node n = child;
-    while (n && n != element) {
-        text += n.value();  // character data, or an element's embedded first character data
-        if (n.type() == pugi::node_element && n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != element && !n.next_sibling()) n = n.parent();
-        if (n != element) n = n.next_sibling();
-    }
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QString Field(const pugi::xml_node& parent, const char* name) {
-    return ElementText(parent.child(name));
-}
+QString Field(XmlElement& parent, const char* name) { return parent.Text(name); }
 
 [[noreturn]] void Fail(const char* name, const QString& value, const char* what) {
     throw ReadFailure{QStringLiteral("Элемент %1: «%2» %3")
                           .arg(QLatin1String(name), value, QString::fromUtf8(what))};
 }
 
-int MustInt(const pugi::xml_node& parent, const char* name) {
+int MustInt(XmlElement& parent, const char* name) {
     const QString t = Field(parent, name);
     int v = 0;
     if (!numbers::TextToInt(t, &v)) Fail(name, t, "не является целым числом");
     return v;
 }
 
-int IntOrZero(const pugi::xml_node& parent, const char* name) {
+int IntOrZero(XmlElement& parent, const char* name) {
     if (Field(parent, name).isEmpty()) return 0;
     return MustInt(parent, name);
 }
 
-TDateTime MustDate(const pugi::xml_node& parent, const char* name, const QString& ifEmpty = {}) {
+TDateTime MustDate(XmlElement& parent, const char* name, const QString& ifEmpty = {}) {
     QString t = Field(parent, name);
     if (t.isEmpty() && !ifEmpty.isEmpty()) t = ifEmpty;
     TDateTime v = 0;
@@ -94,34 +69,29 @@ TDateTime MustDate(const pugi::xml_node& parent, const char* name, const QString
     return v;
 }
 
-TDateTime MustDateTime(const pugi::xml_node& parent, const char* name) {
+TDateTime MustDateTime(XmlElement& parent, const char* name) {
     const QString t = Field(parent, name);
     TDateTime v = 0;
     if (!datetime::TextToDateTime(t, &v)) Fail(name, t, "не является датой и временем");
     return v;
 }
 
-bool MustFlag(const pugi::xml_node& parent, const char* name) {
+bool MustFlag(XmlElement& parent, const char* name) {
     const QString t = Field(parent, name);
     bool v = false;
     if (!numbers::TextToBool(t, &v)) Fail(name, t, "не является логическим значением");
     return v;
 }
 
-// Calls read(child, position, count) for every element child of parent's first `list`.
+// Calls read(child, position, count) for every child element of parent's first `list`.
 template <class Read>
-void ForEachItem(const pugi::xml_node& parent, const char* list, Read read) {
-    const pugi::xml_node l = parent.child(list);
-    int count = 0;
-    for (pugi::xml_node c = l.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) ++count;
-    int i = 0;
-    for (pugi::xml_node c = l.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) read(c, i++, count);
+void ForEachItem(XmlElement& parent, const char* list, Read read) {
+    const int count = parent.CountOf(list);
+    parent.ForEach(list, [&](XmlElement& item, int i) { read(item, i, count); });
 }
 
-void ReadContacts(const pugi::xml_node& parent, ContactList& contacts) {
-    ForEachItem(parent, "Contacts", [&](const pugi::xml_node& c, int i, int) {
+void ReadContacts(XmlElement& parent, ContactList& contacts) {
+    ForEachItem(parent, "Contacts", [&](XmlElement& c, int i, int) {
         TickEvery30(i);
         auto contact = std::make_shared<TContact>();
         contacts.push_back(contact);
@@ -129,8 +99,8 @@ void ReadContacts(const pugi::xml_node& parent, ContactList& contacts) {
     });
 }
 
-void ReadGroups(const pugi::xml_node& parent, const char* list, GroupList& groups) {
-    ForEachItem(parent, list, [&](const pugi::xml_node& g, int, int) {
+void ReadGroups(XmlElement& parent, const char* list, GroupList& groups) {
+    ForEachItem(parent, list, [&](XmlElement& g, int, int) {
         auto group = std::make_unique<TGroup>();
         group->Init();
         groups.push_back(std::move(group));
@@ -158,9 +128,9 @@ void Progress(const char* title, int position, int count) {
 
 // Reads a list of the session: progress text, new object, added, then read.
 template <class T, class Make>
-void ReadSessionList(const pugi::xml_node& session, const char* list, const char* title,
+void ReadSessionList(XmlElement& session, const char* list, const char* title,
                      OwnedList<T>& items, Make make) {
-    ForEachItem(session, list, [&](const pugi::xml_node& n, int i, int count) {
+    ForEachItem(session, list, [&](XmlElement& n, int i, int count) {
         if (title) Progress(title, i, count);
         items.push_back(make());
         items.back()->LoadFromXMLNode(n);
@@ -174,7 +144,7 @@ std::unique_ptr<T> Made() {
 
 }  // namespace
 
-int TContact::LoadFromXMLNode(const pugi::xml_node& N) {
+int TContact::LoadFromXMLNode(XmlElement& N) {
     return Guarded(false, [&] {
         Phon = Field(N, "Phon");
         FName = Field(N, "FName");
@@ -192,7 +162,7 @@ int TContact::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TGroup::LoadFromXMLNode(const pugi::xml_node& N) {
+int TGroup::LoadFromXMLNode(XmlElement& N) {
     return Guarded(true, [&] {
         Name = Field(N, "Name");
         Info = Field(N, "Info");
@@ -208,7 +178,7 @@ int TGroup::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TABook::LoadFromXMLNode(const pugi::xml_node& N) {
+int TABook::LoadFromXMLNode(XmlElement& N) {
     return Guarded(true, [&] {
         Name = Field(N, "Name");
         Info = Field(N, "Info");
@@ -218,7 +188,7 @@ int TABook::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TMailing::LoadFromXMLNode(const pugi::xml_node& N) {
+int TMailing::LoadFromXMLNode(XmlElement& N) {
     return Guarded(false, [&] {
         Name = Field(N, "Name");
         Sign = Field(N, "Sign");
@@ -232,21 +202,21 @@ int TMailing::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TTemplate::LoadFromXMLNode(const pugi::xml_node& N) {
+int TTemplate::LoadFromXMLNode(XmlElement& N) {
     return Guarded(true, [&] {
         Name = Field(N, "Name");
         Text = Field(N, "Text");
     });
 }
 
-int TMacros::LoadFromXMLNode(const pugi::xml_node& N) {
+int TMacros::LoadFromXMLNode(XmlElement& N) {
     return Guarded(true, [&] {
         Name = Field(N, "Name");
         Value = Field(N, "Value");
     });
 }
 
-int TSMessage::LoadFromXMLNode(const pugi::xml_node& N) {
+int TSMessage::LoadFromXMLNode(XmlElement& N) {
     return Guarded(false, [&] {
         Date = MustDateTime(N, "Date");
         Text = Field(N, "Text");
@@ -260,7 +230,7 @@ int TSMessage::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TTicket::LoadFromXMLNode(const pugi::xml_node& N) {
+int TTicket::LoadFromXMLNode(XmlElement& N) {
     return Guarded(false, [&] {
         ID = Field(N, "ID");
         Date_in = MustDateTime(N, "Date_in");
@@ -272,7 +242,7 @@ int TTicket::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TInvoice::LoadFromXMLNode(const pugi::xml_node& N) {
+int TInvoice::LoadFromXMLNode(XmlElement& N) {
     return Guarded(false, [&] {
         No = Field(N, "No");
         Date_in = MustDateTime(N, "Date_in");
@@ -284,7 +254,7 @@ int TInvoice::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TSMSCenter::LoadFromXMLNode(const pugi::xml_node& N) {
+int TSMSCenter::LoadFromXMLNode(XmlElement& N) {
     return Guarded(false, [&] {
         ID = MustInt(N, "ID");
         Name = cp1251::ShortText(Field(N, "Name"));
@@ -296,7 +266,7 @@ int TSMSCenter::LoadFromXMLNode(const pugi::xml_node& N) {
     });
 }
 
-int TSession::LoadFromXMLNode(const pugi::xml_node& N) {
+int TSession::LoadFromXMLNode(XmlElement& N) {
     LoadContext context{this};
     LoadContext* outer = std::exchange(tLoad, &context);
     const int result = Guarded(true, [&] {
@@ -375,22 +345,17 @@ int TSession::LoadFromXML(const QString& FN) {
             sessionerrors::Show(*this, error);
             return -1;
         }
-        QByteArray utf8 = text.toUtf8();
+        XmlDocument doc(text.toUtf8());
         text = QString();
-        pugi::xml_document doc;
-        const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata_single |
-                               pugi::parse_embed_pcdata;
-        const pugi::xml_parse_result parsed =
-            doc.load_buffer_inplace(utf8.data(), size_t(utf8.size()), flags, pugi::encoding_utf8);
-        if (!parsed) {
-            error = QStringLiteral("Ошибка в XML файла «%1» (позиция %2): %3")
-                        .arg(FN)
-                        .arg(parsed.offset)
-                        .arg(QString::fromUtf8(parsed.description()));
-        } else {
-            const pugi::xml_node session = doc.document_element().child("Session");
-            if (session) return LoadFromXMLNode(session);
+        error = doc.Check();
+        if (error.isEmpty()) {
+            XmlElement root(doc, doc.RootStart());
+            int result = -1;
+            if (root.With("Session", [&](XmlElement& session) { result = LoadFromXMLNode(session); }))
+                return result;
             error = QStringLiteral("В файле «%1» нет данных сеанса (элемента Session)").arg(FN);
+        } else {
+            error = QStringLiteral("Файл «%1» не читается: %2").arg(FN, error);
         }
     } catch (const std::bad_alloc&) {
         error = QStringLiteral("Недостаточно памяти для загрузки файла «%1»").arg(FN);

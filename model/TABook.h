@@ -23,5 +23,5 @@ public:
     int UpdateContactsByCascade(const TContact& C);
 
     void SaveAsXML(SessionXmlWriter& RN);
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

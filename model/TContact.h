@@ -6,10 +6,8 @@
 
 #include "model/DateTime.h"
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 // One person: the key is Phon; the same person in a book and its groups is a separate
 // TContact per list, kept in step by UpdateContactsByCascade. Mailing recipients share the
@@ -39,7 +37,7 @@ public:
     static QString ClearPhon(const QString& p);
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };
 
 using ContactPtr = std::shared_ptr<TContact>;

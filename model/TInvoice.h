@@ -3,10 +3,8 @@
 
 #include "model/DateTime.h"
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 class TInvoice {
 public:
@@ -19,5 +17,5 @@ public:
     QString SmsPrice;
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

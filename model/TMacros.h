@@ -1,10 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 class TMacros {
 public:
@@ -12,5 +10,5 @@ public:
     QString Value;
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

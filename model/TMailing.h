@@ -21,5 +21,5 @@ public:
     void Init() {}
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

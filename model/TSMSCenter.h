@@ -3,10 +3,8 @@
 
 #include "model/LineList.h"
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 // An SMS gateway. Name, Login, Paswd and ShortName are short texts (cp1251::ShortText).
 class TSMSCenter {
@@ -22,5 +20,5 @@ public:
     void Init() {}
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

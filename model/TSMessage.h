@@ -4,10 +4,8 @@
 #include "model/DateTime.h"
 #include "model/LineList.h"
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 // A record of a sent or scheduled message.
 class TSMessage {
@@ -28,5 +26,5 @@ public:
     }
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

@@ -112,7 +112,7 @@ public:
     // result of LoadFromXML. T must be 0.
     int Load(const QString& Path, int T);
     int LoadFromXML(const QString& FN);
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
     void SaveAsXML(SessionXmlWriter& RN);
 
     // Where the session file lives: the program folder's Data/Sessions/ unless set (tests).

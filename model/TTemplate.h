@@ -1,10 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 class TTemplate {
 public:
@@ -12,5 +10,5 @@ public:
     QString Text;
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

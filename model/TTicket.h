@@ -3,10 +3,8 @@
 
 #include "model/DateTime.h"
 
-namespace pugi {
-class xml_node;
-}
 class SessionXmlWriter;
+class XmlElement;
 
 // A support request or a sender-signature request.
 class TTicket {
@@ -20,5 +18,5 @@ public:
     int Status_r = 0;
 
     void SaveAsXML(SessionXmlWriter& RN) const;
-    int LoadFromXMLNode(const pugi::xml_node& N);
+    int LoadFromXMLNode(XmlElement& N);
 };

@@ -1,0 +1,108 @@
+// Benchmark of the session file: a generated session of 100 000 contacts (20 books x 10
+// groups with subgroups, Cyrillic names, 5 mailings of 10 000 recipients).
+//
+//   session_bench generate FILE   writes the session file
+//   session_bench load FILE       times TSession::LoadFromXML
+//   session_bench save FILE       generates the session again and times TSession::Save
+//
+// Each prints "name=value" lines, peak resident memory included (one phase per process, so
+// the figure belongs to that phase). scripts/bench-session runs the three and xmllint.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "model/TSession.h"
+#include "tools/vestrel-cli/commands/DemoData.h"
+
+namespace {
+
+demo::Size BenchSize() {
+    demo::Size size;
+    size.books = 20;
+    size.groupsPerBook = 10;
+    size.subgroupsPerGroup = 2;
+    size.contacts = 100000;
+    size.mailings = 5;
+    size.recipientsPerMailing = 10000;
+    return size;
+}
+
+long PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+long CountGroups(const GroupList& groups, long* contacts) {
+    long n = 0;
+    for (const auto& g : groups) {
+        *contacts += static_cast<long>(g->Contacts.size());
+        n += 1 + CountGroups(g->SubGroups, contacts);
+    }
+    return n;
+}
+
+void PrintShape(const TSession& s) {
+    long contacts = 0, groups = 0, recipients = 0;
+    for (const auto& b : s.ABooks) {
+        contacts += static_cast<long>(b->Contacts.size());
+        groups += CountGroups(b->Groups, &contacts);
+    }
+    for (const auto& m : s.Mailings) recipients += static_cast<long>(m->Contacts.size());
+    std::printf("books=%zu\ngroups=%ld\ncontact_records=%ld\nrecipients=%ld\n", s.ABooks.size(),
+                groups, contacts, recipients);
+}
+
+int SaveTo(TSession& s, const QString& file, qint64* ms) {
+    const QFileInfo out(file);
+    s.SetSessionsFolder(out.absolutePath());
+    QElapsedTimer t;
+    t.start();
+    const int r = s.Save(out.fileName());
+    *ms = t.elapsed();
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: session_bench generate|load|save FILE\n");
+        return 2;
+    }
+    const QString& mode = args[0];
+    const QString& file = args[1];
+    TSession s;
+    s.OnError = [](const QString& e) { std::fprintf(stderr, "error: %s\n", qPrintable(e)); };
+    qint64 ms = 0;
+    if (mode == QLatin1String("generate") || mode == QLatin1String("save")) {
+        demo::Fill(s, BenchSize());
+        if (SaveTo(s, file, &ms) != 0) return 1;
+        if (mode == QLatin1String("save")) {
+            // The first save sorted the lists; time a save of the settled session too.
+            qint64 again = 0;
+            if (SaveTo(s, file, &again) != 0) return 1;
+            std::printf("save_ms=%lld\nsave_again_ms=%lld\n", ms, again);
+        }
+        std::printf("file_bytes=%lld\n", QFileInfo(file).size());
+        PrintShape(s);
+    } else if (mode == QLatin1String("load")) {
+        QElapsedTimer t;
+        t.start();
+        const int r = s.LoadFromXML(file);
+        ms = t.elapsed();
+        if (r != 0) return 1;
+        std::printf("load_ms=%lld\n", ms);
+        PrintShape(s);
+    } else {
+        std::fprintf(stderr, "unknown mode\n");
+        return 2;
+    }
+    std::printf("peak_rss_mb=%ld\n", PeakRssMb());
+    return 0;
+}
