@@ -1,6 +1,7 @@
 #include "libs/common/E12Codec.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "libs/common/TextTrim.h"
 
@@ -9,9 +10,11 @@ namespace e12 {
 int KeySum(std::u16string_view key) {
     std::size_t i = 0;
     while (i < key.size() && text::IsBlank(key[i])) ++i;
-    int sum = 0;
+    // A 32-bit sum that wraps around, so a very long key word gives a (possibly negative)
+    // sum instead of overflowing.
+    std::uint32_t sum = 0;
     for (; i < key.size() && key[i] != u',' && !text::IsBlank(key[i]); ++i) sum += key[i];
-    return sum;
+    return static_cast<std::int32_t>(sum);
 }
 
 std::optional<int> Shift(std::u16string_view key, int divisor) {

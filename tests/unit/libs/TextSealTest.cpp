@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         // only the first word counts: blanks before it skipped, "," or a blank ends it
         ShiftCase{"key_word_ends_at_comma", "  A,B", 1, QString("E12") + QChar(97 - 31)},
         ShiftCase{"key_word_ends_at_blank", "\tA B", 1, QString("E12") + QChar(97 - 31)},
-        ShiftCase{"no_key_word", " ,A", 1, "E12a"}, ShiftCase{"empty_key", "", 3, "E12a"}),
+        ShiftCase{"no_key_word", " ,A", 1, "E12a"}, ShiftCase{"empty_key", "", 3, "E12a"},
+        // 40 000 x U+FFFF: the 32-bit sum wraps to -1673567296, remainder -18
+        ShiftCase{"very_long_key_sum_wraps", QString(40000, QChar(0xFFFF)), 1,
+                  QString("E12") + QChar(97 + 18)}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(TextSeal, UnitsBelowTheShiftWrapAround) {
