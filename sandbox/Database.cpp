@@ -23,6 +23,8 @@ bool Database::Open(const QString& path, QString* error) {
 }
 
 void Database::Close() {
+    for (sqlite3_stmt* st : std::as_const(statements_)) sqlite3_finalize(st);
+    statements_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -32,8 +34,8 @@ QVector<QVector<QVariant>> Database::Query(const char* sql, std::initializer_lis
     QVector<QVector<QVariant>> rows;
     if (ok) *ok = false;
     if (!db_) return rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return rows;
+    sqlite3_stmt* st = Prepare(sql);
+    if (!st) return rows;
     int index = 1;
     for (const QVariant& v : args) {
         switch (v.typeId()) {
@@ -74,9 +76,19 @@ QVector<QVector<QVariant>> Database::Query(const char* sql, std::initializer_lis
         }
         rows.append(row);
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     if (ok) *ok = rc == SQLITE_DONE;
     return rows;
+}
+
+sqlite3_stmt* Database::Prepare(const char* sql) {
+    const QByteArray key(sql);
+    if (sqlite3_stmt* cached = statements_.value(key)) return cached;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return nullptr;
+    statements_.insert(key, st);
+    return st;
 }
 
 bool Database::Exec(const char* sql, std::initializer_list<QVariant> args) {

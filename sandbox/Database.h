@@ -1,6 +1,7 @@
 #pragma once
 // A small RAII layer over one SQLite connection: statements with positional parameters.
 // Not thread-safe by itself; the vendor logic serialises every use behind its own mutex.
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -35,7 +36,11 @@ public:
     int Changes() const;
 
 private:
+    // Prepared statements by their SQL text: the same statement runs once per recipient.
+    sqlite3_stmt* Prepare(const char* sql);
+
     sqlite3* db_ = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> statements_;
 };
 
 // Runs a whole transaction; rolls back when `body` returns false.
