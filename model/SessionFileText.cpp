@@ -224,8 +224,6 @@ void SessionFileEncoder::Append(std::u16string_view xml) {
 
 QByteArray EncodeXmlText(const QString& xml) {
     SessionFileEncoder encoder(e12text::ProgramShift(QString::fromUtf16(kSessionKeyText)));
-    // Leading characters <= U+0020 of the shifted text would follow "E12" and stay; the codec
-    // trims only the whole text's ends, and "E12" is never blank.
     encoder.Append({reinterpret_cast<const char16_t*>(xml.utf16()),
                     static_cast<std::size_t>(xml.size())});
     return encoder.Finish();

@@ -205,15 +205,16 @@ QByteArray sessionfile::SerializeSession(TSession& session) {
 }
 
 int TSession::Save(const QString& FN) {
-    std::lock_guard saveLock(saveMutex_);
+    // One save at a time; the tree is sorted and read as one consistent state under the
+    // session lock, which a caller may already hold (both taken together: no lock-order
+    // deadlock with a thread that holds the session lock and saves too).
+    std::unique_lock saveLock(saveMutex_, std::defer_lock);
+    std::unique_lock treeLock(Mutex(), std::defer_lock);
+    std::lock(saveLock, treeLock);
     QString error;
     try {
-        QByteArray bytes;
-        {
-            // The tree is sorted and read as one consistent state.
-            std::lock_guard lock(Mutex());
-            bytes = sessionfile::SerializeSession(*this);
-        }
+        QByteArray bytes = sessionfile::SerializeSession(*this);
+        treeLock.unlock();
         if (sessionfile::WriteFile(QDir(SessionsFolder()).filePath(FN), bytes, &error)) return 0;
     } catch (const std::bad_alloc&) {
         error = QStringLiteral("Недостаточно памяти для сохранения данных");

@@ -106,11 +106,16 @@ public:
     QString CheckDlls() const;
 
     // --- session file ---
-    // Writes the session under Data/Sessions/FN of the program folder. 0 or -1.
+    // Writes the session under SessionsFolder()/FN: through a temporary file renamed over
+    // it (a failed or killed save leaves the old file whole), mode 0600, Windows-1251 or, when
+    // a character needs it, UTF-8 with a byte-order mark. Sorts the books, groups and contacts
+    // (they stay sorted). 0, or -1 after OnError. Any thread; saves run one at a time and
+    // hold Mutex() while the tree is read.
     int Save(const QString& FN);
-    // Reads the greatest "*.vsx" of Path (with trailing "/"); 0 with no file, else the
-    // result of LoadFromXML. T must be 0.
+    // Reads the greatest "*.vsx" of Path (with trailing "/"); 0 with no file (or no folder),
+    // else the result of LoadFromXML. T must be 0. Calls OnLoadFinished at its end.
     int Load(const QString& Path, int T);
+    // Reads the file FN into this fresh session: 0, or -1 after OnError (what was read stays).
     int LoadFromXML(const QString& FN);
     int LoadFromXMLNode(XmlElement& N);
     void SaveAsXML(SessionXmlWriter& RN);
