@@ -5,6 +5,10 @@
 namespace messaging {
 
 ContactIndex::ContactIndex(const TSession& session) {
+    qsizetype total = 0;
+    for (const auto& book : session.ABooks)
+        if (book) total += book->getContactsCount();
+    byPhone_.reserve(total);
     for (const auto& book : session.ABooks) {
         if (!book) continue;
         for (const auto& c : book->Contacts) Add(c.get());
