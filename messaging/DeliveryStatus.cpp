@@ -10,15 +10,24 @@ QChar StatusCode(const QString& value, QChar emptyAs) {
 
 QString StatusWord(QChar code) {
     switch (code.unicode()) {
-        case u'0': return QStringLiteral("Ошибка");
-        case u'1': return QStringLiteral("Доставлено");
-        case u'2': return QStringLiteral("Отправлено");
-        case u'3': return QStringLiteral("В очереди");
-        case u'4': return QStringLiteral("Неизвестен");
-        case u'5': return QStringLiteral("Отклонено");
-        case u'6': return QStringLiteral("Просрочено");
-        case u'7': return QStringLiteral("На модерации");
-        default: return QStringLiteral("Доставляется");
+        case u'0':
+            return QStringLiteral("Ошибка");
+        case u'1':
+            return QStringLiteral("Доставлено");
+        case u'2':
+            return QStringLiteral("Отправлено");
+        case u'3':
+            return QStringLiteral("В очереди");
+        case u'4':
+            return QStringLiteral("Неизвестен");
+        case u'5':
+            return QStringLiteral("Отклонено");
+        case u'6':
+            return QStringLiteral("Просрочено");
+        case u'7':
+            return QStringLiteral("На модерации");
+        default:
+            return QStringLiteral("Доставляется");
     }
 }
 

@@ -82,8 +82,8 @@ EditorCounter MeasureEditorText(const QString& text, const TMailing* M) {
     r.Rest = r.Size * r.Count - r.Length;
     const QString L = QString::number(r.Length), C = QString::number(r.Count),
                   R = QString::number(r.Rest);
-    r.Caption = QStringLiteral(" Текст сообщения (") + L + u'/' + R + QStringLiteral(" симв. ") + C +
-                QStringLiteral(" СМС): ");
+    r.Caption = QStringLiteral(" Текст сообщения (") + L + u'/' + R + QStringLiteral(" симв. ") +
+                C + QStringLiteral(" СМС): ");
     r.Hint = text + QStringLiteral(" ( длина:") + L + QStringLiteral(" симв. ") + C +
              QStringLiteral(" СМС, осталось ") + R + QStringLiteral(" симв. до конца сегмента)");
     r.StoredText = text::Trim(text);

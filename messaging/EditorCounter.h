@@ -14,14 +14,14 @@ QString CleanEditorText(const QString& text, int* caret = nullptr);
 
 // What the editor shows for a (cleaned) text of the mailing M (null: no mailing selected).
 struct EditorCounter {
-    int Length = 0;  // measured length, macros at their widest (CalculateMesLength)
-    int Count = 0;   // SMS segments; also the editor's tag
-    int Size = 160;  // segment size
-    int Rest = 0;    // characters left to the end of the last segment: Size x Count - Length
-    QString Caption;     // " Текст сообщения (L/R симв. C СМС): "
-    QString Hint;        // text + " ( длина:L симв. C СМС, осталось R симв. до конца сегмента)"
-    QString StoredText;  // the trimmed text the mailing keeps
-    bool Filled = false; // the trimmed text is not empty (frame and font green, else red)
+    int Length = 0;   // measured length, macros at their widest (CalculateMesLength)
+    int Count = 0;    // SMS segments; also the editor's tag
+    int Size = 160;   // segment size
+    int Rest = 0;     // characters left to the end of the last segment: Size x Count - Length
+    QString Caption;  // " Текст сообщения (L/R симв. C СМС): "
+    QString Hint;  // text + " ( длина:L симв. C СМС, осталось R симв. до конца сегмента)"
+    QString StoredText;   // the trimmed text the mailing keeps
+    bool Filled = false;  // the trimmed text is not empty (frame and font green, else red)
 };
 EditorCounter MeasureEditorText(const QString& text, const TMailing* M);
 

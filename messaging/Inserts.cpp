@@ -12,12 +12,18 @@ namespace messaging {
 
 QString FieldValue(const TContact& c, int kind) {
     switch (kind) {
-        case 1: return c.LName;
-        case 2: return c.FName;
-        case 3: return c.MName;
-        case 4: return c.LName + u' ' + c.FName + u' ' + c.MName;
-        case 5: return datetime::DateToText(c.BDate);
-        default: return {};
+        case 1:
+            return c.LName;
+        case 2:
+            return c.FName;
+        case 3:
+            return c.MName;
+        case 4:
+            return c.LName + u' ' + c.FName + u' ' + c.MName;
+        case 5:
+            return datetime::DateToText(c.BDate);
+        default:
+            return {};
     }
 }
 
@@ -124,8 +130,8 @@ QString GetMesWithInserts(const QString& Mes, const TMailing* /*M*/, const Conta
             if (!present[k]) continue;
             const MacroDef& m = kMacros[k];
             const QString value =
-                m.kind == 4 ? text::Trim(text::Trim(c->LName) + u' ' + text::Trim(c->FName) +
-                                         u' ' + text::Trim(c->MName))
+                m.kind == 4 ? text::Trim(text::Trim(c->LName) + u' ' + text::Trim(c->FName) + u' ' +
+                                         text::Trim(c->MName))
                             : text::Trim(FieldValue(*c, m.kind));
             t = text::Trim(t.replace(Macro(m), value));
         }
@@ -140,8 +146,8 @@ QString GetMesWithInserts(const QString& Mes, const TMailing* /*M*/, const Conta
 }
 
 QString GetContactsFieldList(const ContactList& Lst, int Kind) {
-    static const char16_t* const kPrefix[] = {u"", u"/_F_/=", u"/_I_/=", u"/_O_/=",
-                                              u"/_FIO_/=", u"/_D_/="};
+    static const char16_t* const kPrefix[] = {u"",       u"/_F_/=",   u"/_I_/=",
+                                              u"/_O_/=", u"/_FIO_/=", u"/_D_/="};
     if (Kind < 0 || Kind > 5) return {};
     QString out = QString::fromUtf16(kPrefix[Kind]);
     out.reserve(static_cast<qsizetype>(Lst.size()) * (Kind == 0 || Kind == 4 ? 13 : 10));
@@ -149,9 +155,15 @@ QString GetContactsFieldList(const ContactList& Lst, int Kind) {
     for (const auto& c : Lst) {
         if (!TakesPart(c.get())) continue;
         switch (Kind) {
-            case 0: out += QStringView(c->Phon).mid(c->Phon.startsWith(u'+') ? 1 : 0); break;
-            case 4: out += c->LName + u' ' + c->FName + u' ' + c->MName; break;
-            default: out += FieldValue(*c, Kind); break;
+            case 0:
+                out += QStringView(c->Phon).mid(c->Phon.startsWith(u'+') ? 1 : 0);
+                break;
+            case 4:
+                out += c->LName + u' ' + c->FName + u' ' + c->MName;
+                break;
+            default:
+                out += FieldValue(*c, Kind);
+                break;
         }
         out += u';';
     }

@@ -216,7 +216,8 @@ int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& 
         int segments = 0, size = 0;
         CalculateMesLength(M->Text, M, segments, size);
         const double needed = static_cast<double>(M->Contacts.size()) * segments;
-        if (balance < needed) fail(5, QStringLiteral("Баланс недостаточен для выполнения отправки"));
+        if (balance < needed)
+            fail(5, QStringLiteral("Баланс недостаточен для выполнения отправки"));
     }
     return result;
 }

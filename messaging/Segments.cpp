@@ -17,12 +17,17 @@ bool IsRussianLetter(char16_t c) {
 // not take part for that kind (empty field; for %FIO an empty first name). Kinds 1 to 4.
 qsizetype FieldWidth(const TContact& c, int kind) {
     switch (kind) {
-        case 1: return c.LName.isEmpty() ? -1 : c.LName.size();
-        case 2: return c.FName.isEmpty() ? -1 : c.FName.size();
-        case 3: return c.MName.isEmpty() ? -1 : c.MName.size();
+        case 1:
+            return c.LName.isEmpty() ? -1 : c.LName.size();
+        case 2:
+            return c.FName.isEmpty() ? -1 : c.FName.size();
+        case 3:
+            return c.MName.isEmpty() ? -1 : c.MName.size();
         case 4:
-            return c.FName.isEmpty() ? -1 : c.FName.size() + 1 + c.MName.size() + 1 + c.LName.size();
-        default: return -1;
+            return c.FName.isEmpty() ? -1
+                                     : c.FName.size() + 1 + c.MName.size() + 1 + c.LName.size();
+        default:
+            return -1;
     }
 }
 
@@ -53,9 +58,8 @@ QString GetInsertWidth(int Kind, const TMailing* M) {
         static const TDateTime kLast = datetime::EncodeDate(9999, 12, 30);
         for (const auto& c : M->Contacts) {
             if (!c) continue;
-            const qsizetype w = c->BDate >= kFirst && c->BDate < kLast
-                                    ? 10
-                                    : datetime::DateToText(c->BDate).size();
+            const qsizetype w =
+                c->BDate >= kFirst && c->BDate < kLast ? 10 : datetime::DateToText(c->BDate).size();
             widest = std::max(widest, w);
         }
     } else {

@@ -54,8 +54,8 @@ void ApplyDefaultLogin(TSession& session) {
 }
 
 bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S,
-                     SendRequestFields* out, QString* why) {
+                     const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
+                     QString* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = QString::fromUtf8(reason);
         return false;

@@ -79,8 +79,8 @@ void ApplyDefaultLogin(TSession& session);
 // Returns false (and no request is to be made) when date_send comes out shorter than 18
 // characters or when no recipient has a phone and is off the blacklist; *why says which.
 bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S,
-                     SendRequestFields* out, QString* why = nullptr);
+                     const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
+                     QString* why = nullptr);
 
 // Status check: msg_ids = each stored value without its first character, followed by ";";
 // smsc_id = the first character of the first value. Empty when there is no value.

@@ -66,7 +66,8 @@ void BM_CalculateMesLength(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
         int cnt = 0, lth = 0;
-        benchmark::DoNotOptimize(messaging::CalculateMesLength(f.mailing->Text, f.mailing, cnt, lth));
+        benchmark::DoNotOptimize(
+            messaging::CalculateMesLength(f.mailing->Text, f.mailing, cnt, lth));
     }
 }
 BENCHMARK(BM_CalculateMesLength)->Unit(benchmark::kMillisecond);

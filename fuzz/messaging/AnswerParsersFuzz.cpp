@@ -9,8 +9,8 @@
 #include "messaging/VendorAnswers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString answer = QString::fromUtf8(reinterpret_cast<const char*>(data),
-                                             static_cast<qsizetype>(size));
+    const QString answer =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const messaging::SendAnswer now = messaging::ParseSendAnswer(answer, 0);
     for (const auto& line : now.lines)
         if (line.name.isEmpty() || line.value.size() < 1) __builtin_trap();  // recorded lines

@@ -25,13 +25,13 @@ TEST_P(LocalResolution, ForOneContact) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Texts, LocalResolution,
-    ::testing::Values(
-        LocalCase{"full_name", "Здравствуйте, %FIO!", "Здравствуйте, Иванов Иван Иванович!"},
-        LocalCase{"each_macro", "%F|%I|%O|%D", "Иванов|Иван|Иванович|01.02.1980"},
-        LocalCase{"fio_then_f", "%FIO %F", "Иванов Иван Иванович Иванов"},
-        LocalCase{"plain_percent", "Скидка 10%", "Скидка 10%"},
-        LocalCase{"lower_case_is_text", "%fio %i", "%fio %i"},
-        LocalCase{"nothing_trimmed", "  %I  ", "  Иван  "}),
+    ::testing::Values(LocalCase{"full_name", "Здравствуйте, %FIO!",
+                                "Здравствуйте, Иванов Иван Иванович!"},
+                      LocalCase{"each_macro", "%F|%I|%O|%D", "Иванов|Иван|Иванович|01.02.1980"},
+                      LocalCase{"fio_then_f", "%FIO %F", "Иванов Иван Иванович Иванов"},
+                      LocalCase{"plain_percent", "Скидка 10%", "Скидка 10%"},
+                      LocalCase{"lower_case_is_text", "%fio %i", "%fio %i"},
+                      LocalCase{"nothing_trimmed", "  %I  ", "  Иван  "}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LocalResolution, NoContactLeavesText) {
@@ -74,7 +74,8 @@ TEST(InsertRecord, LookupBySessionAndIndexAgree) {
     s.ABooks.push_back(std::move(book));
     const ContactIndex index(s);
     for (const QString p : {"79001112233", "79005550000", "79990000000"}) {
-        EXPECT_EQ(CreateTextInsertsList(s, "%F", p), CreateTextInsertsList(index, "%F", p)) << p.toStdString();
+        EXPECT_EQ(CreateTextInsertsList(s, "%F", p), CreateTextInsertsList(index, "%F", p))
+            << p.toStdString();
         EXPECT_EQ(index.GetContactBy("+" + p), s.GetContactBy("+" + p)) << p.toStdString();
     }
     EXPECT_EQ(CreateTextInsertsList(index, "%F", "79001112233"), "%F~~BookOwn;;");

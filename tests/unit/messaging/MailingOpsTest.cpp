@@ -76,9 +76,8 @@ TEST_F(Recipients, EditOfAnotherPhoneOnlyRefreshes) {
     TContact edited;
     edited.Phon = "+79000000001";
     int refreshes = 0;
-    EXPECT_EQ(UpdateAfterContactEdit(M, "+79990000000", edited, {{}, [&](const QString&) {
-                                         ++refreshes;
-                                     }}),
+    EXPECT_EQ(UpdateAfterContactEdit(M, "+79990000000", edited,
+                                     {{}, [&](const QString&) { ++refreshes; }}),
               0);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(M.Contacts.size(), 4u);
@@ -152,7 +151,8 @@ TEST_P(Sendability, CodesAndTexts) {
     s.Pswd = c.login;
     s.Balance = c.balance;
     TMailing m;
-    for (int i = 0; i < c.recipients; ++i) m.Contacts.push_back(Contact("+7900000000" + QString::number(i)));
+    for (int i = 0; i < c.recipients; ++i)
+        m.Contacts.push_back(Contact("+7900000000" + QString::number(i)));
     m.Text = c.text;
     m.Sign = c.sign;
     m.SEMail = c.semail;
@@ -192,9 +192,9 @@ TEST(SMessageRecord, SaveAppendsAndSetsCnt) {
     TSession s;
     s.tmText = "Hi %I";
     s.tmSign = "Shop";
-    EXPECT_EQ(Save(s, "79000000001=1abc\r\n79000000002=0\r\n", "05.03.2014 9:05:00", 0,
-                   {"%I~~A;;", ""}),
-              0);
+    EXPECT_EQ(
+        Save(s, "79000000001=1abc\r\n79000000002=0\r\n", "05.03.2014 9:05:00", 0, {"%I~~A;;", ""}),
+        0);
     ASSERT_EQ(s.SMessages.size(), 1u);
     const TSMessage& r = *s.SMessages[0];
     EXPECT_EQ(s.Cnt.load(), 2);
@@ -217,14 +217,15 @@ struct WordCase {
 };
 class Words : public ::testing::TestWithParam<WordCase> {};
 TEST_P(Words, ForStoredValue) { EXPECT_EQ(StatusWordOf(GetParam().value), GetParam().word); }
-INSTANTIATE_TEST_SUITE_P(
-    Codes, Words,
-    ::testing::Values(WordCase{"0", "Ошибка"}, WordCase{"1", "Доставлено"},
-                      WordCase{"2", "Отправлено"}, WordCase{"3", "В очереди"},
-                      WordCase{"4", "Неизвестен"}, WordCase{"5", "Отклонено"},
-                      WordCase{"6", "Просрочено"}, WordCase{"7", "На модерации"},
-                      WordCase{"9", "Доставляется"}, WordCase{"10", "Отправлено"},
-                      WordCase{"", "Отправлено"}));
+INSTANTIATE_TEST_SUITE_P(Codes, Words,
+                         ::testing::Values(WordCase{"0", "Ошибка"}, WordCase{"1", "Доставлено"},
+                                           WordCase{"2", "Отправлено"}, WordCase{"3", "В очереди"},
+                                           WordCase{"4", "Неизвестен"}, WordCase{"5", "Отклонено"},
+                                           WordCase{"6", "Просрочено"},
+                                           WordCase{"7", "На модерации"},
+                                           WordCase{"9", "Доставляется"},
+                                           WordCase{"10", "Отправлено"},
+                                           WordCase{"", "Отправлено"}));
 
 TEST(Words, EmptyAsAndFinal) {
     EXPECT_EQ(StatusWordOf("", u'0'), "Ошибка");

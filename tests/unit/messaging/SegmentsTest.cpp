@@ -24,7 +24,8 @@ TEST_P(Rule, CountsSegments) {
 const QString kRu = QStringLiteral("ж");
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, Rule,
-    ::testing::Values(RuleCase{"empty", "", 0, 160}, RuleCase{"latin_160", QString(160, 'a'), 1, 160},
+    ::testing::Values(RuleCase{"empty", "", 0, 160},
+                      RuleCase{"latin_160", QString(160, 'a'), 1, 160},
                       RuleCase{"latin_161", QString(161, 'a'), 2, 153},
                       RuleCase{"latin_306", QString(306, 'a'), 2, 153},
                       RuleCase{"latin_307", QString(307, 'a'), 3, 153},
@@ -118,17 +119,18 @@ TEST_P(Counter, CaptionAndRest) {
     EXPECT_EQ(e.Rest, c.rest);
     EXPECT_EQ(e.Caption, c.caption);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Counter,
-    ::testing::Values(
-        CounterCase{"hello", "Hello", 5, 1, 155, " Текст сообщения (5/155 симв. 1 СМС): "},
-        CounterCase{"latin_161", QString(161, 'a'), 161, 2, 145,
-                    " Текст сообщения (161/145 симв. 2 СМС): "},
-        CounterCase{"privet", "Привет", 6, 1, 64, " Текст сообщения (6/64 симв. 1 СМС): "},
-        CounterCase{"russian_71", kRu.repeated(71), 71, 2, 63,
-                    " Текст сообщения (71/63 симв. 2 СМС): "},
-        CounterCase{"empty", "", 0, 0, 0, " Текст сообщения (0/0 симв. 0 СМС): "}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Counter,
+                         ::testing::Values(CounterCase{"hello", "Hello", 5, 1, 155,
+                                                       " Текст сообщения (5/155 симв. 1 СМС): "},
+                                           CounterCase{"latin_161", QString(161, 'a'), 161, 2, 145,
+                                                       " Текст сообщения (161/145 симв. 2 СМС): "},
+                                           CounterCase{"privet", "Привет", 6, 1, 64,
+                                                       " Текст сообщения (6/64 симв. 1 СМС): "},
+                                           CounterCase{"russian_71", kRu.repeated(71), 71, 2, 63,
+                                                       " Текст сообщения (71/63 симв. 2 СМС): "},
+                                           CounterCase{"empty", "", 0, 0, 0,
+                                                       " Текст сообщения (0/0 симв. 0 СМС): "}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Counter, HintStoredTextAndColour) {
     EditorCounter e = MeasureEditorText(" Hello ", nullptr);
