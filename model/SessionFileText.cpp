@@ -7,6 +7,7 @@
 #include "libs/common/E12Codec.h"
 #include "model/Cp1251.h"
 #include "model/E12Text.h"
+#include "model/Utf8Append.h"
 
 namespace sessionfile {
 
@@ -131,23 +132,7 @@ int ReadText(const QString& path, const QString& key, QString* text, QString* er
 
 EncodedFileBuilder::EncodedFileBuilder() = default;
 
-void EncodedFileBuilder::PutUtf8(char32_t cp) {
-    if (cp < 0x80) {
-        bytes_.append(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        bytes_.append(static_cast<char>(0xC0 | (cp >> 6)));
-        bytes_.append(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        bytes_.append(static_cast<char>(0xE0 | (cp >> 12)));
-        bytes_.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        bytes_.append(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        bytes_.append(static_cast<char>(0xF0 | (cp >> 18)));
-        bytes_.append(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        bytes_.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        bytes_.append(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+void EncodedFileBuilder::PutUtf8(char32_t cp) { utf8::Append(bytes_, cp); }
 
 void EncodedFileBuilder::SwitchToUtf8() {
     const QString sofar = cp1251::Decode(bytes_);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "model/Utf8Append.h"
+
 namespace {
 
 constexpr size_t kNone = size_t(-1);
@@ -103,24 +105,6 @@ size_t SkipElement(std::string_view s, size_t p) {
     return s.size();
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // The reference at p ('&'): its length through ';' and its character, or 0 when invalid.
 size_t Reference(std::string_view s, size_t p, char32_t* cp) {
     const size_t semi = s.substr(0, std::min(s.size(), p + 13)).find(';', p);
@@ -166,7 +150,7 @@ void AppendText(std::string_view s, size_t p, size_t stop, bool references, std:
                 out += c;
                 ++p;
             } else {
-                AppendUtf8(out, cp);
+                utf8::Append(out, cp);
                 p += n;
             }
         } else {
