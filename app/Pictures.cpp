@@ -123,12 +123,24 @@ QPixmap ImageList1(int n) {
     const bool highlighted = n % 2 == 0;
     const QColor c = highlighted ? QColor(0xFF, 0xD8, 0x40) : QColor(Qt::white);
     switch (n / 2) {
-        case 0: DrawEnvelope(p, c); break;
-        case 1: DrawPeople(p, c); break;
-        case 2: DrawChart(p, c); break;
-        case 3: DrawGear(p, c); break;
-        case 4: DrawLifebuoy(p, c); break;
-        default: DrawInvoice(p, c); break;
+        case 0:
+            DrawEnvelope(p, c);
+            break;
+        case 1:
+            DrawPeople(p, c);
+            break;
+        case 2:
+            DrawChart(p, c);
+            break;
+        case 3:
+            DrawGear(p, c);
+            break;
+        case 4:
+            DrawLifebuoy(p, c);
+            break;
+        default:
+            DrawInvoice(p, c);
+            break;
     }
     return pm;
 }

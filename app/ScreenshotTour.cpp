@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kSettleMs = 400;  // lets layouts and pictures settle before a grab
 
-const char* const kSectionFiles[] = {"01-mailings", "02-contacts", "03-reports", "04-settings",
+const char* const kSectionFiles[] = {"01-mailings", "02-contacts", "03-reports",  "04-settings",
                                      "05-support",  "06-invoices", "07-auto-send"};
 
 bool Save(QWidget* w, const QString& folder, const QString& name) {

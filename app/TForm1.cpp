@@ -45,9 +45,12 @@ struct Section {
 };
 // In page order; the position in this table is the page index.
 constexpr Section kSections[pictures::kSectionCount] = {
-    {"RzLabel17", "Image7", "Рассылки"},   {"RzLabel16", "Image8", "Контакты"},
-    {"RzLabel18", "Image9", "Отчеты"},     {"RzLabel19", "Image10", "Настройки"},
-    {"RzLabel20", "Image11", "Техническая\nподдержка"}, {"RzLabel38", "Image3", "Счета"},
+    {"RzLabel17", "Image7", "Рассылки"},
+    {"RzLabel16", "Image8", "Контакты"},
+    {"RzLabel18", "Image9", "Отчеты"},
+    {"RzLabel19", "Image10", "Настройки"},
+    {"RzLabel20", "Image11", "Техническая\nподдержка"},
+    {"RzLabel38", "Image3", "Счета"},
 };
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
@@ -134,9 +137,9 @@ void TForm1::BuildHeader(QWidget* parent, QVBoxLayout* layout) {
     brandRow->addWidget(logo);
     auto* brandTexts = new QVBoxLayout;
     brandTexts->setSpacing(0);
-    auto* tagline = MakeLabel(QStringLiteral("RzLabel2"),
-                              QStringLiteral("Программа для отправки СМС\nи создания СМС рассылок"),
-                              brand);
+    auto* tagline =
+        MakeLabel(QStringLiteral("RzLabel2"),
+                  QStringLiteral("Программа для отправки СМС\nи создания СМС рассылок"), brand);
     SetTextColour(tagline, Qt::white);
     auto* edition = MakeLabel(QStringLiteral("RzLabel3"),
                               QStringLiteral("Vestrel Бизнес\nv.") + session_.Ver, brand);
@@ -176,8 +179,8 @@ void TForm1::BuildHeader(QWidget* parent, QVBoxLayout* layout) {
     auto* grid = new QGridLayout(balanceBlock);
     grid->setContentsMargins(4, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    auto* title = MakeLabel(QStringLiteral("RzPanel15"), QStringLiteral("Ваш баланс"),
-                            balanceBlock);
+    auto* title =
+        MakeLabel(QStringLiteral("RzPanel15"), QStringLiteral("Ваш баланс"), balanceBlock);
     title->setAlignment(Qt::AlignCenter);
     SetTextColour(title, Qt::white);
     title->setFont(bold);
@@ -233,8 +236,8 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
     QFont plusFont = bold;
     plusFont.setPointSizeF(plusFont.pointSizeF() * 1.6);
     plus->setFont(plusFont);
-    auto* newMailing = MakeLabel(QStringLiteral("RzLabel15"), QStringLiteral("   Новая рассылка"),
-                                 nav);
+    auto* newMailing =
+        MakeLabel(QStringLiteral("RzLabel15"), QStringLiteral("   Новая рассылка"), nav);
     newMailing->setFont(bold);
     newMailing->setCursor(Qt::PointingHandCursor);
     newMailing->installEventFilter(this);
@@ -260,8 +263,8 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
         icon->setPixmap(pictures::ImageList1(2 * i + 1));
         icon->setCursor(Qt::PointingHandCursor);
         icon->installEventFilter(this);
-        auto* label = MakeLabel(QString::fromLatin1(s.label), QString::fromUtf8(s.caption),
-                                sections);
+        auto* label =
+            MakeLabel(QString::fromLatin1(s.label), QString::fromUtf8(s.caption), sections);
         label->setFont(sectionFont);
         label->setGeometry(56, top - 3, kNavWidth - 64, 38);
         label->setCursor(Qt::PointingHandCursor);
@@ -272,8 +275,7 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
     column->addWidget(sections);
     column->addStretch(1);
 
-    serviceLabel_ = MakeLabel(QStringLiteral("RzLabel45"), QStringLiteral("Сервис отправки:"),
-                              nav);
+    serviceLabel_ = MakeLabel(QStringLiteral("RzLabel45"), QStringLiteral("Сервис отправки:"), nav);
     serviceLabel_->setWordWrap(true);
     serviceLabel_->setContentsMargins(12, 4, 8, 4);
     serviceLabel_->setCursor(Qt::PointingHandCursor);
@@ -328,8 +330,8 @@ void TForm1::BuildStatusBar() {
     progressStatus_->setMaximumHeight(14);
     progressStatus_->setTextVisible(false);
     progressStatus_->setValue(0);
-    fieldStatus_ = MakeLabel(QStringLiteral("RzFieldStatus1"), QStringLiteral("Соединения нет"),
-                             bar);
+    fieldStatus_ =
+        MakeLabel(QStringLiteral("RzFieldStatus1"), QStringLiteral("Соединения нет"), bar);
     glyphStatus_ = MakeLabel(QStringLiteral("RzGlyphStatus1"), QString(), bar);
     glyphStatus_->setPixmap(ui::IconList::Shared().Pixmap(ui::icons::Disconnected));
     bar->addWidget(statusPane_, 1);
@@ -421,9 +423,8 @@ void TForm1::FormActivate() {
 
     if (TForm4::ShouldShow()) {
         TForm4 welcome(this);
-        connect(&welcome, &TForm4::linkClicked, this, [](const QString& url) {
-            app::OpenExternal(url);
-        });
+        connect(&welcome, &TForm4::linkClicked, this,
+                [](const QString& url) { app::OpenExternal(url); });
         welcome.exec();
     }
 }
@@ -496,8 +497,8 @@ void TForm1::Image1Click() {
 }
 
 void TForm1::RzLabel45Click() {
-    const QString site = session_.ActiveSMSC ? session_.ActiveSMSC->Site
-                                             : QString::fromUtf16(notices::kSite);
+    const QString site =
+        session_.ActiveSMSC ? session_.ActiveSMSC->Site : QString::fromUtf16(notices::kSite);
     if (!site.isEmpty()) app::OpenExternal(site);
 }
 

@@ -4,11 +4,10 @@
 #include "model/TSession.h"
 
 const QStringList& TSession::RequiredDlls() {
-    static const QStringList names{
-        QStringLiteral("webcall.dll"),  QStringLiteral("webcallx.dll"),
-        QStringLiteral("textseal.dll"), QStringLiteral("wordfill.dll"),
-        QStringLiteral("invdoc.dll"),   QStringLiteral("invhtml.dll"),
-        QStringLiteral("auxfive.dll"),  QStringLiteral("sumwords.dll")};
+    static const QStringList names{QStringLiteral("webcall.dll"),  QStringLiteral("webcallx.dll"),
+                                   QStringLiteral("textseal.dll"), QStringLiteral("wordfill.dll"),
+                                   QStringLiteral("invdoc.dll"),   QStringLiteral("invhtml.dll"),
+                                   QStringLiteral("auxfive.dll"),  QStringLiteral("sumwords.dll")};
     return names;
 }
 

@@ -1,8 +1,8 @@
 #include "account/forms/SettingsPage.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -25,8 +25,9 @@ QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent) {
 // Frame and font of a required field: green when filled, red when empty.
 void MarkFilled(QLineEdit* edit, bool filled) {
     const char* colour = filled ? "#008000" : "#FF0000";
-    edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
-                            .arg(QLatin1String(colour)));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
+            .arg(QLatin1String(colour)));
 }
 
 // Calls `onLeave` whenever the watched widget loses keyboard focus.
@@ -70,8 +71,8 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
     sheet->setObjectName(QStringLiteral("RzTabSheet1"));
     auto* layout = new QVBoxLayout(sheet);
 
-    auto* gui = Group(QStringLiteral("RzGroupBox1"), QStringLiteral(" Графический интерфейс: "),
-                      sheet);
+    auto* gui =
+        Group(QStringLiteral("RzGroupBox1"), QStringLiteral(" Графический интерфейс: "), sheet);
     auto* guiLayout = new QVBoxLayout(gui);
     hintsOff_ = new QCheckBox(QStringLiteral("Отключить всплывающие подсказки"), gui);
     hintsOff_->setObjectName(QStringLiteral("RzCheckBox2"));
@@ -90,11 +91,11 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
     proxyLayout->addStretch(1);
     layout->addWidget(proxy);
 
-    auto* protection = Group(QStringLiteral("RzGroupBox3"), QStringLiteral(" Защита программы: "),
-                             sheet);
+    auto* protection =
+        Group(QStringLiteral("RzGroupBox3"), QStringLiteral(" Защита программы: "), sheet);
     auto* protectionLayout = new QVBoxLayout(protection);
-    askPassword_ = new QCheckBox(QStringLiteral(" Запрашивать пароль при запуске программы"),
-                                 protection);
+    askPassword_ =
+        new QCheckBox(QStringLiteral(" Запрашивать пароль при запуске программы"), protection);
     askPassword_->setObjectName(QStringLiteral("RzCheckBox7"));
     protectionLayout->addWidget(askPassword_);
     passwordRow_ = new QFrame(protection);
@@ -167,8 +168,8 @@ QWidget* SettingsPage::BuildSendingSheet() {
     signsLayout->addWidget(signList);
     layout->addWidget(signs, 1, 0);
 
-    auto* templates = Group(QStringLiteral("RzGroupBox7"), QStringLiteral(" Шаблоны сообщений: "),
-                            sheet);
+    auto* templates =
+        Group(QStringLiteral("RzGroupBox7"), QStringLiteral(" Шаблоны сообщений: "), sheet);
     auto* templatesLayout = new QVBoxLayout(templates);
     auto* templateList = new QListWidget(templates);
     templateList->setObjectName(QStringLiteral("RzListView13"));
@@ -181,8 +182,8 @@ QWidget* SettingsPage::BuildContactsSheet() {
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("TabSheet16"));
     auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(Group(QStringLiteral("RzGroupBox8"),
-                            QStringLiteral(" Черный список контактов: "), sheet));
+    layout->addWidget(
+        Group(QStringLiteral("RzGroupBox8"), QStringLiteral(" Черный список контактов: "), sheet));
     layout->addWidget(Group(QStringLiteral("RzGroupBox9"),
                             QStringLiteral(" Автоматическое резервирование: "), sheet));
     layout->addStretch(1);

@@ -12,8 +12,7 @@
 
 SupportPage::SupportPage(TSession& session, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet4"), QStringLiteral("RzPanel39"),
-                      QStringLiteral("Bevel9"),
-                      QStringLiteral("Справка и техническая поддержка"),
+                      QStringLiteral("Bevel9"), QStringLiteral("Справка и техническая поддержка"),
                       QStringLiteral("Сведения о программе, пользовательское соглашение и запросы "
                                      "службе технической поддержки"),
                       parent),
@@ -39,14 +38,14 @@ SupportPage::SupportPage(TSession& session, QWidget* parent)
     text->addWidget(
         new QLabel(QStringLiteral("Программа для отправки СМС и создания СМС рассылок"), about));
     auto* maker = new QLabel(QStringLiteral("Разработчик: коллектив Vestrel, ") +
-                                 QString::fromUtf16(notices::kSite) +
-                                 QStringLiteral(", ") + QString::fromUtf16(notices::kSupportEmail),
+                                 QString::fromUtf16(notices::kSite) + QStringLiteral(", ") +
+                                 QString::fromUtf16(notices::kSupportEmail),
                              about);
     maker->setObjectName(QStringLiteral("RzLabel60"));
     maker->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->addWidget(maker);
-    requestButton_ = new QPushButton(
-        QStringLiteral("Отправить запрос службе технической поддержки"), about);
+    requestButton_ =
+        new QPushButton(QStringLiteral("Отправить запрос службе технической поддержки"), about);
     requestButton_->setObjectName(QStringLiteral("RzButton25"));
     requestButton_->setEnabled(false);  // support requests are not part of this build yet
     updateButton_ = new QPushButton(QStringLiteral("Обновить до версии"), about);

@@ -14,8 +14,8 @@ QString CountedText(const QString& name, int count) {
 }  // namespace
 
 ui::TreeNode* AddToTreeView(TGroup& group, ui::TreeView* Tree, ui::TreeNode* pN) {
-    ui::TreeNode* node = Tree->AddChild(pN, CountedText(group.Name, group.getContactsCount()),
-                                        &group);
+    ui::TreeNode* node =
+        Tree->AddChild(pN, CountedText(group.Name, group.getContactsCount()), &group);
     for (auto& sub : group.SubGroups) {
         ui::TreeNode* child = AddToTreeView(*sub, Tree, node);
         child->SetImageIndex(ui::icons::Group);
@@ -24,8 +24,7 @@ ui::TreeNode* AddToTreeView(TGroup& group, ui::TreeView* Tree, ui::TreeNode* pN)
 }
 
 ui::TreeNode* AddToTreeView(TABook& book, ui::TreeView* Tree, ui::TreeNode* pN) {
-    ui::TreeNode* node = Tree->AddChild(pN, CountedText(book.Name, book.getContactsCount()),
-                                        &book);
+    ui::TreeNode* node = Tree->AddChild(pN, CountedText(book.Name, book.getContactsCount()), &book);
     for (auto& group : book.Groups) {
         ui::TreeNode* child = AddToTreeView(*group, Tree, node);
         child->SetImageIndex(ui::icons::Group);
@@ -36,8 +35,7 @@ ui::TreeNode* AddToTreeView(TABook& book, ui::TreeView* Tree, ui::TreeNode* pN) 
 ui::TreeNode* AddToTreeView(TMailing& mailing, ui::TreeView* Tree, ui::TreeNode* pN) {
     ui::TreeNode* node = Tree->AddChild(
         pN, CountedText(mailing.Name, static_cast<int>(mailing.Contacts.size())), &mailing);
-    node->SetImageIndex(mailing.SEMail.isEmpty() ? ui::icons::SmsMailing
-                                                 : ui::icons::EmailMailing);
+    node->SetImageIndex(mailing.SEMail.isEmpty() ? ui::icons::SmsMailing : ui::icons::EmailMailing);
     return node;
 }
 

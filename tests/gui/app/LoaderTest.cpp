@@ -60,7 +60,8 @@ private slots:
     }
 
     void missingDllsEndTheProgramWithBothPaths() {
-        ProgramFolderFixture folder({QStringLiteral("textseal.dll"), QStringLiteral("sumwords.dll")});
+        ProgramFolderFixture folder(
+            {QStringLiteral("textseal.dll"), QStringLiteral("sumwords.dll")});
         Program p;
         p.Start();
         QTRY_COMPARE_WITH_TIMEOUT(p.ended.count(), 1, kStartTimeoutMs);
@@ -70,8 +71,9 @@ private slots:
         const QString expected =
             QStringLiteral("0=Программе не удалось обнаружить необходимые файлы:\n255=") + dll +
             QStringLiteral("textseal.dll; ") + dll +
-            QStringLiteral("sumwords.dll\n0=Выполнеие остановлено, приносим извинения и просим "
-                           "обратиться в службу поддержки");
+            QStringLiteral(
+                "sumwords.dll\n0=Выполнеие остановлено, приносим извинения и просим "
+                "обратиться в службу поддержки");
         QCOMPARE(ui::MessageBox::History().size(), 1);
         QCOMPARE(ui::MessageBox::History().at(0).Txt, expected);
         QCOMPARE(ui::MessageBox::History().at(0).T, 2);
@@ -118,11 +120,16 @@ private slots:
         QTest::addColumn<QString>("prgPswd");
         QTest::addColumn<QString>("typing");  // "\b" is a backspace
         QTest::addColumn<bool>("unlocks");
-        QTest::newRow("wrong text does nothing") << "1secret" << "secre" << false;
-        QTest::newRow("right text unlocks") << "1secret" << "secret" << true;
-        QTest::newRow("blanks around both are ignored") << " 1secret " << "  secret" << true;
-        QTest::newRow("wrong then corrected") << "1secret" << "secrex\bt" << true;
-        QTest::newRow("empty password: an edit leaving the box empty") << "1" << "x\b" << true;
+        QTest::newRow("wrong text does nothing") << "1secret"
+                                                 << "secre" << false;
+        QTest::newRow("right text unlocks") << "1secret"
+                                            << "secret" << true;
+        QTest::newRow("blanks around both are ignored") << " 1secret "
+                                                        << "  secret" << true;
+        QTest::newRow("wrong then corrected") << "1secret"
+                                              << "secrex\bt" << true;
+        QTest::newRow("empty password: an edit leaving the box empty") << "1"
+                                                                       << "x\b" << true;
     }
 
     void startPassword() {

@@ -22,7 +22,7 @@ constexpr int kReadyTimeoutMs = 90000;
 QProcessEnvironment ProgramEnvironment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VESTREL_HOME"), home);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the Xvfb display, not offscreen
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));      // the Xvfb display, not offscreen
     env.remove(QStringLiteral("VESTREL_SERVICE_URL"));  // demo mode: in-process service
     return env;
 }
@@ -50,10 +50,10 @@ TEST(Sigterm, savesTheSessionAsClosingDoes) {
     QProcess program;
     program.setProcessEnvironment(ProgramEnvironment(home.path()));
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
-                            QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
-                            QStringLiteral("-c"), QStringLiteral("echo \"pid $$\"; exec \"$0\""),
-                            vestrel});
+    program.start(xvfbRun,
+                  {QStringLiteral("-a"), QStringLiteral("-s"),
+                   QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
+                   QStringLiteral("-c"), QStringLiteral("echo \"pid $$\"; exec \"$0\""), vestrel});
     ASSERT_TRUE(program.waitForStarted());
 
     QString output;
