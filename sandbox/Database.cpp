@@ -65,13 +65,19 @@ QVector<QVector<QVariant>> Database::Query(const char* sql, std::initializer_lis
         const int columns = sqlite3_column_count(st);
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: row.append(QVariant(qint64(sqlite3_column_int64(st, c)))); break;
-                case SQLITE_FLOAT: row.append(QVariant(sqlite3_column_double(st, c))); break;
-                case SQLITE_NULL: row.append(QVariant()); break;
+                case SQLITE_INTEGER:
+                    row.append(QVariant(qint64(sqlite3_column_int64(st, c))));
+                    break;
+                case SQLITE_FLOAT:
+                    row.append(QVariant(sqlite3_column_double(st, c)));
+                    break;
+                case SQLITE_NULL:
+                    row.append(QVariant());
+                    break;
                 default:
-                    row.append(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                        sqlite3_column_bytes(st, c)));
+                    row.append(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
             }
         }
         rows.append(row);

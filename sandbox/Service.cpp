@@ -22,8 +22,8 @@ std::string PercentDecode(std::string_view in) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         if (in[i] == '+') {
             out.push_back(' ');
-        } else if (in[i] == '%' && i + 2 < in.size() &&
-                   HexValue(in[i + 1]) >= 0 && HexValue(in[i + 2]) >= 0) {
+        } else if (in[i] == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 &&
+                   HexValue(in[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2])));
             i += 2;
         } else {

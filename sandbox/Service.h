@@ -33,7 +33,7 @@ public:
     void Stop();
 
     bool IsRunning() const;
-    int Port() const;        // 0 when not running
+    int Port() const;         // 0 when not running
     QString BaseUrl() const;  // "http://127.0.0.1:PORT", empty when not running
 
 private:

@@ -35,8 +35,9 @@ void Vendor::CreateSchema() {
         " inn TEXT NOT NULL DEFAULT '', ogrn TEXT NOT NULL DEFAULT '',"
         " a1 TEXT NOT NULL DEFAULT '', a2 TEXT NOT NULL DEFAULT '', ph TEXT NOT NULL DEFAULT '',"
         " backup TEXT NOT NULL DEFAULT '')");
-    db_.Exec("CREATE TABLE IF NOT EXISTS signs(login TEXT NOT NULL, sign TEXT NOT NULL,"
-             " PRIMARY KEY(login, sign))");
+    db_.Exec(
+        "CREATE TABLE IF NOT EXISTS signs(login TEXT NOT NULL, sign TEXT NOT NULL,"
+        " PRIMARY KEY(login, sign))");
     db_.Exec(
         "CREATE TABLE IF NOT EXISTS messages(id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " login TEXT NOT NULL, phone TEXT NOT NULL, text TEXT NOT NULL, sign TEXT NOT NULL,"
@@ -69,8 +70,9 @@ void Vendor::SeedDemoData() {
         // Identifiers start high so that no answer value has "0" as its second character
         // (the program reads such a value as a failed recipient).
         db_.Exec("DELETE FROM sqlite_sequence");
-        db_.Exec("INSERT INTO sqlite_sequence(name, seq) VALUES ('messages', 1100000),"
-                 " ('scheduled', 5100000), ('invoices', 100), ('tickets', 1000)");
+        db_.Exec(
+            "INSERT INTO sqlite_sequence(name, seq) VALUES ('messages', 1100000),"
+            " ('scheduled', 5100000), ('invoices', 100), ('tickets', 1000)");
         db_.Exec(
             "INSERT INTO accounts(login, password, status, balance, tarif, notice, email, client,"
             " treaty, dir, inn, ogrn, a1, a2, ph) VALUES (?,?,1,1000,'0.95',?,?,?,?,?,?,?,?,?,?)",
@@ -84,19 +86,22 @@ void Vendor::SeedDemoData() {
              QStringLiteral("125009, г. Москва, а/я 15"), QStringLiteral("+7 495 123-45-67")});
         db_.Exec("INSERT INTO signs(login, sign) VALUES ('demo', 'Demo'), ('demo', 'VESTREL')");
         // The program sends with this pair when the user has not entered a login yet.
-        db_.Exec("INSERT INTO accounts(login, password, status, balance, tarif)"
-                 " VALUES ('defualt', '907153', 1, 100, '0.95')");
+        db_.Exec(
+            "INSERT INTO accounts(login, password, status, balance, tarif)"
+            " VALUES ('defualt', '907153', 1, 100, '0.95')");
         db_.Exec("INSERT INTO signs(login, sign) VALUES ('defualt', 'VESTREL')");
         const QDate lastMonth = today.addMonths(-1);
         const QDate monthStart(lastMonth.year(), lastMonth.month(), 1);
         const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
-        db_.Exec("INSERT INTO invoices(no, login, created, summ, status, smscnt, purpose, email)"
-                 " VALUES (100, 'demo', ?, '950.00', 1, 1000, ?, 'demo@example.ru')",
-                 {monthStart.toString(Qt::ISODate),
-                  QStringLiteral("Оплата услуг SMS-рассылки (1000 СМС)")});
-        db_.Exec("INSERT INTO acts(no, login, ms, sms_sent, date_start, date_end)"
-                 " VALUES ('100', 'demo', '950.00', '1000', ?, ?)",
-                 {monthStart.toString(Qt::ISODate), monthEnd.toString(Qt::ISODate)});
+        db_.Exec(
+            "INSERT INTO invoices(no, login, created, summ, status, smscnt, purpose, email)"
+            " VALUES (100, 'demo', ?, '950.00', 1, 1000, ?, 'demo@example.ru')",
+            {monthStart.toString(Qt::ISODate),
+             QStringLiteral("Оплата услуг SMS-рассылки (1000 СМС)")});
+        db_.Exec(
+            "INSERT INTO acts(no, login, ms, sms_sent, date_start, date_end)"
+            " VALUES ('100', 'demo', '950.00', '1000', ?, ?)",
+            {monthStart.toString(Qt::ISODate), monthEnd.toString(Qt::ISODate)});
         return true;
     });
 }
@@ -163,19 +168,19 @@ void Vendor::Advance() {
     for (const auto& row : due) {
         InTransaction(db_, [&] {
             const QString phone = row[2].toString();
-            if (!db_.Exec("INSERT INTO messages(login, phone, text, sign, segments, sent_at,"
-                          " final_code) VALUES (?,?,?,?,?,?,?)",
-                          {row[1], phone, row[3], row[4], row[5], row[6],
-                           QString(FinalCodeFor(phone))}))
+            if (!db_.Exec(
+                    "INSERT INTO messages(login, phone, text, sign, segments, sent_at,"
+                    " final_code) VALUES (?,?,?,?,?,?,?)",
+                    {row[1], phone, row[3], row[4], row[5], row[6], QString(FinalCodeFor(phone))}))
                 return false;
             return db_.Exec("UPDATE scheduled SET state = 1, message_id = ? WHERE id = ?",
                             {db_.LastInsertId(), row[0]});
         });
     }
     // A signature request registers its signature once the ticket is answered.
-    const auto answered = db_.Query(
-        "SELECT id, login, text_in FROM tickets WHERE applied = 0 AND created <= ?",
-        {now - options_.ticketAnswerAfterMs});
+    const auto answered =
+        db_.Query("SELECT id, login, text_in FROM tickets WHERE applied = 0 AND created <= ?",
+                  {now - options_.ticketAnswerAfterMs});
     for (const auto& row : answered) {
         QString sign;
         if (IsSignatureRequest(row[2].toString(), &sign) && IsRegistrableSign(sign))
@@ -193,10 +198,11 @@ void Vendor::Advance() {
             return db_.Exec("UPDATE invoices SET status = 1 WHERE no = ?", {row[0]}) &&
                    db_.Exec("UPDATE accounts SET balance = balance + ? WHERE login = ?",
                             {row[3], row[1]}) &&
-                   db_.Exec("INSERT OR REPLACE INTO acts(no, login, ms, sms_sent, date_start,"
-                            " date_end) VALUES (?,?,?,?,?,?)",
-                            {QString::number(row[0].toLongLong()), row[1], row[2],
-                             QString::number(row[3].toLongLong()), row[4], today});
+                   db_.Exec(
+                       "INSERT OR REPLACE INTO acts(no, login, ms, sms_sent, date_start,"
+                       " date_end) VALUES (?,?,?,?,?,?)",
+                       {QString::number(row[0].toLongLong()), row[1], row[2],
+                        QString::number(row[3].toLongLong()), row[4], today});
         });
     }
 }

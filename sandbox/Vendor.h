@@ -6,8 +6,9 @@
 // notice. Sends charge the balance per accepted recipient and SMS; delivery statuses move on
 // with the clock (see WireText.h for the delivery model); scheduled messages go out when due;
 // invoices, acts, support tickets (answered after a while), credential changes and contact
-// backups are kept per account; an ordered invoice is paid by itself after a while. A fresh database holds the demo account "demo"/"demo" and
-// the program's default account "defualt"/"907153".
+// backups are kept per account; an ordered invoice is paid by itself after a while. A fresh
+// database holds the demo account "demo"/"demo" and the program's default account
+// "defualt"/"907153".
 //
 // Thread-safe: every Handle() runs under one mutex.
 #include <QHash>

@@ -31,12 +31,14 @@ QString TicketAnswer(const QString& request) {
     QString sign;
     if (IsSignatureRequest(request, &sign)) {
         if (IsRegistrableSign(sign))
-            return QStringLiteral("Подпись «%1» зарегистрирована и доступна для отправки").arg(sign);
+            return QStringLiteral("Подпись «%1» зарегистрирована и доступна для отправки")
+                .arg(sign);
         return QStringLiteral("Подпись «%1» отклонена — допускается до 11 латинских букв и цифр")
             .arg(sign);
     }
-    return QStringLiteral("Ваш запрос рассмотрен, подробный ответ отправлен на e-mail. "
-                          "Спасибо за обращение!");
+    return QStringLiteral(
+        "Ваш запрос рассмотрен, подробный ответ отправлен на e-mail. "
+        "Спасибо за обращение!");
 }
 
 }  // namespace
@@ -48,8 +50,9 @@ QString Vendor::Register(const Params& p) {
     f << QStringLiteral("KV1");
     if (login.isEmpty()) {
         // Unknown credentials: an account answer with status 0 and nothing on it.
-        f << ListValue(p.value(QStringLiteral("login"))) << ListValue(p.value(QStringLiteral("passwd")))
-          << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QString()
+        f << ListValue(p.value(QStringLiteral("login")))
+          << ListValue(p.value(QStringLiteral("passwd"))) << QStringLiteral("0")
+          << QStringLiteral("0") << QStringLiteral("0") << QString()
           << ListValue(QStringLiteral("Неверный логин или пароль")) << QString() << QString()
           << QString();
         return f.join(QLatin1Char(':'));
@@ -60,7 +63,8 @@ QString Vendor::Register(const Params& p) {
         {login});
     const auto& a = rows.first();
     QStringList signs;
-    for (const auto& s : db_.Query("SELECT sign FROM signs WHERE login = ? ORDER BY rowid", {login}))
+    for (const auto& s :
+         db_.Query("SELECT sign FROM signs WHERE login = ? ORDER BY rowid", {login}))
         signs << ListValue(s[0].toString());
     f << login << a[0].toString() << QString::number(a[1].toLongLong())
       << QString::number(a[2].toLongLong()) << a[3].toString() << signs.join(QLatin1Char(';'))
@@ -118,15 +122,19 @@ QString Vendor::CheckInvoices(const Params& p) {
     for (const auto& r : db_.Query("SELECT no, created, summ, status, purpose, smscnt"
                                    " FROM invoices WHERE login = ? ORDER BY no DESC",
                                    {login}))
-        items << QStringList{QString::number(r[0].toLongLong()), r[1].toString(),
-                             r[2].toString(), QString::number(r[3].toLongLong()),
-                             ListValue(r[4].toString()), QString::number(r[5].toLongLong())}
+        items << QStringList{QString::number(r[0].toLongLong()),
+                             r[1].toString(),
+                             r[2].toString(),
+                             QString::number(r[3].toLongLong()),
+                             ListValue(r[4].toString()),
+                             QString::number(r[5].toLongLong())}
                      .join(QLatin1Char('~'));
     for (const auto& r : db_.Query("SELECT no, ms, sms_sent, date_start, date_end FROM acts"
                                    " WHERE login = ? ORDER BY date_end DESC, no DESC",
                                    {login}))
-        items << QStringList{QStringLiteral("!act"), ListValue(r[0].toString()), r[1].toString(),
-                             r[2].toString(), r[3].toString(), r[4].toString()}
+        items << QStringList{QStringLiteral("!act"), ListValue(r[0].toString()),
+                             r[1].toString(),        r[2].toString(),
+                             r[3].toString(),        r[4].toString()}
                      .join(QLatin1Char('~'));
     items << QStringLiteral("end");  // the program never reads the last item
     return items.join(QLatin1Char(';'));
@@ -182,17 +190,18 @@ QString Vendor::CheckTickets(const Params& p) {
         bool ok = false;
         const qint64 number = id.toLongLong(&ok);
         if (!ok) continue;
-        const auto rows = db_.Query("SELECT created, text_in FROM tickets WHERE id = ? AND login = ?",
-                                    {number, login});
+        const auto rows = db_.Query(
+            "SELECT created, text_in FROM tickets WHERE id = ? AND login = ?", {number, login});
         if (rows.isEmpty()) continue;
         const qint64 age = Now() - rows[0][0].toLongLong();
         QString value;
-        if (age < options_.ticketAnswerAfterMs / 2) value = QStringLiteral("0");
-        else if (age < options_.ticketAnswerAfterMs) value = QStringLiteral("1");
+        if (age < options_.ticketAnswerAfterMs / 2)
+            value = QStringLiteral("0");
+        else if (age < options_.ticketAnswerAfterMs)
+            value = QStringLiteral("1");
         else
-            value = QStringLiteral("2") +
-                    ListValue(TicketAnswer(rows[0][1].toString()))
-                        .replace(QLatin1Char('%'), QStringLiteral("--"));
+            value = QStringLiteral("2") + ListValue(TicketAnswer(rows[0][1].toString()))
+                                              .replace(QLatin1Char('%'), QStringLiteral("--"));
         answer += id + QLatin1Char('=') + value + QLatin1Char(';');
     }
     return answer.isEmpty() ? kFailureAnswer : answer;

@@ -54,7 +54,8 @@ bool PeriodOf(const Params& p, qint64* from, qint64* to) {
 }  // namespace
 
 QString Vendor::SendSms(const Params& p) {
-    if (!HasAll(p, {"hid", "date_send", "status", "sign", "smscnt", "to", "txt"})) return kFailureAnswer;
+    if (!HasAll(p, {"hid", "date_send", "status", "sign", "smscnt", "to", "txt"}))
+        return kFailureAnswer;
     const QString login = Authenticate(p);
     if (login.isEmpty()) return kFailureAnswer;
     const QString status = p.value(QStringLiteral("status")).trimmed();
@@ -77,8 +78,8 @@ QString Vendor::SendSms(const Params& p) {
 
     QString answer;
     const bool stored = InTransaction(db_, [&] {
-        qint64 balance = db_.Value("SELECT balance FROM accounts WHERE login = ?", {login})
-                             .toLongLong();
+        qint64 balance =
+            db_.Value("SELECT balance FROM accounts WHERE login = ?", {login}).toLongLong();
         for (int i = 0; i < phones.size(); ++i) {
             const QString phone = CleanPhone(phones.at(i));
             const QString text = ResolveText(txt, inserts, i);
@@ -86,14 +87,15 @@ QString Vendor::SendSms(const Params& p) {
             QString value = kFailureAnswer;
             if (!phone.isEmpty() && !text.isEmpty() && balance >= segments) {
                 const bool ok =
-                    scheduled
-                        ? db_.Exec("INSERT INTO scheduled(login, phone, text, sign, segments,"
-                                   " due_at) VALUES (?,?,?,?,?,?)",
-                                   {login, phone, text, sign, segments, dueAt})
-                        : db_.Exec("INSERT INTO messages(login, phone, text, sign, segments,"
-                                   " sent_at, final_code) VALUES (?,?,?,?,?,?,?)",
-                                   {login, phone, text, sign, segments, dueAt,
-                                    QString(FinalCodeFor(phone))});
+                    scheduled ? db_.Exec(
+                                    "INSERT INTO scheduled(login, phone, text, sign, segments,"
+                                    " due_at) VALUES (?,?,?,?,?,?)",
+                                    {login, phone, text, sign, segments, dueAt})
+                              : db_.Exec(
+                                    "INSERT INTO messages(login, phone, text, sign, segments,"
+                                    " sent_at, final_code) VALUES (?,?,?,?,?,?,?)",
+                                    {login, phone, text, sign, segments, dueAt,
+                                     QString(FinalCodeFor(phone))});
                 if (!ok) return false;
                 balance -= segments;
                 // Sent: the gateway character "1", then the message identifier.
@@ -134,9 +136,9 @@ QString Vendor::CheckScheduled(const Params& p) {
         bool ok = false;
         const qint64 number = id.toLongLong(&ok);
         if (!ok) continue;
-        const QVariant sent = db_.Value(
-            "SELECT message_id FROM scheduled WHERE id = ? AND login = ? AND state = 1",
-            {number, login});
+        const QVariant sent =
+            db_.Value("SELECT message_id FROM scheduled WHERE id = ? AND login = ? AND state = 1",
+                      {number, login});
         if (!sent.isNull())
             answer += id + QLatin1Char('=') + QString::number(sent.toLongLong()) + QLatin1Char(';');
     }
@@ -156,9 +158,9 @@ QString Vendor::DeleteScheduled(const Params& p) {
             bool ok = false;
             const qint64 number = id.toLongLong(&ok);
             if (!ok) return false;
-            const QVariant segments = db_.Value(
-                "SELECT segments FROM scheduled WHERE id = ? AND login = ? AND state = 0",
-                {number, login});
+            const QVariant segments =
+                db_.Value("SELECT segments FROM scheduled WHERE id = ? AND login = ? AND state = 0",
+                          {number, login});
             if (segments.isNull()) return false;
             if (!db_.Exec("UPDATE scheduled SET state = 2 WHERE id = ?", {number})) return false;
             refund += segments.toLongLong();
@@ -188,7 +190,8 @@ QString Vendor::MessageList(const Params& p) {
     for (const auto& r : rows) {
         const QString phone = r[0].toString();
         const QChar code = CurrentStatus(r[5].toString(), r[4].toLongLong());
-        const QString ds = ServiceTime(r[4].toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString ds =
+            ServiceTime(r[4].toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         records << QStringLiteral("txt=%1~ds=%2~sg=%3~p=%4~s=%5")
                        .arg(ListValue(r[1].toString()), Blanks(ds), ListValue(r[2].toString()),
                             phone, QString(code));
@@ -203,7 +206,6 @@ QString Vendor::MessageList(const Params& p) {
                             QString::number(it.value().sms));
     return QStringLiteral("1;") + records.join(QLatin1Char(';'));
 }
-
 
 QString Vendor::EmailList(const Params& p) {
     // E-mail mailings leave over SMTP, never through this service: the list is always empty.

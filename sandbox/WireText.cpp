@@ -20,11 +20,16 @@ QString Unblank(const QString& text) {
 QString ListValue(const QString& text) {
     QString out = text;
     for (QChar& c : out) {
-        if (c.unicode() < 0x20) c = QLatin1Char(' ');
-        else if (c == QLatin1Char(';')) c = QLatin1Char(',');
-        else if (c == QLatin1Char('~')) c = QLatin1Char('-');
-        else if (c == QLatin1Char(':')) c = QLatin1Char('.');
-        else if (c == QLatin1Char('"')) c = QLatin1Char('`');
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char(';'))
+            c = QLatin1Char(',');
+        else if (c == QLatin1Char('~'))
+            c = QLatin1Char('-');
+        else if (c == QLatin1Char(':'))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('"'))
+            c = QLatin1Char('`');
     }
     return Blanks(out);
 }
@@ -44,8 +49,8 @@ bool ParseServiceDate(const QString& text, QDate* date) {
 }
 
 bool ParseServiceDateTime(const QString& text, qint64* utcMs) {
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch()) return false;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -75,7 +80,8 @@ QString OperatorOf(const QString& phone) {
     const int code = phone.mid(1, 3).toInt();
     if ((code >= 910 && code <= 919) || (code >= 980 && code <= 989)) return QStringLiteral("МТС");
     if ((code >= 920 && code <= 939) || code == 999) return QStringLiteral("МегаФон");
-    if ((code >= 903 && code <= 906) || (code >= 960 && code <= 969)) return QStringLiteral("Билайн");
+    if ((code >= 903 && code <= 906) || (code >= 960 && code <= 969))
+        return QStringLiteral("Билайн");
     if ((code >= 900 && code <= 902) || (code >= 950 && code <= 958) || code == 977 ||
         (code >= 991 && code <= 995))
         return QStringLiteral("Tele2");
@@ -98,15 +104,24 @@ QChar StatusAt(QChar finalCode, qint64 ageMs, qint64 finalAfterMs) {
 
 QString StatusName(QChar code) {
     switch (code.unicode()) {
-        case '0': return QStringLiteral("Ошибка");
-        case '1': return QStringLiteral("Доставлено");
-        case '2': return QStringLiteral("Отправлено");
-        case '3': return QStringLiteral("В очереди");
-        case '4': return QStringLiteral("Неизвестен");
-        case '5': return QStringLiteral("Отклонено");
-        case '6': return QStringLiteral("Просрочено");
-        case '7': return QStringLiteral("На модерации");
-        default: return QStringLiteral("Доставляется");
+        case '0':
+            return QStringLiteral("Ошибка");
+        case '1':
+            return QStringLiteral("Доставлено");
+        case '2':
+            return QStringLiteral("Отправлено");
+        case '3':
+            return QStringLiteral("В очереди");
+        case '4':
+            return QStringLiteral("Неизвестен");
+        case '5':
+            return QStringLiteral("Отклонено");
+        case '6':
+            return QStringLiteral("Просрочено");
+        case '7':
+            return QStringLiteral("На модерации");
+        default:
+            return QStringLiteral("Доставляется");
     }
 }
 

@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue && ReadNumber(argv[i + 1], 0, 65535, &port)) ++i;
-        else if (arg == "--db" && hasValue) db = QString::fromLocal8Bit(argv[++i]);
+        if (arg == "--port" && hasValue && ReadNumber(argv[i + 1], 0, 65535, &port))
+            ++i;
+        else if (arg == "--db" && hasValue)
+            db = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--final-after" && hasValue &&
                  ReadNumber(argv[i + 1], 0, 86400, &finalAfter))
             ++i;

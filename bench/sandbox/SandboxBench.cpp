@@ -33,9 +33,15 @@ sandbox::Params SendParams() {
         to += QStringLiteral("7900%1;").arg(i, 7, 10, QLatin1Char('0'));
         names += QStringLiteral("Имя%1;").arg(i);
     }
-    return {{"login", "demo"}, {"passwd", "demo"}, {"hid", "1"}, {"date_send", ""},
-            {"status", "0"}, {"sign", "Demo"}, {"smscnt", QString::number(kRecipients)},
-            {"to", to}, {"txt", "Здравствуйте, /_I_/! Скидка 50++"},
+    return {{"login", "demo"},
+            {"passwd", "demo"},
+            {"hid", "1"},
+            {"date_send", ""},
+            {"status", "0"},
+            {"sign", "Demo"},
+            {"smscnt", QString::number(kRecipients)},
+            {"to", to},
+            {"txt", "Здравствуйте, /_I_/! Скидка 50++"},
             {"txt_inserts", "/_I_/=" + names + "~"}};
 }
 
@@ -56,15 +62,16 @@ void BM_Status100kAndDayList(benchmark::State& state) {
     QString ids;
     for (const QString& item : answer.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         ids += item.section(QLatin1Char('='), 1).mid(1) + QLatin1Char(';');
-    const QString today = QDateTime::fromMSecsSinceEpoch(g_now).toUTC().addSecs(3 * 3600)
-                              .date().toString(Qt::ISODate);
+    const QString today =
+        QDateTime::fromMSecsSinceEpoch(g_now).toUTC().addSecs(3 * 3600).date().toString(
+            Qt::ISODate);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(v->Handle(QStringLiteral("vestrel_chk_msg_statuses_1075.php"),
-                                           {{"login", "demo"}, {"passwd", "demo"},
-                                            {"msg_ids", ids}, {"smsc_id", "1"}}));
-        benchmark::DoNotOptimize(v->Handle(QStringLiteral("vestrel_get_msg_srv_1.php"),
-                                           {{"login", "demo"}, {"passwd", "demo"},
-                                            {"date_start", today}, {"date_end", today}}));
+        benchmark::DoNotOptimize(
+            v->Handle(QStringLiteral("vestrel_chk_msg_statuses_1075.php"),
+                      {{"login", "demo"}, {"passwd", "demo"}, {"msg_ids", ids}, {"smsc_id", "1"}}));
+        benchmark::DoNotOptimize(v->Handle(
+            QStringLiteral("vestrel_get_msg_srv_1.php"),
+            {{"login", "demo"}, {"passwd", "demo"}, {"date_start", today}, {"date_end", today}}));
     }
 }
 BENCHMARK(BM_Status100kAndDayList)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,18 +11,27 @@
 
 namespace {
 
-const char* const kScripts[] = {
-    "vestrel_send_sms_1.07.8.php",    "vestrel_chk_msg_statuses_1075.php",
-    "vestrel_chk_sch_msg_statuses.php", "vestrel_del_schm.php",
-    "vestrel_get_msg_srv.php",        "vestrel_send_bsms.php",
-    "vestrel_get_msg_srv_1.php",      "vestrel_get_eml_msg_srv.php",
-    "vestrel_reg_1.07.7.php",         "vestrel_chk_client.php",
-    "vestrel_add_new_lap.php",        "vestrel_get_last_version.php",
-    "vestrel_chk_invoice_1.php",      "vestrel_send_invoice.php",
-    "vestrel_del_invoice.php",        "vestrel_send_ticket.php",
-    "vestrel_chk_ticket.php",         "vestrel_del_sign.php",
-    "vestrel_upload_data_1.08.php",   "vestrel_download_data_1.08.php",
-    "unknown.php"};
+const char* const kScripts[] = {"vestrel_send_sms_1.07.8.php",
+                                "vestrel_chk_msg_statuses_1075.php",
+                                "vestrel_chk_sch_msg_statuses.php",
+                                "vestrel_del_schm.php",
+                                "vestrel_get_msg_srv.php",
+                                "vestrel_send_bsms.php",
+                                "vestrel_get_msg_srv_1.php",
+                                "vestrel_get_eml_msg_srv.php",
+                                "vestrel_reg_1.07.7.php",
+                                "vestrel_chk_client.php",
+                                "vestrel_add_new_lap.php",
+                                "vestrel_get_last_version.php",
+                                "vestrel_chk_invoice_1.php",
+                                "vestrel_send_invoice.php",
+                                "vestrel_del_invoice.php",
+                                "vestrel_send_ticket.php",
+                                "vestrel_chk_ticket.php",
+                                "vestrel_del_sign.php",
+                                "vestrel_upload_data_1.08.php",
+                                "vestrel_download_data_1.08.php",
+                                "unknown.php"};
 
 qint64 g_now = 1700000000000;
 std::unique_ptr<sandbox::Vendor> g_vendor;

@@ -7,9 +7,12 @@ namespace {
 
 const char* OverrideVariable(Gateway g) {
     switch (g) {
-        case Gateway::SmsAssistent: return "VESTREL_SMSASSISTENT_URL";
-        case Gateway::Devino: return "VESTREL_DEVINO_URL";
-        case Gateway::Smsc: return "VESTREL_SMSC_URL";
+        case Gateway::SmsAssistent:
+            return "VESTREL_SMSASSISTENT_URL";
+        case Gateway::Devino:
+            return "VESTREL_DEVINO_URL";
+        case Gateway::Smsc:
+            return "VESTREL_SMSC_URL";
     }
     return "";
 }
@@ -23,9 +26,12 @@ std::string WithoutTrailingSlash(std::string s) {
 
 std::string_view PublicGatewayBase(Gateway g) {
     switch (g) {
-        case Gateway::SmsAssistent: return "https://userarea.sms-assistent.by/api/v1";
-        case Gateway::Devino: return "https://integrationapi.net/rest";
-        case Gateway::Smsc: return "https://smsc.ru/sys";
+        case Gateway::SmsAssistent:
+            return "https://userarea.sms-assistent.by/api/v1";
+        case Gateway::Devino:
+            return "https://integrationapi.net/rest";
+        case Gateway::Smsc:
+            return "https://smsc.ru/sys";
     }
     return {};
 }
@@ -41,10 +47,17 @@ std::optional<GatewayRoute> RouteFor(std::u16string_view op) {
     const char16_t kind = op[0];
     Gateway gateway;
     switch (op[1]) {
-        case u'1': gateway = Gateway::SmsAssistent; break;
-        case u'3': gateway = Gateway::Devino; break;
-        case u'5': gateway = Gateway::Smsc; break;
-        default: return std::nullopt;
+        case u'1':
+            gateway = Gateway::SmsAssistent;
+            break;
+        case u'3':
+            gateway = Gateway::Devino;
+            break;
+        case u'5':
+            gateway = Gateway::Smsc;
+            break;
+        default:
+            return std::nullopt;
     }
     struct Entry {
         char16_t kind;
@@ -72,8 +85,7 @@ std::optional<GatewayRoute> RouteFor(std::u16string_view op) {
 std::string ResolveSecureUrl(const std::string& url) {
     for (Gateway g : {Gateway::SmsAssistent, Gateway::Devino, Gateway::Smsc}) {
         const std::string_view base = PublicGatewayBase(g);
-        if (url.compare(0, base.size(), base) == 0)
-            return GatewayBase(g) + url.substr(base.size());
+        if (url.compare(0, base.size(), base) == 0) return GatewayBase(g) + url.substr(base.size());
     }
     return url;
 }

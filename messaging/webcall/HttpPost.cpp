@@ -87,8 +87,8 @@ std::u16string PostForm(const std::string& url, const std::string& formBody, con
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, formBody.c_str());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody.size()));
-    h.headers = curl_slist_append(
-        h.headers, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+    h.headers = curl_slist_append(h.headers,
+                                  "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
     h.headers = curl_slist_append(h.headers, "Expect:");  // no 100-continue round trip
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, h.headers);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Vestrel webcall");

@@ -8,8 +8,8 @@
 
 // *result := the gateway's answer to `request` for the operation code `operation` ("s1",
 // "u3", "b5", ...); empty for an unknown code and on any failure.
-WEBCALL_EXPORT void SendRequestA(char16_t** result, const char16_t* request,
-                                 const char16_t* proxy, const char16_t* operation) noexcept {
+WEBCALL_EXPORT void SendRequestA(char16_t** result, const char16_t* request, const char16_t* proxy,
+                                 const char16_t* operation) noexcept {
     std::u16string answer;
     try {
         if (const auto route = webcall::RouteFor(wide::View(operation)))
@@ -22,13 +22,12 @@ WEBCALL_EXPORT void SendRequestA(char16_t** result, const char16_t* request,
 }
 
 // *result := the body of the answer to a POST of `request` to the secure `url`.
-WEBCALL_EXPORT void SendRequestSSL(char16_t** result, const char16_t* url,
-                                   const char16_t* request, const char16_t* proxy) noexcept {
+WEBCALL_EXPORT void SendRequestSSL(char16_t** result, const char16_t* url, const char16_t* request,
+                                   const char16_t* proxy) noexcept {
     std::u16string answer;
     try {
-        answer = webcall::PostRequestText(
-            webcall::ResolveSecureUrl(wide::ToUtf8(wide::View(url))), wide::View(request),
-            wide::View(proxy));
+        answer = webcall::PostRequestText(webcall::ResolveSecureUrl(wide::ToUtf8(wide::View(url))),
+                                          wide::View(request), wide::View(proxy));
     } catch (...) {
         answer.clear();
     }

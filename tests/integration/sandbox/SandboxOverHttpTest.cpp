@@ -87,7 +87,8 @@ protected:
     }
 
     QString Send(const ContactList& to, const QString& D, int S, SendRequestFields* f) {
-        if (!MakeSendRequest(session_, kHid, mailing_, to, D, S, f)) return QStringLiteral("<none>");
+        if (!MakeSendRequest(session_, kHid, mailing_, to, D, S, f))
+            return QStringLiteral("<none>");
         return Ask(script::kSendSms, BuildSendRequest(*f));
     }
 
@@ -104,10 +105,10 @@ protected:
         QElapsedTimer t;
         t.start();
         while (final.size() < stored.size() && t.elapsed() < 20000) {
-            const auto answer = ParseStatusAnswer(
-                Ask(script::kCheckStatuses,
-                    BuildStatusRequest(session_.Login, session_.Pswd, stored)),
-                stored.first().left(1));
+            const auto answer =
+                ParseStatusAnswer(Ask(script::kCheckStatuses,
+                                      BuildStatusRequest(session_.Login, session_.Pswd, stored)),
+                                  stored.first().left(1));
             for (auto it = answer.cbegin(); it != answer.cend(); ++it)
                 if (IsFinal(it.value())) final.insert(it.key(), it.value());
             QThread::msleep(250);
@@ -132,8 +133,9 @@ TEST_F(SandboxProcess, SendNowSkipsTheBlacklistedAndStatusesBecomeFinal) {
     const QString wire = BuildSendRequest(f);
     EXPECT_TRUE(wire.contains(QStringLiteral("\r\nsmscnt=3\r\nto=79001112233;79261234590;\r\n")))
         << wire.toStdString();
-    EXPECT_TRUE(wire.contains(QStringLiteral(
-        "\r\ntxt=Здравствуйте, /_I_/! Скидка 50++ `сегодня`\r\ntxt_inserts=/_I_/=Анна;Д`Артаньян;~")))
+    EXPECT_TRUE(
+        wire.contains(QStringLiteral("\r\ntxt=Здравствуйте, /_I_/! Скидка 50++ "
+                                     "`сегодня`\r\ntxt_inserts=/_I_/=Анна;Д`Артаньян;~")))
         << wire.toStdString();
 
     const SendAnswer sent = ParseSendAnswer(answer, 0);
@@ -156,8 +158,7 @@ TEST_F(SandboxProcess, SendNowSkipsTheBlacklistedAndStatusesBecomeFinal) {
     const QString day = Ask(script::kDayMessages,
                             BuildDayListRequest(session_.Login, session_.Pswd, datetime::Now()));
     EXPECT_TRUE(day.startsWith(QLatin1Char('1')));
-    EXPECT_TRUE(day.contains(
-        QStringLiteral("txt=Здравствуйте,++Анна!++Скидка++50%++`сегодня`~")))
+    EXPECT_TRUE(day.contains(QStringLiteral("txt=Здравствуйте,++Анна!++Скидка++50%++`сегодня`~")))
         << day.toStdString();
 }
 
@@ -174,10 +175,10 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     QStringList soonIds, farIds;
     for (const auto& l : soon.lines) soonIds << l.value;
     for (const auto& l : far.lines) farIds << l.value;
-    EXPECT_FALSE(ParseScheduledAnswer(
-                     Ask(script::kCheckScheduled,
-                         BuildScheduledCheckRequest(session_.Login, session_.Pswd, farIds)))
-                     .ok);
+    EXPECT_FALSE(
+        ParseScheduledAnswer(Ask(script::kCheckScheduled,
+                                 BuildScheduledCheckRequest(session_.Login, session_.Pswd, farIds)))
+            .ok);
 
     const QString del = BuildDeleteRequest(kHid, session_.Login, session_.Pswd, farIds);
     EXPECT_TRUE(del.endsWith(QStringLiteral("\r\nschm_ids=") + farIds.join(';') + ";"));
@@ -196,9 +197,9 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     const auto final = PollUntilFinal(stored);
     EXPECT_EQ(final.size(), 2);
     // Deleting what already went out fails.
-    EXPECT_FALSE(ParseDeleteAnswer(
-        Ask(script::kDeleteScheduled,
-            BuildDeleteRequest(kHid, session_.Login, session_.Pswd, soonIds))));
+    EXPECT_FALSE(
+        ParseDeleteAnswer(Ask(script::kDeleteScheduled,
+                              BuildDeleteRequest(kHid, session_.Login, session_.Pswd, soonIds))));
 }
 
 TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
@@ -208,8 +209,8 @@ TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:wrong:0:0:")));
     EXPECT_EQ(Ask(script::kCheckClient, JoinRequest({{"login", "demo"}, {"passwd", "wrong"}})),
               QStringLiteral("0"));
-    EXPECT_FALSE(ParseDeleteAnswer(Ask(script::kDeleteScheduled,
-                                       BuildDeleteRequest(kHid, "demo", "wrong", {"5100001"}))));
+    EXPECT_FALSE(ParseDeleteAnswer(
+        Ask(script::kDeleteScheduled, BuildDeleteRequest(kHid, "demo", "wrong", {"5100001"}))));
     EXPECT_EQ(Ask(u"vestrel_no_such_script.php", QStringLiteral("a=1")), QString());
 }
 
@@ -226,7 +227,8 @@ TEST_F(SandboxProcess, DatabaseFileKeepsTheAccountAcrossRestarts) {
 }
 
 TEST_F(SandboxProcess, BackupTravelsThroughCallWebRequest) {
-    const QString backup = QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP клиент~");
+    const QString backup =
+        QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP клиент~");
     QString result;
     EXPECT_EQ(webrequest::CallWebRequest(
                   QString(), JoinRequest({{"login", "demo"}, {"passwd", "demo"}, {"b", backup}}),
@@ -237,7 +239,8 @@ TEST_F(SandboxProcess, BackupTravelsThroughCallWebRequest) {
                   QString(), JoinRequest({{"login", "demo"}, {"passwd", "demo"}}), result,
                   webrequest::ServiceUrl(QString::fromUtf16(script::kDownloadData))),
               0);
-    EXPECT_EQ(result, QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP++клиент~"));
+    EXPECT_EQ(result,
+              QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP++клиент~"));
     // A service that is gone: the failure answer "-1".
     const QString url = webrequest::ServiceUrl(QString::fromUtf16(script::kDownloadData));
     Stop();

@@ -102,9 +102,11 @@ void RawServer::Serve() {
             const ssize_t n = read(client, buffer, sizeof buffer);
             if (n <= 0) break;
             data.append(buffer, std::size_t(n));
-            if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+            if (headEnd == std::string::npos &&
+                (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
                 const auto at = data.find("Content-Length: ");
-                if (at != std::string::npos && at < headEnd) wanted = std::stoul(data.substr(at + 16));
+                if (at != std::string::npos && at < headEnd)
+                    wanted = std::stoul(data.substr(at + 16));
             }
             if (headEnd != std::string::npos && data.size() >= headEnd + 4 + wanted) break;
         }
@@ -112,9 +114,9 @@ void RawServer::Serve() {
             std::lock_guard lock(mutex_);
             lastHead_ = data.substr(0, headEnd == std::string::npos ? data.size() : headEnd);
         }
-        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  std::to_string(answer_.size()) + "\r\nConnection: close\r\n\r\n" +
-                                  answer_;
+        const std::string reply =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+            std::to_string(answer_.size()) + "\r\nConnection: close\r\n\r\n" + answer_;
         (void)!write(client, reply.data(), reply.size());
         close(client);
     }

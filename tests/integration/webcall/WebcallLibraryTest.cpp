@@ -68,11 +68,11 @@ protected:
 TEST_F(WebcallLibrary, PostsExactlyTheParametersOfTheRequestText) {
     ASSERT_TRUE(sendRequest && sendRequestA && sendRequestSsl);
     server.Answer("1;Готово", "text/plain; charset=utf-8");
-    const std::u16string answer = Call(
-        sendRequest, U16(server.Url("/program/vestrel/1.00/vestrel_send_sms_1.07.8.php")),
-        u"login=demo\r\npasswd=p&status=1\r\ntxt=Скидка 50% + `бонус`=да\r\nto=79001234567;"
-        u"79001234568;\r\nempty=",
-        u"");
+    const std::u16string answer =
+        Call(sendRequest, U16(server.Url("/program/vestrel/1.00/vestrel_send_sms_1.07.8.php")),
+             u"login=demo\r\npasswd=p&status=1\r\ntxt=Скидка 50% + `бонус`=да\r\nto=79001234567;"
+             u"79001234568;\r\nempty=",
+             u"");
     EXPECT_EQ(answer, u"1;Готово");
     const auto seen = server.Last();
     EXPECT_EQ(seen.method, "POST");
@@ -141,8 +141,9 @@ TEST_F(WebcallLibrary, GatewayOperationsGoToTheirAddresses) {
     ScopedEnv devino("VESTREL_DEVINO_URL", server.Url("/devino"));
     server.Answer("OK", "text/plain");
 
-    EXPECT_EQ(Call(sendRequestA, u"login=l\r\npsw=p\r\nphones=79001234567\r\nmes=a&b=c & d\r\n"
-                                 u"sender=Demo&fmt=1&cost=3",
+    EXPECT_EQ(Call(sendRequestA,
+                   u"login=l\r\npsw=p\r\nphones=79001234567\r\nmes=a&b=c & d\r\n"
+                   u"sender=Demo&fmt=1&cost=3",
                    u"", u"s5"),
               u"OK");
     auto seen = server.Last();

@@ -14,9 +14,9 @@ TEST_F(VendorTest, FreshDatabaseHoldsTheDemoAccount) {
 }
 
 TEST_F(VendorTest, UnknownCredentialsGetAnEmptyAccount) {
-    const QString answer = Ask("vestrel_reg_1.07.7.php",
-                               {{"hid", "1"}, {"login", "demo"}, {"passwd", "bad"}, {"ver", "1"}},
-                               false);
+    const QString answer =
+        Ask("vestrel_reg_1.07.7.php",
+            {{"hid", "1"}, {"login", "demo"}, {"passwd", "bad"}, {"ver", "1"}}, false);
     EXPECT_EQ(answer.section(QLatin1Char(':'), 0, 5), QStringLiteral("KV1:demo:bad:0:0:0"));
     EXPECT_EQ(answer.split(QLatin1Char(':')).size(), 11);
     EXPECT_EQ(Ask("vestrel_reg_1.07.7.php", {{"login", "demo"}}, false), QStringLiteral("0"));
@@ -27,8 +27,9 @@ TEST_F(VendorTest, UnknownCredentialsGetAnEmptyAccount) {
 
 TEST_F(VendorTest, CredentialChangeMovesTheWholeAccount) {
     SendNow(QStringLiteral("79001234567;"), QStringLiteral("Hi"));
-    EXPECT_EQ(Ask("vestrel_add_new_lap.php", {{"hid", "1"}, {"nlogin", "defualt"}, {"npasswd", "x"}}),
-              QStringLiteral("0"));  // taken
+    EXPECT_EQ(
+        Ask("vestrel_add_new_lap.php", {{"hid", "1"}, {"nlogin", "defualt"}, {"npasswd", "x"}}),
+        QStringLiteral("0"));  // taken
     EXPECT_EQ(Ask("vestrel_add_new_lap.php", {{"hid", "1"}, {"nlogin", "a b"}, {"npasswd", "x"}}),
               QStringLiteral("0"));  // a blank would break the account answer
     EXPECT_EQ(Ask("vestrel_add_new_lap.php", {{"hid", "1"}, {"nlogin", "shop"}, {"npasswd", "s3"}}),
@@ -38,7 +39,8 @@ TEST_F(VendorTest, CredentialChangeMovesTheWholeAccount) {
     EXPECT_EQ(vendor_->Balance(QStringLiteral("shop")), 999);
     auto list = shop;
     list.insert({{"date_start", "2026-03-05"}, {"date_end", "2026-03-05"}});
-    EXPECT_TRUE(Ask("vestrel_get_msg_srv_1.php", list, false).contains(QStringLiteral("p=79001234567")));
+    EXPECT_TRUE(
+        Ask("vestrel_get_msg_srv_1.php", list, false).contains(QStringLiteral("p=79001234567")));
 }
 
 TEST_F(VendorTest, VersionCheckOffersNewerVersionsOnly) {
@@ -56,8 +58,9 @@ TEST_F(VendorTest, InvoicesOrderedRecalledAndListedWithActs) {
     EXPECT_TRUE(seeded.contains(QStringLiteral(";!act~100~950.00~1000~2026-02-01~2026-02-28;")));
     EXPECT_TRUE(seeded.endsWith(QStringLiteral(";end")));
 
-    const QString number = Ask("vestrel_send_invoice.php",
-                               {{"hid", "1"}, {"summ", "47.5"}, {"smscnt", "50"}, {"email", "a@b"}});
+    const QString number =
+        Ask("vestrel_send_invoice.php",
+            {{"hid", "1"}, {"summ", "47.5"}, {"smscnt", "50"}, {"email", "a@b"}});
     EXPECT_EQ(number, QStringLiteral("101"));
     EXPECT_TRUE(Ask("vestrel_chk_invoice_1.php", {{"hid", "1"}, {"invoices", ""}})
                     .startsWith(QStringLiteral(
@@ -82,8 +85,10 @@ TEST_F(VendorTest, OrderedInvoiceIsPaidWithItsActAfterAWhile) {
     EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1000);
     Advance(1000);
     const QString paid = Ask("vestrel_chk_invoice_1.php", {{"hid", "1"}, {"invoices", ""}});
-    EXPECT_TRUE(paid.startsWith(number + QStringLiteral("~2026-03-05~95.00~1~"))) << paid.toStdString();
-    EXPECT_TRUE(paid.contains(QStringLiteral("!act~%1~95.00~100~2026-03-05~2026-03-05;").arg(number)));
+    EXPECT_TRUE(paid.startsWith(number + QStringLiteral("~2026-03-05~95.00~1~")))
+        << paid.toStdString();
+    EXPECT_TRUE(
+        paid.contains(QStringLiteral("!act~%1~95.00~100~2026-03-05~2026-03-05;").arg(number)));
     EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1100);
     // A recalled invoice is never paid.
     const QString recalled = Ask("vestrel_send_invoice.php",
@@ -95,12 +100,14 @@ TEST_F(VendorTest, OrderedInvoiceIsPaidWithItsActAfterAWhile) {
 }
 
 TEST_F(VendorTest, TicketsAreAnsweredAndSignatureRequestsRegistered) {
-    const QString general = Ask("vestrel_send_ticket.php", {{"hid", "1"}, {"txt", "Вопрос: 100-- скидка"}});
+    const QString general =
+        Ask("vestrel_send_ticket.php", {{"hid", "1"}, {"txt", "Вопрос: 100-- скидка"}});
     const QString sign =
         Ask("vestrel_send_ticket.php", {{"hid", "1"}, {"txt", "Запрос на новую подпись: Shop24"}});
     EXPECT_EQ(general, QStringLiteral("1001"));
     const auto check = [&] {
-        return Ask("vestrel_chk_ticket.php", {{"hid", "1"}, {"tickets", general + ";" + sign + ";"}});
+        return Ask("vestrel_chk_ticket.php",
+                   {{"hid", "1"}, {"tickets", general + ";" + sign + ";"}});
     };
     EXPECT_EQ(check(), general + "=0;" + sign + "=0;");
     Advance(30000);
@@ -123,10 +130,12 @@ TEST_F(VendorTest, SignaturesCanBeDeletedOnce) {
 
 TEST_F(VendorTest, BackupComesBackWithBlanksAsPluses) {
     EXPECT_EQ(Ask("vestrel_download_data_1.08.php", {}), QString());
-    const QString backup = QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~Петрович~1980-02-01~две строки~");
+    const QString backup =
+        QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~Петрович~1980-02-01~две строки~");
     EXPECT_EQ(Ask("vestrel_upload_data_1.08.php", {{"b", backup}}), QStringLiteral("1"));
-    EXPECT_EQ(Ask("vestrel_download_data_1.08.php", {}),
-              QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~Петрович~1980-02-01~две++строки~"));
+    EXPECT_EQ(
+        Ask("vestrel_download_data_1.08.php", {}),
+        QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~Петрович~1980-02-01~две++строки~"));
     EXPECT_EQ(Ask("vestrel_upload_data_1.08.php", {{"b", "x"}, {"passwd", "no"}}),
               QStringLiteral("0"));
     EXPECT_EQ(Ask("vestrel_upload_data_1.08.php", {}), QStringLiteral("0"));

@@ -29,15 +29,20 @@ protected:
     }
 
     QString SendNow(const QString& to, const QString& txt, const QString& inserts = {}) {
-        return Ask("vestrel_send_sms_1.07.8.php",
-                   {{"hid", "12345-67890"}, {"date_send", "2026-03-05 9:05:00"}, {"status", "0"},
-                    {"sign", "Demo"}, {"smscnt", "3"}, {"to", to}, {"txt", txt},
-                    {"txt_inserts", inserts}});
+        return Ask("vestrel_send_sms_1.07.8.php", {{"hid", "12345-67890"},
+                                                   {"date_send", "2026-03-05 9:05:00"},
+                                                   {"status", "0"},
+                                                   {"sign", "Demo"},
+                                                   {"smscnt", "3"},
+                                                   {"to", to},
+                                                   {"txt", txt},
+                                                   {"txt_inserts", inserts}});
     }
 
     void Advance(qint64 ms) { now_ += ms; }
 
     // 05.03.2026 12:00 Moscow time.
-    qint64 now_ = QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone(3 * 3600)).toMSecsSinceEpoch();
+    qint64 now_ =
+        QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone(3 * 3600)).toMSecsSinceEpoch();
     std::unique_ptr<sandbox::Vendor> vendor_;
 };

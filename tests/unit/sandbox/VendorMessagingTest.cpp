@@ -16,11 +16,12 @@ QStringList Values(const QString& answer) {
 
 TEST_F(VendorTest, SendNowChargesAcceptedRecipientsAndAnswersPerPhone) {
     // Three recipients, one blacklisted: the program sends two phones and smscnt 3.
-    const QString answer = SendNow(QStringLiteral("79001234567;79161234590;"),
-                                   QStringLiteral("Добрый день"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^79001234567=1[1-9]\\d+;79161234590=1[1-9]\\d+;$"))
-                    .match(answer)
-                    .hasMatch())
+    const QString answer =
+        SendNow(QStringLiteral("79001234567;79161234590;"), QStringLiteral("Добрый день"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^79001234567=1[1-9]\\d+;79161234590=1[1-9]\\d+;$"))
+            .match(answer)
+            .hasMatch())
         << answer.toStdString();
     EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 998);
 }
@@ -34,11 +35,16 @@ TEST_F(VendorTest, RecipientsThatCannotBeServedGetZero) {
     // The default account has 100 SMS: the 51st two-SMS recipient no longer fits.
     QString to;
     for (int i = 0; i < 51; ++i) to += QStringLiteral("790012345%1;").arg(i + 10);
-    const QStringList values = Values(
-        Ask("vestrel_send_sms_1.07.8.php",
-            {{"login", "defualt"}, {"passwd", "907153"}, {"hid", ""}, {"date_send", ""},
-             {"status", "0"}, {"sign", ""}, {"smscnt", "102"}, {"to", to},
-             {"txt", QString(71, QChar(0x0416))}}));
+    const QStringList values =
+        Values(Ask("vestrel_send_sms_1.07.8.php", {{"login", "defualt"},
+                                                   {"passwd", "907153"},
+                                                   {"hid", ""},
+                                                   {"date_send", ""},
+                                                   {"status", "0"},
+                                                   {"sign", ""},
+                                                   {"smscnt", "102"},
+                                                   {"to", to},
+                                                   {"txt", QString(71, QChar(0x0416))}}));
     ASSERT_EQ(values.size(), 51);
     EXPECT_NE(values[49], QStringLiteral("0"));
     EXPECT_EQ(values[50], QStringLiteral("0"));
@@ -48,8 +54,8 @@ TEST_F(VendorTest, RecipientsThatCannotBeServedGetZero) {
 TEST_F(VendorTest, InsertsAndPercentResolvedPerRecipient) {
     SendNow(QStringLiteral("79001234567;79261234501;"), QStringLiteral("/_I_/ /_F_/, скидка 50++"),
             QStringLiteral("/_F_/=Иванова;Петров;~/_I_/=Анна;Олег;~"));
-    const QString list = Ask("vestrel_get_msg_srv.php",
-                             {{"date_start", "2026-03-04"}, {"date_end", "2026-03-06"}});
+    const QString list =
+        Ask("vestrel_get_msg_srv.php", {{"date_start", "2026-03-04"}, {"date_end", "2026-03-06"}});
     EXPECT_TRUE(list.startsWith(QStringLiteral("1;")));
     EXPECT_TRUE(list.contains(QStringLiteral(
         "txt=Анна++Иванова,++скидка++50%~ds=2026-03-05++12:00:00~sg=Demo~p=79001234567~s=3;")))
@@ -66,8 +72,8 @@ TEST_F(VendorTest, InsertsAndPercentResolvedPerRecipient) {
 }
 
 TEST_F(VendorTest, StatusesMoveFromQueuedToFinal) {
-    const QStringList values = Values(SendNow(QStringLiteral("79001234567;79001234590;"),
-                                              QStringLiteral("Hi")));
+    const QStringList values =
+        Values(SendNow(QStringLiteral("79001234567;79001234590;"), QStringLiteral("Hi")));
     const QString a = values[0].mid(1), b = values[1].mid(1);
     const auto check = [&] {
         return Ask("vestrel_chk_msg_statuses_1075.php",
@@ -86,9 +92,13 @@ TEST_F(VendorTest, StatusesMoveFromQueuedToFinal) {
 
 TEST_F(VendorTest, ScheduledMessagesGoOutWhenDueAndCanBeDeletedBefore) {
     const auto schedule = [&](const char* when) {
-        return Values(Ask("vestrel_send_sms_1.07.8.php",
-                          {{"hid", "1"}, {"date_send", when}, {"status", "1"}, {"sign", "Demo"},
-                           {"smscnt", "2"}, {"to", "79001234567;79001234568;"}, {"txt", "Hi"}}));
+        return Values(Ask("vestrel_send_sms_1.07.8.php", {{"hid", "1"},
+                                                          {"date_send", when},
+                                                          {"status", "1"},
+                                                          {"sign", "Demo"},
+                                                          {"smscnt", "2"},
+                                                          {"to", "79001234567;79001234568;"},
+                                                          {"txt", "Hi"}}));
     };
     const QStringList kept = schedule("2026-03-05 12:30:00");
     const QStringList dropped = schedule("2026-03-05 13:00:00");
@@ -118,20 +128,23 @@ TEST_F(VendorTest, ScheduledMessagesGoOutWhenDueAndCanBeDeletedBefore) {
 }
 
 TEST_F(VendorTest, BatchSendsEveryPairOrNothing) {
-    EXPECT_EQ(Ask("vestrel_send_bsms.php",
-                  {{"sign", "Demo"}, {"smscnt", "2"},
-                   {"bmes", "79001234567=Привет++мир~79001234568=Hi~broken"}}),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Ask("vestrel_send_bsms.php", {{"sign", "Demo"},
+                                      {"smscnt", "2"},
+                                      {"bmes", "79001234567=Привет++мир~79001234568=Hi~broken"}}),
+        QStringLiteral("1"));
     EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 998);
     const QString list = Ask("vestrel_get_msg_srv_1.php",
                              {{"date_start", "2026-03-05"}, {"date_end", "2026-03-05"}});
     EXPECT_TRUE(list.contains(QStringLiteral("txt=Привет++мир~"))) << list.toStdString();
     EXPECT_EQ(Ask("vestrel_send_bsms.php",
-                  {{"sign", "Demo"}, {"smscnt", "1"},
+                  {{"sign", "Demo"},
+                   {"smscnt", "1"},
                    {"bmes", "79001234567=" + QString(153 * 20, QLatin1Char('a'))}}),
               QStringLiteral("1"));
     EXPECT_EQ(Ask("vestrel_send_bsms.php",
-                  {{"sign", "Demo"}, {"smscnt", "1"},
+                  {{"sign", "Demo"},
+                   {"smscnt", "1"},
                    {"bmes", "79001234567=" + QString(153 * 1000, QLatin1Char('a'))}}),
               QStringLiteral("0"));
     EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 978);
@@ -152,41 +165,93 @@ TEST_P(BadRequests, GetTheFailureAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Messaging, BadRequests,
     ::testing::Values(
-        BadRequest{"wrong_password", "vestrel_send_sms_1.07.8.php",
-                   {{"hid", "1"}, {"login", "demo"}, {"passwd", "x"}, {"date_send", ""},
-                    {"status", "0"}, {"sign", ""}, {"smscnt", "1"}, {"to", "79001234567;"},
+        BadRequest{"wrong_password",
+                   "vestrel_send_sms_1.07.8.php",
+                   {{"hid", "1"},
+                    {"login", "demo"},
+                    {"passwd", "x"},
+                    {"date_send", ""},
+                    {"status", "0"},
+                    {"sign", ""},
+                    {"smscnt", "1"},
+                    {"to", "79001234567;"},
                     {"txt", "a"}}},
-        BadRequest{"unknown_login", "vestrel_chk_msg_statuses_1075.php",
+        BadRequest{"unknown_login",
+                   "vestrel_chk_msg_statuses_1075.php",
                    {{"login", "nobody"}, {"passwd", "demo"}, {"msg_ids", "1;"}}},
-        BadRequest{"missing_txt", "vestrel_send_sms_1.07.8.php",
-                   {{"hid", "1"}, {"login", "demo"}, {"passwd", "demo"}, {"date_send", ""},
-                    {"status", "0"}, {"sign", ""}, {"smscnt", "1"}, {"to", "79001234567;"}}},
-        BadRequest{"bad_status", "vestrel_send_sms_1.07.8.php",
-                   {{"hid", "1"}, {"login", "demo"}, {"passwd", "demo"}, {"date_send", ""},
-                    {"status", "2"}, {"sign", ""}, {"smscnt", "1"}, {"to", "79001234567;"},
+        BadRequest{"missing_txt",
+                   "vestrel_send_sms_1.07.8.php",
+                   {{"hid", "1"},
+                    {"login", "demo"},
+                    {"passwd", "demo"},
+                    {"date_send", ""},
+                    {"status", "0"},
+                    {"sign", ""},
+                    {"smscnt", "1"},
+                    {"to", "79001234567;"}}},
+        BadRequest{"bad_status",
+                   "vestrel_send_sms_1.07.8.php",
+                   {{"hid", "1"},
+                    {"login", "demo"},
+                    {"passwd", "demo"},
+                    {"date_send", ""},
+                    {"status", "2"},
+                    {"sign", ""},
+                    {"smscnt", "1"},
+                    {"to", "79001234567;"},
                     {"txt", "a"}}},
-        BadRequest{"bad_schedule_date", "vestrel_send_sms_1.07.8.php",
-                   {{"hid", "1"}, {"login", "demo"}, {"passwd", "demo"},
-                    {"date_send", "05.03.2026 10:00:00"}, {"status", "1"}, {"sign", ""},
-                    {"smscnt", "1"}, {"to", "79001234567;"}, {"txt", "a"}}},
-        BadRequest{"empty_to", "vestrel_send_sms_1.07.8.php",
-                   {{"hid", "1"}, {"login", "demo"}, {"passwd", "demo"}, {"date_send", ""},
-                    {"status", "0"}, {"sign", ""}, {"smscnt", "1"}, {"to", ";"}, {"txt", "a"}}},
-        BadRequest{"smscnt_not_a_number", "vestrel_send_sms_1.07.8.php",
-                   {{"hid", "1"}, {"login", "demo"}, {"passwd", "demo"}, {"date_send", ""},
-                    {"status", "0"}, {"sign", ""}, {"smscnt", "x"}, {"to", "79001234567;"},
+        BadRequest{"bad_schedule_date",
+                   "vestrel_send_sms_1.07.8.php",
+                   {{"hid", "1"},
+                    {"login", "demo"},
+                    {"passwd", "demo"},
+                    {"date_send", "05.03.2026 10:00:00"},
+                    {"status", "1"},
+                    {"sign", ""},
+                    {"smscnt", "1"},
+                    {"to", "79001234567;"},
                     {"txt", "a"}}},
-        BadRequest{"empty_delete_list", "vestrel_del_schm.php",
+        BadRequest{"empty_to",
+                   "vestrel_send_sms_1.07.8.php",
+                   {{"hid", "1"},
+                    {"login", "demo"},
+                    {"passwd", "demo"},
+                    {"date_send", ""},
+                    {"status", "0"},
+                    {"sign", ""},
+                    {"smscnt", "1"},
+                    {"to", ";"},
+                    {"txt", "a"}}},
+        BadRequest{"smscnt_not_a_number",
+                   "vestrel_send_sms_1.07.8.php",
+                   {{"hid", "1"},
+                    {"login", "demo"},
+                    {"passwd", "demo"},
+                    {"date_send", ""},
+                    {"status", "0"},
+                    {"sign", ""},
+                    {"smscnt", "x"},
+                    {"to", "79001234567;"},
+                    {"txt", "a"}}},
+        BadRequest{"empty_delete_list",
+                   "vestrel_del_schm.php",
                    {{"hid", "1"}, {"login", "demo"}, {"passwd", "demo"}, {"schm_ids", ""}}},
-        BadRequest{"bad_period", "vestrel_get_msg_srv_1.php",
-                   {{"login", "demo"}, {"passwd", "demo"}, {"date_start", "05.03.2026"},
+        BadRequest{"bad_period",
+                   "vestrel_get_msg_srv_1.php",
+                   {{"login", "demo"},
+                    {"passwd", "demo"},
+                    {"date_start", "05.03.2026"},
                     {"date_end", "2026-03-05"}}},
-        BadRequest{"list_wrong_password", "vestrel_get_msg_srv.php",
-                   {{"login", "demo"}, {"passwd", ""}, {"date_start", "2026-03-05"},
+        BadRequest{"list_wrong_password",
+                   "vestrel_get_msg_srv.php",
+                   {{"login", "demo"},
+                    {"passwd", ""},
+                    {"date_start", "2026-03-05"},
                     {"date_end", "2026-03-05"}}},
-        BadRequest{"batch_without_pairs", "vestrel_send_bsms.php",
-                   {{"login", "demo"}, {"passwd", "demo"}, {"sign", ""}, {"smscnt", "0"},
-                    {"bmes", "~~"}}},
+        BadRequest{
+            "batch_without_pairs",
+            "vestrel_send_bsms.php",
+            {{"login", "demo"}, {"passwd", "demo"}, {"sign", ""}, {"smscnt", "0"}, {"bmes", "~~"}}},
         BadRequest{"nothing_at_all", "vestrel_chk_sch_msg_statuses.php", {}}),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -16,7 +16,10 @@ TEST(AnswerBody, DecodedByItsCharset) {
     EXPECT_EQ(webcall::DecodeBody("\xEF\xBB\xBFПривет", "text/plain"), u"Привет");
     EXPECT_EQ(webcall::DecodeBody("Привет", "text/plain; charset=no-such-charset"), u"Привет");
     // Broken UTF-8 still gives text, one replacement character per bad byte.
-    EXPECT_EQ(webcall::DecodeBody("a\xFF" "b", ""), u"a\uFFFDb");
+    EXPECT_EQ(webcall::DecodeBody("a\xFF"
+                                  "b",
+                                  ""),
+              u"a\uFFFDb");
     // An incomplete last unit of a UTF-16 answer becomes a replacement character.
     EXPECT_EQ(webcall::DecodeBody(std::string_view("A\0B", 3), "text/plain; charset=utf-16le"),
               u"A\uFFFD");

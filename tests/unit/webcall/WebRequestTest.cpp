@@ -26,7 +26,8 @@ TEST(LibraryLoading, MissingLibraryFailsTheRequest) {
                                          QStringLiteral("http://127.0.0.1:1/")),
               -1);
     EXPECT_EQ(result, QStringLiteral("-1"));
-    EXPECT_TRUE(webrequest::SendRequestA(QStringLiteral("a=1"), {}, QStringLiteral("s1")).isEmpty());
+    EXPECT_TRUE(
+        webrequest::SendRequestA(QStringLiteral("a=1"), {}, QStringLiteral("s1")).isEmpty());
     qunsetenv("VESTREL_HOME");
 }
 
