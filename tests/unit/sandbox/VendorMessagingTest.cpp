@@ -162,9 +162,9 @@ TEST_P(BadRequests, GetTheFailureAnswer) {
     EXPECT_EQ(Ask(GetParam().script, GetParam().params, false), QStringLiteral("0"));
 }
 
-// A send request that the service accepts, with `changes` applied ("" as a value with
-// `drop` removes that line).
-sandbox::Params Send(sandbox::Params changes, const char* drop = nullptr) {
+// A send request that the service accepts, with `changes` applied and the line `drop`
+// (when given) removed.
+static sandbox::Params Send(sandbox::Params changes, const char* drop = nullptr) {
     sandbox::Params p{{"hid", "1"},      {"login", "demo"},      {"passwd", "demo"},
                       {"date_send", ""}, {"status", "0"},        {"sign", ""},
                       {"smscnt", "1"},   {"to", "79001234567;"}, {"txt", "a"}};
