@@ -485,6 +485,16 @@ void TForm1::OpenSection(int index) {
         pages_->setCurrentIndex(index);
 }
 
+void TForm1::LabelClick(const QString& text) {
+    ui::TreeView* tree = contacts_->RzTreeView2();
+    for (int i = 0; i < tree->Count(); ++i) {
+        ui::TreeNode* node = tree->Item(i);
+        if (node->Text() != text) continue;
+        tree->SetSelected(node);
+        tree->Click();
+    }
+}
+
 int TForm1::CurrentSection() const { return pages_->currentIndex(); }
 
 void TForm1::N15Click() { RzLabel17Click(findChild<QLabel*>(QStringLiteral("RzLabel19"))); }

@@ -44,6 +44,10 @@ public:
     void RzLabel17Click(QWidget* sender);
     // Opens a section by page index 0..6 (6, the auto-send page, has no label).
     void OpenSection(int index);
+    // The click action of the group lines of the contact information panels: selects every
+    // node of the contacts tree whose text equals `text`, in tree order, running the tree's
+    // click action for each; the last one stays selected.
+    void LabelClick(const QString& text);
     int CurrentSection() const;
 
     // Called by the loader: the session file was read, saving may begin.

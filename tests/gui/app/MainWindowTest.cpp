@@ -14,6 +14,7 @@
 #include "model/TSession.h"
 #include "ui/MessageBox.h"
 #include "ui/SectionPage.h"
+#include "ui/TreeView.h"
 
 namespace {
 
@@ -121,6 +122,20 @@ private slots:
             QTest::mouseClick(w.Label(how.toLatin1().constData()), Qt::LeftButton);
         }
         QCOMPARE(w.form.CurrentSection(), index);
+    }
+
+    void labelClickSelectsTheGroupOfThatText() {
+        Window w;
+        QVERIFY(w.Ready());
+        auto* tree = w.form.findChild<ui::TreeView*>(QStringLiteral("RzTreeView2"));
+        QVERIFY(tree);
+        QSignalSpy clicks(tree, &ui::TreeView::clickAction);
+        w.form.LabelClick(QStringLiteral("Техподдержка (1)"));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(tree->Selected()->Text(), QStringLiteral("Техподдержка (1)"));
+        w.form.LabelClick(QStringLiteral("Нет такой группы (0)"));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(tree->Selected()->Text(), QStringLiteral("Техподдержка (1)"));
     }
 
     void menuCaptionsExistAndPlaceholdersAreDisabled() {
