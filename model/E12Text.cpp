@@ -59,8 +59,7 @@ QString E12EncodeText(const QString& key, const QString& text) {
         std::u16string expanded;
         expanded.reserve(static_cast<std::size_t>(text.size()));
         e12text::AppendExpanded(e12text::View(text), expanded);
-        const std::u16string encoded =
-            e12::EncodeWithShift(expanded, e12text::ProgramShift(key));
+        const std::u16string encoded = e12::EncodeWithShift(expanded, e12text::ProgramShift(key));
         return QString::fromUtf16(encoded.data(), static_cast<qsizetype>(encoded.size()));
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Error");

@@ -32,13 +32,18 @@ QString DecodeUtf8(const char* p, qsizetype n) {
         }
         int len = 0;
         char32_t cp = 0;
-        if ((b & 0xE0) == 0xC0) len = 2, cp = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0) len = 3, cp = b & 0x0F;
-        else if ((b & 0xF8) == 0xF0) len = 4, cp = b & 0x07;
+        if ((b & 0xE0) == 0xC0)
+            len = 2, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0)
+            len = 3, cp = b & 0x0F;
+        else if ((b & 0xF8) == 0xF0)
+            len = 4, cp = b & 0x07;
         bool ok = len > 0 && i + len <= n;
         for (int k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         if (ok) {
             const char32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
@@ -79,8 +84,10 @@ void ToLineListText(QString& t) {
     bool clean = t.endsWith(QLatin1String("\r\n"));
     for (qsizetype i = 0; clean && i + 2 < t.size(); ++i) {
         const QChar c = t[i];
-        if (c == u'\n' || (c == u'\r' && t[i + 1] != u'\n')) clean = false;
-        else if (c == u'\r') ++i;
+        if (c == u'\n' || (c == u'\r' && t[i + 1] != u'\n'))
+            clean = false;
+        else if (c == u'\r')
+            ++i;
     }
     if (clean) return;
     QString out;
@@ -196,9 +203,7 @@ QByteArray EncodedFileBuilder::Finish() {
     return std::move(bytes_);
 }
 
-SessionFileEncoder::SessionFileEncoder(int shift) : shift_(shift) {
-    file_.Append(u"E12");
-}
+SessionFileEncoder::SessionFileEncoder(int shift) : shift_(shift) { file_.Append(u"E12"); }
 
 void SessionFileEncoder::Append(std::u16string_view xml) {
     piece_.clear();
@@ -209,8 +214,8 @@ void SessionFileEncoder::Append(std::u16string_view xml) {
 
 QByteArray EncodeXmlText(const QString& xml) {
     SessionFileEncoder encoder(e12text::ProgramShift(QString::fromUtf16(kSessionKeyText)));
-    encoder.Append({reinterpret_cast<const char16_t*>(xml.utf16()),
-                    static_cast<std::size_t>(xml.size())});
+    encoder.Append(
+        {reinterpret_cast<const char16_t*>(xml.utf16()), static_cast<std::size_t>(xml.size())});
     return encoder.Finish();
 }
 

@@ -128,8 +128,8 @@ void Progress(const char* title, int position, int count) {
 
 // Reads a list of the session: progress text, new object, added, then read.
 template <class T, class Make>
-void ReadSessionList(XmlElement& session, const char* list, const char* title,
-                     OwnedList<T>& items, Make make) {
+void ReadSessionList(XmlElement& session, const char* list, const char* title, OwnedList<T>& items,
+                     Make make) {
     ForEachItem(session, list, [&](XmlElement& n, int i, int count) {
         if (title) Progress(title, i, count);
         items.push_back(make());
@@ -170,8 +170,8 @@ int TGroup::LoadFromXMLNode(XmlElement& N) {
         if (!tLoad) return ReadGroups(N, "SubGroups", SubGroups);
         if (++tLoad->groupDepth > kMaxGroupDepth) {
             --tLoad->groupDepth;
-            throw ReadFailure{QStringLiteral("Слишком глубокая вложенность подгрупп в группе «%1»")
-                                  .arg(Name)};
+            throw ReadFailure{
+                QStringLiteral("Слишком глубокая вложенность подгрупп в группе «%1»").arg(Name)};
         }
         ReadGroups(N, "SubGroups", SubGroups);
         --tLoad->groupDepth;
@@ -351,7 +351,8 @@ int TSession::LoadFromXML(const QString& FN) {
         if (error.isEmpty()) {
             XmlElement root(doc, doc.RootStart());
             int result = -1;
-            if (root.With("Session", [&](XmlElement& session) { result = LoadFromXMLNode(session); }))
+            if (root.With("Session",
+                          [&](XmlElement& session) { result = LoadFromXMLNode(session); }))
                 return result;
             error = QStringLiteral("В файле «%1» нет данных сеанса (элемента Session)").arg(FN);
         } else {

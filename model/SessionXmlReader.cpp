@@ -16,9 +16,7 @@ bool IsNameStart(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
 }
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 size_t Find(std::string_view s, size_t from, std::string_view what) {
     return from > s.size() ? kNone : s.find(what, from);
@@ -124,10 +122,14 @@ size_t Reference(std::string_view s, size_t p, char32_t* cp) {
     char32_t v = 0;
     for (char c : digits) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return 0;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return 0;
         v = v * (hex ? 16 : 10) + char32_t(d);
         if (v > 0x10FFFF) return 0;
     }
@@ -264,8 +266,9 @@ QString XmlDocument::Check() {
         const size_t stop = lt == kNone ? s.size() : lt;
         if (open.empty()) {
             for (; p < stop; ++p)
-                if (!IsSpace(s[p])) return fail(rootSeen ? "текст после корневого элемента"
-                                                         : "текст вне корневого элемента");
+                if (!IsSpace(s[p]))
+                    return fail(rootSeen ? "текст после корневого элемента"
+                                         : "текст вне корневого элемента");
         } else {
             const size_t bad = checkReferences(p, stop);
             if (bad != kNone) {

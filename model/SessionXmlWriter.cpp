@@ -11,8 +11,8 @@ void AppendNumber(std::u16string& out, long long v) {
     char16_t digits[24];
     int n = 0;
     const bool negative = v < 0;
-    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v)
-                                    : static_cast<unsigned long long>(v);
+    unsigned long long u =
+        negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     do {
         digits[n++] = static_cast<char16_t>(u'0' + u % 10);
         u /= 10;
@@ -73,12 +73,21 @@ void SessionXmlWriter::Escaped(const QString& value) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         switch (c) {
-            case u'&': buf_ += u"&amp;"; continue;
-            case u'<': buf_ += u"&lt;"; continue;
-            case u'>': buf_ += u"&gt;"; continue;
+            case u'&':
+                buf_ += u"&amp;";
+                continue;
+            case u'<':
+                buf_ += u"&lt;";
+                continue;
+            case u'>':
+                buf_ += u"&gt;";
+                continue;
             case u'\t':
-            case u'\n': buf_.push_back(c); continue;
-            default: break;
+            case u'\n':
+                buf_.push_back(c);
+                continue;
+            default:
+                break;
         }
         const bool completesMarker =
             i >= 2 && c == marker_[2] && s[i - 1] == marker_[1] && s[i - 2] == marker_[0];

@@ -27,7 +27,7 @@ public:
     void Empty(std::u16string_view name);  // <name/>
     void Text(std::u16string_view name, const QString& value);
     void Int(std::u16string_view name, int value);
-    void Flag(std::u16string_view name, bool value);  // "-1" / "0"
+    void Flag(std::u16string_view name, bool value);           // "-1" / "0"
     void Date(std::u16string_view name, TDateTime value);      // DD.MM.YYYY
     void DateTime(std::u16string_view name, TDateTime value);  // date alone at midnight
     void Lines(std::u16string_view name, const LineList& lines);

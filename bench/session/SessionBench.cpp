@@ -11,8 +11,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <sys/resource.h>
+#include <cstdio>
 
 #include "model/TSession.h"
 #include "tools/vestrel-cli/commands/DemoData.h"

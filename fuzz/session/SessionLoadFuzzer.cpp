@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "model/TSession.h"
 

@@ -76,13 +76,16 @@ TEST(SessionCli, encodeWritesWhatDecodeReadsBack) {
     const CliRun r = Cli({"encode", DataFile("full-session.xml"), out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(testsupport::ReadFile(out),
-              sessionfile::EncodeXmlText(QString::fromUtf8(testsupport::ReadFile(DataFile("full-session.xml")))));
+              sessionfile::EncodeXmlText(
+                  QString::fromUtf8(testsupport::ReadFile(DataFile("full-session.xml")))));
     const CliRun decoded = Cli({"decode", out});
     ASSERT_EQ(decoded.exitCode, 0);
     // The XML comes back, trimmed, its line breaks as the file's CR LF.
-    QString expected = QString::fromUtf8(testsupport::ReadFile(DataFile("full-session.xml"))).trimmed();
+    QString expected =
+        QString::fromUtf8(testsupport::ReadFile(DataFile("full-session.xml"))).trimmed();
     EXPECT_EQ(QString::fromUtf8(decoded.out), expected);
-    EXPECT_EQ(Dump(out)["session"].toObject(), Dump(DataFile("full-session-cp1251.vsx"))["session"].toObject());
+    EXPECT_EQ(Dump(out)["session"].toObject(),
+              Dump(DataFile("full-session-cp1251.vsx"))["session"].toObject());
 }
 
 TEST(SessionCli, resaveRoundTrips) {
@@ -107,19 +110,28 @@ TEST(SessionCli, demoIsARealisticSessionForTheSandboxAccount) {
     EXPECT_EQ(s["Login"].toString(), "demo");
     EXPECT_EQ(s["Pswd"].toString(), "demo");
     int contacts = 0;
-    for (const auto& b : s["ABooks"].toArray()) contacts += b.toObject()["Contacts"].toArray().size();
+    for (const auto& b : s["ABooks"].toArray())
+        contacts += b.toObject()["Contacts"].toArray().size();
     EXPECT_GE(contacts, 100);
     EXPECT_GE(s["Mailings"].toArray().size(), 2);
     EXPECT_GE(s["Templates"].toArray().size(), 2);
-    EXPECT_FALSE(s["ABooks"].toArray()[0].toObject()["Groups"].toArray()[0].toObject()["SubGroups"].toArray().isEmpty());
+    EXPECT_FALSE(s["ABooks"]
+                     .toArray()[0]
+                     .toObject()["Groups"]
+                     .toArray()[0]
+                     .toObject()["SubGroups"]
+                     .toArray()
+                     .isEmpty());
 }
 
 TEST(SessionCli, failuresExitNonZeroWithOneLine) {
     QTemporaryDir dir;
     for (const QStringList& args :
          {QStringList{"decode", dir.filePath(QStringLiteral("missing.vsx"))},
-          QStringList{"encode", dir.filePath(QStringLiteral("missing.xml")), dir.filePath(QStringLiteral("o.vsx"))},
-          QStringList{"resave", dir.filePath(QStringLiteral("missing.vsx")), dir.filePath(QStringLiteral("o.vsx"))},
+          QStringList{"encode", dir.filePath(QStringLiteral("missing.xml")),
+                      dir.filePath(QStringLiteral("o.vsx"))},
+          QStringList{"resave", dir.filePath(QStringLiteral("missing.vsx")),
+                      dir.filePath(QStringLiteral("o.vsx"))},
           QStringList{"demo", dir.filePath(QStringLiteral("no/such/folder/last.vsx"))},
           QStringList{"dump"}}) {
         const CliRun r = Cli(args);

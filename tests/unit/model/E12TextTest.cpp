@@ -21,7 +21,8 @@ TEST(E12Text, sessionKeyShiftsByFour) {
     // "QRT-Лунастемов" sums to 11091; 11091 mod 34 = 7; 7 / 2 = 3.5 -> 4 (half to even).
     EXPECT_EQ(e12text::ProgramShift(kKey), 4);
     EXPECT_EQ(e12text::ProgramShift(QString()), 0);
-    EXPECT_EQ(E12EncodeText(kKey, QStringLiteral("<a>")), QStringLiteral("E12") + Shifted("<a>", 4));
+    EXPECT_EQ(E12EncodeText(kKey, QStringLiteral("<a>")),
+              QStringLiteral("E12") + Shifted("<a>", 4));
 }
 
 struct RoundCase {
@@ -35,14 +36,13 @@ TEST_P(E12RoundTrip, decodesWhatWasEncoded) {
     EXPECT_TRUE(encoded.startsWith(QLatin1String("E12")));
     EXPECT_EQ(E12DecodeText(kKey, encoded), GetParam().decoded);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Texts, E12RoundTrip,
-    ::testing::Values(RoundCase{"plain", "Борис Бобров", "Борис Бобров"},
-                      RoundCase{"soft_sign_triple_becomes_be", "ЬЬЬ", "Б"},
-                      RoundCase{"four_soft_signs", "ЬЬЬЬ", "БЬ"},
-                      RoundCase{"blanks_trimmed", "  текст \r\n", "текст"},
-                      RoundCase{"empty", "", ""}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, E12RoundTrip,
+                         ::testing::Values(RoundCase{"plain", "Борис Бобров", "Борис Бобров"},
+                                           RoundCase{"soft_sign_triple_becomes_be", "ЬЬЬ", "Б"},
+                                           RoundCase{"four_soft_signs", "ЬЬЬЬ", "БЬ"},
+                                           RoundCase{"blanks_trimmed", "  текст \r\n", "текст"},
+                                           RoundCase{"empty", "", ""}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(E12Text, beIsWrittenAsThreeSoftSigns) {
     EXPECT_EQ(E12EncodeText(kKey, QStringLiteral("Б")),
@@ -77,7 +77,8 @@ TEST_F(E12LoadFileTest, encodedFileIsDecodedIntoTheLines) {
     const QString encoded = E12EncodeText(kKey, QStringLiteral("строка 1\r\nстрока 2"));
     // Windows-1251 bytes of the shifted Cyrillic text.
     QByteArray bytes;
-    for (QChar c : encoded) bytes += c.unicode() < 0x80 ? char(c.unicode()) : char(c.unicode() - 0x410 + 0xC0);
+    for (QChar c : encoded)
+        bytes += c.unicode() < 0x80 ? char(c.unicode()) : char(c.unicode() - 0x410 + 0xC0);
     LineList list;
     EXPECT_EQ(E12LoadFile(list, Write(bytes + "\r\n"), kKey), 1);
     EXPECT_EQ(list.Lines(), QStringList({"строка 1", "строка 2"}));

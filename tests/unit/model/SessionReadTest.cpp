@@ -109,8 +109,9 @@ struct MustCase {
 class SessionMustBe : public ::testing::TestWithParam<MustCase> {};
 TEST_P(SessionMustBe, failsTheLoadWithAMessage) {
     Folder f;
-    const QString extra = QStringLiteral("<ABooks><ABook><Name>A</Name><Info/><Status>0</Status>"
-                                         "</ABook></ABooks>");
+    const QString extra = QStringLiteral(
+        "<ABooks><ABook><Name>A</Name><Info/><Status>0</Status>"
+        "</ABook></ABooks>");
     Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"), SessionXml(extra, GetParam().replace)));
     EXPECT_EQ(l.result, -1);
     EXPECT_EQ(l.errors.size(), 1);
@@ -118,18 +119,20 @@ TEST_P(SessionMustBe, failsTheLoadWithAMessage) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Fields, SessionMustBe,
-    ::testing::Values(MustCase{"date", {"<Date>05.03.2014</Date>", "<Date>5 марта</Date>"}},
-                      MustCase{"status", {"<Status>0</Status>", "<Status/>"}},
-                      MustCase{"set1_missing", {"<Set1>0</Set1>", ""}},
-                      MustCase{"set2_bad", {"<Set2>0</Set2>", "<Set2>да</Set2>"}},
-                      MustCase{"backup_date", {"<b_local_date>01.01.1900", "<b_local_date>31.02.2014"}},
-                      MustCase{"active_smsc", {"<ActiveSMSC>0</ActiveSMSC>", "<ActiveSMSC>x</ActiveSMSC>"}}),
+    ::testing::Values(
+        MustCase{"date", {"<Date>05.03.2014</Date>", "<Date>5 марта</Date>"}},
+        MustCase{"status", {"<Status>0</Status>", "<Status/>"}},
+        MustCase{"set1_missing", {"<Set1>0</Set1>", ""}},
+        MustCase{"set2_bad", {"<Set2>0</Set2>", "<Set2>да</Set2>"}},
+        MustCase{"backup_date", {"<b_local_date>01.01.1900", "<b_local_date>31.02.2014"}},
+        MustCase{"active_smsc", {"<ActiveSMSC>0</ActiveSMSC>", "<ActiveSMSC>x</ActiveSMSC>"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SessionRead, missingSet1KeepsWhatWasReadBefore) {
     Folder f;
-    Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"),
-                            SessionXml({}, {"<Set1>0</Set1>", "", "<Treaty/>", "<Treaty>T-1</Treaty>"})));
+    Loaded l(f.WriteEncoded(
+        QStringLiteral("s.vsx"),
+        SessionXml({}, {"<Set1>0</Set1>", "", "<Treaty/>", "<Treaty>T-1</Treaty>"})));
     EXPECT_EQ(l.result, -1);
     EXPECT_EQ(l.session->Login, "user");
     EXPECT_EQ(l.session->Treaty, "T-1");
@@ -137,10 +140,11 @@ TEST(SessionRead, missingSet1KeepsWhatWasReadBefore) {
 
 TEST(SessionRead, flagsConvertLikeTheProgram) {
     Folder f;
-    for (const auto& [text, value] : {std::pair{"-1", true}, {"0", false}, {"True", true},
-                                      {"false", false}, {"5", true}}) {
-        Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"),
-                                SessionXml({}, {"<Set2>0</Set2>", QStringLiteral("<Set2>%1</Set2>").arg(text)})));
+    for (const auto& [text, value] :
+         {std::pair{"-1", true}, {"0", false}, {"True", true}, {"false", false}, {"5", true}}) {
+        Loaded l(f.WriteEncoded(
+            QStringLiteral("s.vsx"),
+            SessionXml({}, {"<Set2>0</Set2>", QStringLiteral("<Set2>%1</Set2>").arg(text)})));
         EXPECT_EQ(l.result, 0) << text;
         EXPECT_EQ(l.session->Set2, value) << text;
     }
@@ -159,8 +163,9 @@ TEST(SessionRead, loginHoldingAWebPageBringsNoPassword) {
 TEST(SessionRead, contactWithoutMCntKeepsEarlierFieldsAndLosesEMail) {
     Folder f;
     const QString extra =
-        QStringLiteral("<ABooks><ABook><Name>A</Name><Info/><Status>0</Status><Contacts>%1%2"
-                       "</Contacts></ABook></ABooks>")
+        QStringLiteral(
+            "<ABooks><ABook><Name>A</Name><Info/><Status>0</Status><Contacts>%1%2"
+            "</Contacts></ABook></ABooks>")
             .arg(ContactXml("+79000000001", {"<MCnt>2</MCnt>", ""}), ContactXml("+79000000002"));
     Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"), SessionXml(extra)));
     ASSERT_EQ(l.result, 0);
@@ -176,11 +181,12 @@ TEST(SessionRead, contactWithoutMCntKeepsEarlierFieldsAndLosesEMail) {
 
 TEST(SessionRead, badBookStatusShowsAMessageAndKeepsThePartialBook) {
     Folder f;
-    const QString extra = QStringLiteral(
-        "<ABooks><ABook><Name>A</Name><Info>x</Info><Status>bad</Status><Contacts>%1</Contacts>"
-        "</ABook><ABook><Name>B</Name><Info/><Status>0</Status></ABook></ABooks>"
-        "<Templates><Template><Name>T</Name><Text>t</Text></Template></Templates>")
-                              .arg(ContactXml("+79000000001"));
+    const QString extra =
+        QStringLiteral(
+            "<ABooks><ABook><Name>A</Name><Info>x</Info><Status>bad</Status><Contacts>%1</Contacts>"
+            "</ABook><ABook><Name>B</Name><Info/><Status>0</Status></ABook></ABooks>"
+            "<Templates><Template><Name>T</Name><Text>t</Text></Template></Templates>")
+            .arg(ContactXml("+79000000001"));
     Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"), SessionXml(extra)));
     EXPECT_EQ(l.result, 0);
     EXPECT_EQ(l.errors.size(), 1);
@@ -228,8 +234,9 @@ TEST(SessionRead, unknownActiveGatewayLeavesTheFirstActive) {
         smscs += QStringLiteral("<SMSC><ID>%1</ID><Name>G%1</Name></SMSC>").arg(id);
     smscs += QStringLiteral("</SMSCs>");
     for (const auto& [active, expected] : {std::pair{7, 0}, {3, 3}}) {
-        Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"),
-                                SessionXml(smscs, {"<ActiveSMSC>0", QStringLiteral("<ActiveSMSC>%1").arg(active)})));
+        Loaded l(f.WriteEncoded(
+            QStringLiteral("s.vsx"),
+            SessionXml(smscs, {"<ActiveSMSC>0", QStringLiteral("<ActiveSMSC>%1").arg(active)})));
         ASSERT_EQ(l.result, 0);
         ASSERT_NE(l.session->ActiveSMSC, nullptr);
         EXPECT_EQ(l.session->ActiveSMSC->ID, expected);
@@ -254,13 +261,19 @@ TEST(SessionRead, ticketsAndInvoicesAreSortedStably) {
     Folder f;
     const QString extra = QStringLiteral(
         "<Tickets>"
-        "<Ticket><ID>a</ID><Date_in>01.01.2014</Date_in><Date_out>01.01.2014</Date_out><Status>0</Status><Status_r>0</Status_r></Ticket>"
-        "<Ticket><ID>b</ID><Date_in>02.01.2014 10:00:00</Date_in><Date_out>01.01.2014</Date_out><Status>0</Status><Status_r>0</Status_r></Ticket>"
-        "<Ticket><ID>c</ID><Date_in>01.01.2014</Date_in><Date_out>01.01.2014</Date_out><Status>0</Status><Status_r>0</Status_r></Ticket>"
+        "<Ticket><ID>a</ID><Date_in>01.01.2014</Date_in><Date_out>01.01.2014</Date_out><Status>0</"
+        "Status><Status_r>0</Status_r></Ticket>"
+        "<Ticket><ID>b</ID><Date_in>02.01.2014 "
+        "10:00:00</Date_in><Date_out>01.01.2014</Date_out><Status>0</Status><Status_r>0</"
+        "Status_r></Ticket>"
+        "<Ticket><ID>c</ID><Date_in>01.01.2014</Date_in><Date_out>01.01.2014</Date_out><Status>0</"
+        "Status><Status_r>0</Status_r></Ticket>"
         "</Tickets><Invoices>"
-        "<Invoice><No>2</No><Date_in>01.01.2014</Date_in><Text>first</Text><Status>0</Status></Invoice>"
+        "<Invoice><No>2</No><Date_in>01.01.2014</Date_in><Text>first</Text><Status>0</Status></"
+        "Invoice>"
         "<Invoice><No>10</No><Date_in>01.01.2014</Date_in><Status>0</Status></Invoice>"
-        "<Invoice><No>2</No><Date_in>01.01.2014</Date_in><Text>second</Text><Status>0</Status></Invoice>"
+        "<Invoice><No>2</No><Date_in>01.01.2014</Date_in><Text>second</Text><Status>0</Status></"
+        "Invoice>"
         "</Invoices>");
     Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"), SessionXml(extra)));
     ASSERT_EQ(l.result, 0);
@@ -274,13 +287,15 @@ TEST(SessionRead, ticketsAndInvoicesAreSortedStably) {
 TEST(SessionRead, progressTextsAndTicks) {
     Folder f;
     QString contacts;
-    for (int i = 0; i < 61; ++i) contacts += ContactXml(QStringLiteral("+7900%1").arg(i, 7, 10, QLatin1Char('0')));
+    for (int i = 0; i < 61; ++i)
+        contacts += ContactXml(QStringLiteral("+7900%1").arg(i, 7, 10, QLatin1Char('0')));
     const QString extra =
-        QStringLiteral("<ABooks><ABook><Name>A</Name><Info/><Status>0</Status><Contacts>%1</Contacts>"
-                       "</ABook><ABook><Name>B</Name><Info/><Status>0</Status></ABook></ABooks>"
-                       "<Templates><Template><Name>T</Name></Template></Templates>"
-                       "<Macroses><Macros><Name>M</Name></Macros></Macroses>"
-                       "<SMSCs><SMSC><ID>1</ID></SMSC></SMSCs>")
+        QStringLiteral(
+            "<ABooks><ABook><Name>A</Name><Info/><Status>0</Status><Contacts>%1</Contacts>"
+            "</ABook><ABook><Name>B</Name><Info/><Status>0</Status></ABook></ABooks>"
+            "<Templates><Template><Name>T</Name></Template></Templates>"
+            "<Macroses><Macros><Name>M</Name></Macros></Macroses>"
+            "<SMSCs><SMSC><ID>1</ID></SMSC></SMSCs>")
             .arg(contacts);
     Loaded l(f.WriteEncoded(QStringLiteral("s.vsx"), SessionXml(extra)));
     ASSERT_EQ(l.result, 0);
@@ -304,13 +319,13 @@ TEST_P(BadFile, failsWithAMessage) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadFile,
-    ::testing::Values(
-        BadCase{"empty", ""}, BadCase{"garbage", "\x01\x02\xFFgarbage<<>>"},
-        BadCase{"truncated", sessionfile::EncodeXmlText(SessionXml()).left(200)},
-        BadCase{"truncated_plain", SessionXml().toUtf8().left(300)},
-        BadCase{"no_session", sessionfile::EncodeXmlText(QStringLiteral("<Structure><X/></Structure>"))},
-        BadCase{"wrong_shift", "E12" + SessionXml().toLatin1()},
-        BadCase{"utf16_garbage", QByteArray("\xFF\xFE\x00\xD8<\x00", 6)}),
+    ::testing::Values(BadCase{"empty", ""}, BadCase{"garbage", "\x01\x02\xFFgarbage<<>>"},
+                      BadCase{"truncated", sessionfile::EncodeXmlText(SessionXml()).left(200)},
+                      BadCase{"truncated_plain", SessionXml().toUtf8().left(300)},
+                      BadCase{"no_session", sessionfile::EncodeXmlText(
+                                                QStringLiteral("<Structure><X/></Structure>"))},
+                      BadCase{"wrong_shift", "E12" + SessionXml().toLatin1()},
+                      BadCase{"utf16_garbage", QByteArray("\xFF\xFE\x00\xD8<\x00", 6)}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SessionRead, missingFileFailsWithAMessage) {

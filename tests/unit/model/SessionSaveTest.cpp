@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <csignal>
+#include <thread>
 
 #include "model/Cp1251.h"
 #include "model/DateTime.h"
@@ -279,15 +279,16 @@ TEST_P(SessionText, survivesSaveAndLoad) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Texts, SessionText,
-    ::testing::Values(
-        TextCase{"be", "Бобров Борис", false}, TextCase{"soft_signs", "ЬЬЬ ЬБ ЬЬ", false},
-        TextCase{"marker_source", "I56 xI56I56", false},
-        TextCase{"line_breaks", "a\r\nb\nc\rd", false},
-        TextCase{"control_characters", QStringLiteral("a\x01\x04\x0E\x11z"), false},
-        TextCase{"markup", "<x> & </x> &amp; ]]>", false},
-        TextCase{"yo_and_numero", "Ёлкин №5", true}, TextCase{"euro_ukrainian", "€ їжак ґ", true},
-        TextCase{"emoji", "привет 😀🐀", true},
-        TextCase{"private_use_edge", QString(QChar(0xE000)) + QChar(0xE003), true}),
+    ::testing::Values(TextCase{"be", "Бобров Борис", false},
+                      TextCase{"soft_signs", "ЬЬЬ ЬБ ЬЬ", false},
+                      TextCase{"marker_source", "I56 xI56I56", false},
+                      TextCase{"line_breaks", "a\r\nb\nc\rd", false},
+                      TextCase{"control_characters", QStringLiteral("a\x01\x04\x0E\x11z"), false},
+                      TextCase{"markup", "<x> & </x> &amp; ]]>", false},
+                      TextCase{"yo_and_numero", "Ёлкин №5", true},
+                      TextCase{"euro_ukrainian", "€ їжак ґ", true},
+                      TextCase{"emoji", "привет 😀🐀", true},
+                      TextCase{"private_use_edge", QString(QChar(0xE000)) + QChar(0xE003), true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SessionSave, windows1251FileWhenTheCodePageHoldsEverything) {
@@ -307,7 +308,8 @@ TEST(SessionSave, fileIsReadableByTheOwnerOnly) {
     RoundTrip rt(s);
     ASSERT_EQ(rt.saved, 0);
     struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(rt.folder.Path(QStringLiteral("last.vsx"))).constData(), &st), 0);
+    ASSERT_EQ(stat(QFile::encodeName(rt.folder.Path(QStringLiteral("last.vsx"))).constData(), &st),
+              0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
@@ -371,7 +373,8 @@ TEST(SessionSave, concurrentSavesDoNotOverlap) {
     auto editor = [&] {
         for (int i = 0; i < 200; ++i) {
             std::lock_guard lock(s.Mutex());
-            s.ABooks[0]->Contacts.push_back(Contact(QStringLiteral("+7911%1").arg(i, 7, 10, QLatin1Char('0'))));
+            s.ABooks[0]->Contacts.push_back(
+                Contact(QStringLiteral("+7911%1").arg(i, 7, 10, QLatin1Char('0'))));
         }
     };
     std::thread a(saver), b(saver), c(editor);

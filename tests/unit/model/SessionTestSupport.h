@@ -15,24 +15,27 @@ namespace sessiontest {
 // A session element whose fields all read well; `extra` goes inside <Session> after them and
 // `replace` pairs change the defaults (e.g. {"<Set1>0</Set1>", ""} drops Set1).
 inline QString SessionXml(const QString& extra = {}, const QStringList& replace = {}) {
-    QString s = QStringLiteral(
-        "<Structure><Session><Date>05.03.2014</Date><Login>user</Login><Pswd>pw</Pswd>"
-        "<PrgPswd>0</PrgPswd><EMail/><Ver>1.07.7.3</Ver><Status>0</Status><Treaty/>"
-        "<ActiveSMSC>0</ActiveSMSC><Proxy_Server/><Proxy_Port/><Proxy_User/><Proxy_Pass/>"
-        "<Set1>0</Set1><Set2>0</Set2><b_cloud_date>01.01.1900</b_cloud_date>"
-        "<b_local_date>01.01.1900</b_local_date><b_local_path/>%1</Session></Structure>")
-                    .arg(extra);
+    QString s =
+        QStringLiteral(
+            "<Structure><Session><Date>05.03.2014</Date><Login>user</Login><Pswd>pw</Pswd>"
+            "<PrgPswd>0</PrgPswd><EMail/><Ver>1.07.7.3</Ver><Status>0</Status><Treaty/>"
+            "<ActiveSMSC>0</ActiveSMSC><Proxy_Server/><Proxy_Port/><Proxy_User/><Proxy_Pass/>"
+            "<Set1>0</Set1><Set2>0</Set2><b_cloud_date>01.01.1900</b_cloud_date>"
+            "<b_local_date>01.01.1900</b_local_date><b_local_path/>%1</Session></Structure>")
+            .arg(extra);
     for (int i = 0; i + 1 < replace.size(); i += 2) s.replace(replace[i], replace[i + 1]);
     return s;
 }
 
 // A contact element with the given phone; `replace` pairs as above.
 inline QString ContactXml(const QString& phon, const QStringList& replace = {}) {
-    QString s = QStringLiteral(
-        "<Contact><Phon>%1</Phon><FName>Иван</FName><MName>Иванович</MName><LName>Иванов</LName>"
-        "<BDate>12.05.1985</BDate><F1>f1</F1><F2>f2</F2><F3>30.12.1899</F3><Info>i</Info>"
-        "<Status>0</Status><Status1>0</Status1><MCnt>2</MCnt><EMail>a@b.ru</EMail></Contact>")
-                    .arg(phon);
+    QString s =
+        QStringLiteral(
+            "<Contact><Phon>%1</Phon><FName>Иван</FName><MName>Иванович</MName><LName>Иванов</"
+            "LName>"
+            "<BDate>12.05.1985</BDate><F1>f1</F1><F2>f2</F2><F3>30.12.1899</F3><Info>i</Info>"
+            "<Status>0</Status><Status1>0</Status1><MCnt>2</MCnt><EMail>a@b.ru</EMail></Contact>")
+            .arg(phon);
     for (int i = 0; i + 1 < replace.size(); i += 2) s.replace(replace[i], replace[i + 1]);
     return s;
 }

@@ -11,45 +11,49 @@ namespace demo {
 
 namespace {
 
-const QStringList kMaleNames = {"Александр", "Алексей", "Андрей",  "Борис",   "Вадим",
-                                "Василий",   "Виктор",  "Владимир", "Геннадий", "Григорий",
-                                "Дмитрий",   "Евгений", "Иван",    "Игорь",   "Константин",
-                                "Максим",    "Михаил",  "Николай", "Олег",    "Павел",
-                                "Роман",     "Сергей",  "Степан",  "Юрий"};
+const QStringList kMaleNames = {
+    "Александр", "Алексей",  "Андрей",  "Борис",   "Вадим", "Василий", "Виктор",     "Владимир",
+    "Геннадий",  "Григорий", "Дмитрий", "Евгений", "Иван",  "Игорь",   "Константин", "Максим",
+    "Михаил",    "Николай",  "Олег",    "Павел",   "Роман", "Сергей",  "Степан",     "Юрий"};
 const QStringList kFemaleNames = {"Анастасия", "Анна",    "Валентина", "Вера",    "Галина",
                                   "Дарья",     "Евгения", "Екатерина", "Елена",   "Ирина",
                                   "Ксения",    "Любовь",  "Марина",    "Мария",   "Наталья",
                                   "Ольга",     "Полина",  "Светлана",  "Татьяна", "Юлия"};
 // Fathers' names give the patronymic: masculine and feminine forms.
-const QStringList kPatronymicsM = {"Александрович", "Алексеевич", "Андреевич", "Борисович",
+const QStringList kPatronymicsM = {"Александрович", "Алексеевич", "Андреевич",    "Борисович",
                                    "Васильевич",    "Викторович", "Владимирович", "Дмитриевич",
-                                   "Иванович",      "Игоревич",   "Михайлович", "Николаевич",
-                                   "Олегович",      "Павлович",   "Сергеевич",  "Юрьевич"};
-const QStringList kPatronymicsF = {"Александровна", "Алексеевна", "Андреевна", "Борисовна",
+                                   "Иванович",      "Игоревич",   "Михайлович",   "Николаевич",
+                                   "Олегович",      "Павлович",   "Сергеевич",    "Юрьевич"};
+const QStringList kPatronymicsF = {"Александровна", "Алексеевна", "Андреевна",    "Борисовна",
                                    "Васильевна",    "Викторовна", "Владимировна", "Дмитриевна",
-                                   "Ивановна",      "Игоревна",   "Михайловна", "Николаевна",
-                                   "Олеговна",      "Павловна",   "Сергеевна",  "Юрьевна"};
+                                   "Ивановна",      "Игоревна",   "Михайловна",   "Николаевна",
+                                   "Олеговна",      "Павловна",   "Сергеевна",    "Юрьевна"};
 // Surnames in the masculine form; the feminine adds "а" (or changes "ий" to "ая").
-const QStringList kSurnames = {"Иванов",   "Смирнов",  "Кузнецов", "Попов",    "Васильев",
-                               "Петров",   "Соколов",  "Михайлов", "Новиков",  "Фёдоров",
-                               "Морозов",  "Волков",   "Алексеев", "Лебедев",  "Семёнов",
-                               "Егоров",   "Павлов",   "Козлов",   "Степанов", "Николаев",
-                               "Орлов",    "Андреев",  "Макаров",  "Никитин",  "Захаров",
-                               "Зайцев",   "Соловьёв", "Борисов",  "Яковлев",  "Григорьев",
-                               "Романов",  "Воробьёв", "Сергеев",  "Кузьмин",  "Фролов",
-                               "Белов",    "Крылов",   "Жуков",    "Баранов",  "Беляев"};
-const QStringList kTranslit = {"ivanov",  "smirnov", "kuznetsov", "popov",    "vasilev",
-                               "petrov",  "sokolov", "mikhailov", "novikov",  "fedorov",
-                               "morozov", "volkov",  "alekseev",  "lebedev",  "semenov",
-                               "egorov",  "pavlov",  "kozlov",    "stepanov", "nikolaev",
-                               "orlov",   "andreev", "makarov",   "nikitin",  "zakharov",
-                               "zaitsev", "solovev", "borisov",   "yakovlev", "grigorev",
-                               "romanov", "vorobev", "sergeev",   "kuzmin",   "frolov",
-                               "belov",   "krylov",  "zhukov",    "baranov",  "belyaev"};
+const QStringList kSurnames = {
+    "Иванов",  "Смирнов", "Кузнецов", "Попов",    "Васильев", "Петров",    "Соколов", "Михайлов",
+    "Новиков", "Фёдоров", "Морозов",  "Волков",   "Алексеев", "Лебедев",   "Семёнов", "Егоров",
+    "Павлов",  "Козлов",  "Степанов", "Николаев", "Орлов",    "Андреев",   "Макаров", "Никитин",
+    "Захаров", "Зайцев",  "Соловьёв", "Борисов",  "Яковлев",  "Григорьев", "Романов", "Воробьёв",
+    "Сергеев", "Кузьмин", "Фролов",   "Белов",    "Крылов",   "Жуков",     "Баранов", "Беляев"};
+const QStringList kTranslit = {
+    "ivanov",   "smirnov", "kuznetsov", "popov",    "vasilev",  "petrov",   "sokolov", "mikhailov",
+    "novikov",  "fedorov", "morozov",   "volkov",   "alekseev", "lebedev",  "semenov", "egorov",
+    "pavlov",   "kozlov",  "stepanov",  "nikolaev", "orlov",    "andreev",  "makarov", "nikitin",
+    "zakharov", "zaitsev", "solovev",   "borisov",  "yakovlev", "grigorev", "romanov", "vorobev",
+    "sergeev",  "kuzmin",  "frolov",    "belov",    "krylov",   "zhukov",   "baranov", "belyaev"};
 const QStringList kBookNames = {"Клиенты", "Партнёры", "Сотрудники", "Поставщики", "Архив"};
-const QStringList kGroupNames = {"Постоянные клиенты", "Новые клиенты", "VIP", "Оптовики",
-                                 "Бухгалтерия", "Отдел продаж", "Склад", "Доставка",
-                                 "Москва", "Санкт-Петербург", "Регионы", "Рассылка новостей"};
+const QStringList kGroupNames = {"Постоянные клиенты",
+                                 "Новые клиенты",
+                                 "VIP",
+                                 "Оптовики",
+                                 "Бухгалтерия",
+                                 "Отдел продаж",
+                                 "Склад",
+                                 "Доставка",
+                                 "Москва",
+                                 "Санкт-Петербург",
+                                 "Регионы",
+                                 "Рассылка новостей"};
 const QStringList kSubgroupNames = {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь"};
 const QStringList kDomains = {"mail.ru", "yandex.ru", "gmail.com", "rambler.ru", "bk.ru"};
 
@@ -69,16 +73,16 @@ std::shared_ptr<TContact> MakeContact(std::mt19937& rng, int serial) {
     const bool female = rng() % 2;
     const int surname = int(rng() % kSurnames.size());
     c->LName = female ? FemaleSurname(kSurnames[surname]) : kSurnames[surname];
-    c->FName = female ? kFemaleNames[rng() % kFemaleNames.size()]
-                      : kMaleNames[rng() % kMaleNames.size()];
+    c->FName =
+        female ? kFemaleNames[rng() % kFemaleNames.size()] : kMaleNames[rng() % kMaleNames.size()];
     c->MName = female ? kPatronymicsF[rng() % kPatronymicsF.size()]
                       : kPatronymicsM[rng() % kPatronymicsM.size()];
     // Unique numbers in the mobile range: +79 and nine digits.
     c->Phon = QStringLiteral("+79%1").arg(100000000 + (serial * 7919) % 899999999, 9, 10,
                                           QLatin1Char('0'));
     if (rng() % 3 != 0)
-        c->BDate = datetime::EncodeDate(1950 + int(rng() % 55), 1 + int(rng() % 12),
-                                        1 + int(rng() % 28));
+        c->BDate =
+            datetime::EncodeDate(1950 + int(rng() % 55), 1 + int(rng() % 12), 1 + int(rng() % 28));
     if (rng() % 2)
         c->EMail = QStringLiteral("%1%2@%3")
                        .arg(kTranslit[surname])
@@ -139,8 +143,7 @@ void Fill(TSession& s, const Size& size) {
         "%I, только в эти выходные скидка 20% на всё! Ждём вас.",
         "%F %I %O, напоминаем о записи на %D. Ответьте 1 для подтверждения.",
         "%I, поздравляем с днём рождения! Дарим купон на 500 рублей.",
-        "Уважаемый(ая) %FIO, ваш заказ готов к выдаче.",
-        "%I, новая коллекция уже в магазине!"};
+        "Уважаемый(ая) %FIO, ваш заказ готов к выдаче.", "%I, новая коллекция уже в магазине!"};
     for (int m = 0; m < size.mailings; ++m) {
         auto mailing = std::make_unique<TMailing>();
         mailing->Init();

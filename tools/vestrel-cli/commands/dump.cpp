@@ -25,11 +25,21 @@ public:
         text += u'"';
         for (QChar c : s) {
             switch (c.unicode()) {
-                case u'"': text += QLatin1String("\\\""); break;
-                case u'\\': text += QLatin1String("\\\\"); break;
-                case u'\n': text += QLatin1String("\\n"); break;
-                case u'\r': text += QLatin1String("\\r"); break;
-                case u'\t': text += QLatin1String("\\t"); break;
+                case u'"':
+                    text += QLatin1String("\\\"");
+                    break;
+                case u'\\':
+                    text += QLatin1String("\\\\");
+                    break;
+                case u'\n':
+                    text += QLatin1String("\\n");
+                    break;
+                case u'\r':
+                    text += QLatin1String("\\r");
+                    break;
+                case u'\t':
+                    text += QLatin1String("\\t");
+                    break;
                 default:
                     if (c.unicode() < 0x20)
                         text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));

@@ -11,12 +11,11 @@ cli::Registrar r{{"encode", "encode XMLFILE OUT", [](const QStringList& a) {
                           return cli::Fail(QStringLiteral("usage: encode XMLFILE OUT"));
                       QFile in(a[0]);
                       if (!in.open(QIODevice::ReadOnly))
-                          return cli::Fail(QStringLiteral("cannot read %1: %2")
-                                               .arg(a[0], in.errorString()));
+                          return cli::Fail(
+                              QStringLiteral("cannot read %1: %2").arg(a[0], in.errorString()));
                       QByteArray bytes = in.readAll();
                       if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-                      const QByteArray file =
-                          sessionfile::EncodeXmlText(QString::fromUtf8(bytes));
+                      const QByteArray file = sessionfile::EncodeXmlText(QString::fromUtf8(bytes));
                       QString error;
                       if (!sessionfile::WriteFile(a[1], file, &error)) return cli::Fail(error);
                       return 0;
