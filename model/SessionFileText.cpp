@@ -67,6 +67,42 @@ QString DecodeUtf8(const char* p, qsizetype n) {
     return out;
 }
 
+// True when the bytes are strictly valid UTF-8 (shortest forms, no surrogates) and hold at
+// least one multi-byte sequence.
+bool IsMultibyteUtf8(const QByteArray& bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    bool multibyte = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        char32_t cp;
+        if (b >= 0xC2 && b <= 0xDF)
+            len = 2, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0)
+            len = 3, cp = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4)
+            len = 4, cp = b & 0x07;
+        else
+            return false;
+        if (i + len > n) return false;
+        for (int k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        multibyte = true;
+        i += len;
+    }
+    return multibyte;
+}
+
 QString DecodeUtf16(const char* p, qsizetype n, bool bigEndian) {
     QString out(n / 2, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
@@ -113,6 +149,11 @@ QString DecodeBytes(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeUtf8(p + 3, n - 3);
     if (bytes.startsWith("\xFF\xFE")) return DecodeUtf16(p + 2, n - 2, false);
     if (bytes.startsWith("\xFE\xFF")) return DecodeUtf16(p + 2, n - 2, true);
+    // A plain (unencoded) XML file without a byte-order mark is most likely made by hand or by
+    // another tool, and such files are UTF-8 nowadays. Windows-1251 Cyrillic is practically never
+    // valid multi-byte UTF-8 (its letters are lead bytes followed by other lead bytes), so a plain
+    // file that is strictly valid UTF-8 is read as such. Encoded files keep the code-page rule.
+    if (!bytes.startsWith("E12") && IsMultibyteUtf8(bytes)) return DecodeUtf8(p, n);
     return cp1251::Decode(bytes);
 }
 

@@ -2,6 +2,7 @@
 // which failures show a message, sorting on read, progress texts and the file-picking rule.
 #include <QDir>
 
+#include "model/Cp1251.h"
 #include "model/DateTime.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/model/SessionTestSupport.h"
@@ -91,6 +92,21 @@ TEST(SessionRead, plainAndEncodedFilesReadAlike) {
     EXPECT_EQ(plain.session->ABooks[0]->Contacts[0]->LName, "Бобров");
     EXPECT_EQ(encoded.session->ABooks[0]->Contacts[0]->LName, "Бобров");
     EXPECT_EQ(plain.session->SMSCs[1]->ShortName, encoded.session->SMSCs[1]->ShortName);
+}
+
+// Plain XML without a byte-order mark: UTF-8 when it is valid multi-byte UTF-8, else the
+// code page, so both a hand-made UTF-8 file and an old Windows-1251 one read their Cyrillic.
+TEST(SessionRead, plainFileWithoutMarkReadsUtf8OrTheCodePage) {
+    Folder f;
+    const QString xml =
+        SessionXml(QStringLiteral("<ABooks><ABook><Name>Книга Ёж</Name><Info/><Status>0</Status>"
+                                  "<Contacts/><Groups/></ABook></ABooks>"));
+    for (const QByteArray& bytes : {xml.toUtf8(), cp1251::Encode(xml)}) {
+        Loaded l(f.WriteBytes(QStringLiteral("p.vsx"), bytes));
+        ASSERT_EQ(l.result, 0);
+        ASSERT_EQ(l.session->ABooks.size(), 1u);
+        EXPECT_EQ(l.session->ABooks[0]->Name, "Книга Ёж");
+    }
 }
 
 TEST(SessionRead, plainFileContainingTheMarkerReadsUnchanged) {
