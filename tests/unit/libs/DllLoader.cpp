@@ -34,4 +34,13 @@ QString TakeResult(char16_t* result) {
     return text;
 }
 
+QString CallInfo(const DllLoader& dll, const char* name) {
+    auto* fn = dll.Symbol<void(char16_t**)>(name);
+    EXPECT_NE(fn, nullptr) << name;
+    if (!fn) return {};
+    char16_t* result = nullptr;
+    fn(&result);
+    return TakeResult(result);
+}
+
 }  // namespace testsupport

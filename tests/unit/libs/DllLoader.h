@@ -48,4 +48,8 @@ private:
 // Takes over a result string: its text, checked to be zero-terminated after its length.
 QString TakeResult(char16_t* result);
 
+// Calls an export that takes only the result argument (About, DllInfo) and returns its text;
+// a missing export fails the test and gives the empty text.
+QString CallInfo(const DllLoader& dll, const char* name);
+
 }  // namespace testsupport

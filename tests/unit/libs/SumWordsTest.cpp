@@ -12,7 +12,6 @@ using testsupport::DllLoader;
 using testsupport::TakeResult;
 
 using RoubleFn = void(char16_t**, long double);
-using InfoFn = void(char16_t**);
 
 class SumWords : public ::testing::Test {
 protected:
@@ -28,14 +27,7 @@ protected:
         fn(&result, value);
         return TakeResult(result);
     }
-    static QString Info(const char* name) {
-        auto* fn = dll_->Symbol<InfoFn>(name);
-        EXPECT_NE(fn, nullptr) << name;
-        if (!fn) return {};
-        char16_t* result = nullptr;
-        fn(&result);
-        return TakeResult(result);
-    }
+    static QString Info(const char* name) { return CallInfo(*dll_, name); }
 
     static std::unique_ptr<DllLoader> dll_;
 };

@@ -52,14 +52,7 @@ protected:
     static QString Load(const QString& fn, const QString& title, int d) {
         return Codec("Load", fn, title, d);
     }
-    static QString Info(const char* name) {
-        auto* fn = dll_->Symbol<InfoFn>(name);
-        EXPECT_NE(fn, nullptr) << name;
-        if (!fn) return {};
-        char16_t* result = nullptr;
-        fn(&result);
-        return TakeResult(result);
-    }
+    static QString Info(const char* name) { return CallInfo(*dll_, name); }
     QByteArray LogFile(const char* name) const {
         return testsupport::ReadFile(folder_.filePath(QString::fromLatin1(name)));
     }
