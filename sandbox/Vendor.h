@@ -62,6 +62,10 @@ private:
     void Advance();
     // The login when `params` carry an existing login and its password; empty otherwise.
     QString Authenticate(const Params& params);
+    // "id=value;" for every numeric id of "msg_ids" whose lookup gives a non-empty value; the
+    // failure answer when the request is not authorised or no id gave a value.
+    QString AnswerPerMessageId(const Params& p,
+                               const std::function<QString(qint64 id, const QString& login)>& lookup);
 
     QString SendSms(const Params& p);
     QString CheckStatuses(const Params& p);

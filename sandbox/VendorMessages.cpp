@@ -109,7 +109,8 @@ QString Vendor::SendSms(const Params& p) {
     return stored ? answer : kFailureAnswer;
 }
 
-QString Vendor::CheckStatuses(const Params& p) {
+QString Vendor::AnswerPerMessageId(
+    const Params& p, const std::function<QString(qint64 id, const QString& login)>& lookup) {
     if (!p.contains(QStringLiteral("msg_ids"))) return kFailureAnswer;
     const QString login = Authenticate(p);
     if (login.isEmpty()) return kFailureAnswer;
@@ -118,31 +119,28 @@ QString Vendor::CheckStatuses(const Params& p) {
         bool ok = false;
         const qint64 number = id.toLongLong(&ok);
         if (!ok) continue;
-        const auto rows = db_.Query(
-            "SELECT final_code, sent_at FROM messages WHERE id = ? AND login = ?", {number, login});
-        if (rows.isEmpty()) continue;
-        answer += id + QLatin1Char('=') +
-                  CurrentStatus(rows[0][0].toString(), rows[0][1].toLongLong()) + QLatin1Char(';');
+        const QString value = lookup(number, login);
+        if (!value.isEmpty()) answer += id + QLatin1Char('=') + value + QLatin1Char(';');
     }
     return answer.isEmpty() ? kFailureAnswer : answer;
 }
 
+QString Vendor::CheckStatuses(const Params& p) {
+    return AnswerPerMessageId(p, [this](qint64 id, const QString& login) {
+        const auto rows = db_.Query(
+            "SELECT final_code, sent_at FROM messages WHERE id = ? AND login = ?", {id, login});
+        return rows.isEmpty() ? QString()
+                              : CurrentStatus(rows[0][0].toString(), rows[0][1].toLongLong());
+    });
+}
+
 QString Vendor::CheckScheduled(const Params& p) {
-    if (!p.contains(QStringLiteral("msg_ids"))) return kFailureAnswer;
-    const QString login = Authenticate(p);
-    if (login.isEmpty()) return kFailureAnswer;
-    QString answer;
-    for (const QString& id : ListItems(p.value(QStringLiteral("msg_ids")))) {
-        bool ok = false;
-        const qint64 number = id.toLongLong(&ok);
-        if (!ok) continue;
+    return AnswerPerMessageId(p, [this](qint64 id, const QString& login) {
         const QVariant sent =
             db_.Value("SELECT message_id FROM scheduled WHERE id = ? AND login = ? AND state = 1",
-                      {number, login});
-        if (!sent.isNull())
-            answer += id + QLatin1Char('=') + QString::number(sent.toLongLong()) + QLatin1Char(';');
-    }
-    return answer.isEmpty() ? kFailureAnswer : answer;
+                      {id, login});
+        return sent.isNull() ? QString() : QString::number(sent.toLongLong());
+    });
 }
 
 QString Vendor::DeleteScheduled(const Params& p) {
