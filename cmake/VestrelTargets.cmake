@@ -34,11 +34,30 @@ function(vestrel_test name)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESTREL_TEST_BIN_DIR})
   target_link_libraries(${name} PRIVATE vestrel_testsupport ${ARG_LINKS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# vestrel_fuzz_target(NAME MAX_LEN bytes SOURCES... [LINKS ...])
+# A libFuzzer target (-DVESTREL_FUZZ=ON, clang) built with ASan and UBSan into fuzz/bin of the
+# build tree, outside the program folder. The sources under test are listed among SOURCES so
+# that libFuzzer sees their coverage. MAX_LEN is the largest input worth trying; it goes to
+# fuzz/bin/NAME.options, whose [libfuzzer] lines scripts/fuzz passes as options.
+function(vestrel_fuzz_target name)
+  cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LINKS" ${ARGN})
+  if(NOT ARG_MAX_LEN)
+    message(FATAL_ERROR "vestrel_fuzz_target(${name}): MAX_LEN is required")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESTREL_FUZZ_BIN_DIR})
+  file(WRITE ${VESTREL_FUZZ_BIN_DIR}/${name}.options "[libfuzzer]\nmax_len = ${ARG_MAX_LEN}\n")
 endfunction()
 
 # vestrel_gui_test(NAME SOURCES... [LINKS ...] [TIMEOUT s])
@@ -51,7 +70,7 @@ function(vestrel_gui_test name)
   endif()
   find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESTREL_TEST_BIN_DIR}
     AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINKS})
@@ -77,4 +96,31 @@ function(vestrel_forms_library subsystem)
       target_link_libraries(${name} PUBLIC ${lib})
     endif()
   endforeach()
+endfunction()
+
+# vestrel_check_program_folder()
+# Called once all folders are added: stops the configuration when an executable other than the
+# shipped programs would be built into the program folder bin/ (one left without an output
+# folder of its own, such as a new test, benchmark or tool).
+function(vestrel_check_program_folder)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(stray)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      get_target_property(out ${t} RUNTIME_OUTPUT_DIRECTORY)
+      if(type STREQUAL "EXECUTABLE" AND (NOT out OR out STREQUAL VESTREL_BIN_DIR)
+         AND NOT t IN_LIST VESTREL_SHIPPED_PROGRAMS)
+        list(APPEND stray ${t})
+      endif()
+    endforeach()
+  endwhile()
+  if(stray)
+    message(FATAL_ERROR "Built into the program folder bin/ but not shipped: ${stray}. "
+      "Use vestrel_test, vestrel_gui_test or vestrel_fuzz_target, or put it under bench/.")
+  endif()
 endfunction()
