@@ -18,6 +18,7 @@
 #include "model/TSMessage.h"
 #include "model/TTemplate.h"
 #include "model/TTicket.h"
+#include "model/Version.h"
 
 template <class T>
 using OwnedList = std::vector<std::unique_ptr<T>>;
@@ -45,7 +46,7 @@ public:
     int Status = 0;
     double Tarif = 0.95;
     QString Treaty;
-    QString Ver = QStringLiteral("1.07.7.3");
+    QString Ver = version::Text();
     QString Balance = QStringLiteral("0");
     OwnedList<TABook> ABooks;
     OwnedList<TMailing> Mailings;
@@ -97,6 +98,9 @@ public:
     bool ExistContacts() const;
     int UpdateContactsByCascade(const TContact& C);
     int IndexOfSMSc(int tID) const;
+    // Completes SMSCs with the built-in centres (SMSCentres.h) after the file is read; returns
+    // how many were added.
+    int LoadSMSCs();
 
     // --- start-up ---
     // The helper files every start needs in the program folder's Dll/, in the order checked.
