@@ -110,12 +110,16 @@ QString BuildDeleteRequest(const QString& hid, const QString& login, const QStri
                         {QStringLiteral("schm_ids"), ids}});
 }
 
-QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime day) {
-    const QString d = ServiceDayText(day);
+QString BuildMessageListRequest(const QString& login, const QString& passwd,
+                                const MessagePeriod& period) {
     return JoinRequest({{QStringLiteral("login"), login},
                         {QStringLiteral("passwd"), passwd},
-                        {QStringLiteral("date_start"), d},
-                        {QStringLiteral("date_end"), d}});
+                        {QStringLiteral("date_start"), ServiceDayText(period.RequestStart())},
+                        {QStringLiteral("date_end"), ServiceDayText(period.RequestEnd())}});
+}
+
+QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime sendDay) {
+    return BuildMessageListRequest(login, passwd, MessagePeriod::Day(sendDay));
 }
 
 }  // namespace messaging

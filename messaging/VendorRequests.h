@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "messaging/MessagePeriod.h"
 #include "model/DateTime.h"
 #include "model/TContact.h"
 
@@ -93,7 +94,14 @@ QString BuildScheduledCheckRequest(const QString& login, const QString& passwd,
 // is empty.
 QString BuildDeleteRequest(const QString& hid, const QString& login, const QString& passwd,
                            const QStringList& scheduledIds);
-// Messages of one day ("vestrel_get_msg_srv.php"): date_start = date_end = YYYY-MM-DD.
-QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime day);
+// The message list of a period, for the day list ("vestrel_get_msg_srv.php"), the report
+// ("vestrel_get_msg_srv_1.php") and the e-mail report: date_start = the first day - 1,
+// date_end = the last day + 1, each YYYY-MM-DD. The answer holds what the service filed under
+// those (Moscow) dates; keep what belongs to the period (KeepInPeriod).
+QString BuildMessageListRequest(const QString& login, const QString& passwd,
+                                const MessagePeriod& period);
+// The day list asked after a send now whose answer had no lines: the message list of the send
+// day, so the day before and after it are asked too.
+QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime sendDay);
 
 }  // namespace messaging

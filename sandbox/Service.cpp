@@ -1,8 +1,8 @@
 #include "sandbox/Service.h"
 
-#include <httplib.h>
-
 #include <chrono>
+
+#include "sandbox/Http.h"
 
 namespace sandbox {
 namespace {
@@ -67,22 +67,40 @@ bool Service::Start(const QString& dbPath, int port, QString* error) {
     if (!vendor->Open(dbPath.isEmpty() ? QStringLiteral(":memory:") : dbPath, error)) return false;
     auto server = std::make_unique<httplib::Server>();
     Vendor* v = vendor.get();
-    auto handler = [v](const httplib::Request& req, httplib::Response& res) {
-        Params params = ParseForm(req.body);
+    auto answer = [v](const httplib::Request& req, const std::string& body,
+                      httplib::Response& res) {
+        Params params = ParseForm(body);
         for (const auto& [name, value] : req.params) {  // the query string, if any
             const QString key = QString::fromStdString(name);
             if (!params.contains(key)) params.insert(key, QString::fromStdString(value));
         }
-        const auto answer = v->Handle(QString::fromStdString(req.matches[1].str()), params);
-        if (!answer) {
+        const auto text = v->Handle(QString::fromStdString(req.matches[1].str()), params);
+        if (!text) {
             res.status = 404;
             return;
         }
-        res.set_content(answer->toStdString(), "text/plain; charset=utf-8");
+        res.set_content(text->toStdString(), "text/plain; charset=utf-8");
     };
-    server->Post(kScriptPath, handler);
-    server->Get(kScriptPath, handler);
-    server->set_payload_max_length(64u << 20);
+    // POST bodies are read here rather than by the library: the library answers 413 to a
+    // form-encoded body over its own form limit (see sandbox/Http.h), which Debian's compiled
+    // cpp-httplib fixes at 8 192 bytes. The payload limit below still holds for every body.
+    server->Post(kScriptPath, [answer](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& read) {
+        std::string body;
+        const bool whole = read([&body](const char* data, std::size_t size) {
+            body.append(data, size);
+            return body.size() <= kHttpBodyLimit;
+        });
+        if (!whole) {
+            res.status = body.size() > kHttpBodyLimit ? 413 : 400;
+            return;
+        }
+        answer(req, body, res);
+    });
+    server->Get(kScriptPath, [answer](const httplib::Request& req, httplib::Response& res) {
+        answer(req, req.body, res);
+    });
+    server->set_payload_max_length(kHttpBodyLimit);
     // The library's default also sets SO_REUSEPORT, which would let a second service share
     // the port and take half of the requests. Only SO_REUSEADDR (quick restarts) is kept.
     server->set_socket_options([](socket_t sock) {

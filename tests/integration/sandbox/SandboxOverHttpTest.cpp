@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 
 #include "messaging/VendorAnswers.h"
@@ -56,11 +57,12 @@ protected:
         qunsetenv("VESTREL_HOME");
     }
 
-    bool Start(const QString& db) {
+    bool Start(const QString& db, const QStringList& more = {}) {
         process_ = std::make_unique<QProcess>();
         QStringList args{QStringLiteral("--port"), QStringLiteral("0"),
                          QStringLiteral("--final-after"), QStringLiteral("3")};
         if (!db.isEmpty()) args << QStringLiteral("--db") << db;
+        args << more;
         process_->start(testsupport::BinFolder() + QStringLiteral("/vestrel-sandbox"), args);
         if (!process_->waitForStarted(5000)) return false;
         QElapsedTimer t;
@@ -153,7 +155,9 @@ TEST_F(SandboxProcess, SendNowSkipsTheBlacklistedAndStatusesBecomeFinal) {
     EXPECT_EQ(final.value(stored[0]), QStringLiteral("1"));  // delivered
     EXPECT_EQ(final.value(stored[1]), QStringLiteral("0"));  // this number always fails
 
-    // Two recipients of one SMS each were charged; the day list shows the personal texts.
+    // Two recipients of one SMS each were charged; the day list shows the personal texts. The
+    // service files the message under its Moscow date, which near midnight is not the local
+    // one: the day list of the local send day covers it at any hour and in any zone.
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:998:0.95:Demo;VESTREL:")));
     const QString day = Ask(script::kDayMessages,
                             BuildDayListRequest(session_.Login, session_.Pswd, datetime::Now()));
@@ -246,4 +250,51 @@ TEST_F(SandboxProcess, BackupTravelsThroughCallWebRequest) {
     Stop();
     EXPECT_EQ(webrequest::CallWebRequest(QString(), QStringLiteral("login=demo"), result, url), -1);
     EXPECT_EQ(result, QStringLiteral("-1"));
+}
+
+// A mailing to 100 000 recipients is one form body of several megabytes posted through
+// webcall.dll; the service takes it whole and answers for every recipient.
+TEST_F(SandboxProcess, SendToAHundredThousandRecipientsIsTakenWhole) {
+    constexpr int kRecipients = 100000;
+    Stop();
+    ASSERT_TRUE(Start({}, {QStringLiteral("--pay-after"), QStringLiteral("1")}));
+    // Enough credits for everybody: an invoice that counts as paid a second after it is made.
+    const QString invoice =
+        Ask(script::kSendInvoice, JoinRequest({{"hid", kHid},
+                                               {"login", session_.Login},
+                                               {"passwd", session_.Pswd},
+                                               {"summ", "95000"},
+                                               {"smscnt", QString::number(kRecipients)},
+                                               {"email", "shop@example.ru"}}));
+    ASSERT_GT(invoice.toLongLong(), 0) << invoice.toStdString();
+    QElapsedTimer paid;
+    paid.start();
+    while (!Account().startsWith(QStringLiteral("KV1:demo:demo:1:101000:")) &&
+           paid.elapsed() < 10000)
+        QThread::msleep(200);
+    ASSERT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:101000:")));
+
+    mailing_.Text = QStringLiteral("%I, скидка 10% до конца недели");
+    mailing_.Contacts.clear();
+    for (int i = 0; i < kRecipients; ++i)
+        mailing_.Contacts.push_back(
+            Person(QStringLiteral("+7900%1").arg(i, 7, 10, QLatin1Char('0')),
+                   i % 2 ? QStringLiteral("Анна") : QStringLiteral("Олег")));
+    SendRequestFields f;
+    QElapsedTimer took;
+    took.start();
+    const QString answer = Send(mailing_.Contacts, InSeconds(0), 0, &f);
+    const qint64 ms = took.elapsed();
+    const SendAnswer sent = ParseSendAnswer(answer, 0);
+    ASSERT_TRUE(sent.ok) << answer.left(200).toStdString();
+    ASSERT_EQ(sent.lines.size(), kRecipients);
+    int accepted = 0;
+    for (const AnswerItem& line : sent.lines)
+        if (line.value.size() >= 3 && line.value.at(1) != QLatin1Char('0')) ++accepted;
+    EXPECT_EQ(accepted, kRecipients);
+    EXPECT_EQ(sent.lines.last().name, QStringLiteral("79000099999"));
+    EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:1000:")));
+    std::printf("send to %d recipients: request of %lld bytes answered in %lld ms\n", kRecipients,
+                static_cast<long long>(BuildSendRequest(f).toUtf8().size()),
+                static_cast<long long>(ms));
 }

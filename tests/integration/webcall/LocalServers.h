@@ -1,7 +1,7 @@
 #pragma once
 // HTTP fakes on 127.0.0.1 for the web request library tests: a recording server, a proxy that
 // answers by itself, a port that accepts connections and never answers, and a refused port.
-#include <httplib.h>
+#include "sandbox/Http.h"
 
 #include <QHash>
 #include <QString>

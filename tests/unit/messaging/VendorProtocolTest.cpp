@@ -1,7 +1,9 @@
+#include "messaging/MessagePeriod.h"
 #include "messaging/ServiceTime.h"
 #include "messaging/VendorAnswers.h"
 #include "messaging/VendorRequests.h"
 #include "model/TMailing.h"
+#include "model/TSMessage.h"
 #include "model/TSession.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/messaging/Fixtures.h"
@@ -131,10 +133,53 @@ TEST(OtherRequests, ExactWireTexts) {
     EXPECT_EQ(BuildDeleteRequest("h", "u", "p", {"11", "12"}),
               "hid=h\r\nlogin=u\r\npasswd=p\r\nschm_ids=11;12;");
     EXPECT_EQ(BuildDeleteRequest("h", "u", "p", {}), "");
-    EXPECT_EQ(BuildDayListRequest("u", "p", Day(2014, 3, 5) + 0.75),
-              "login=u\r\npasswd=p\r\ndate_start=2014-03-05\r\ndate_end=2014-03-05");
     EXPECT_EQ(ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(script::kSendSms)),
               "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
+}
+
+// The service files messages under its Moscow date: a list is asked one day wider on each side.
+TEST(MessageListRequest, AsksOneDayMoreOnEachSide) {
+    struct Case {
+        MessagePeriod period;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {MessagePeriod::Day(Day(2014, 3, 5) + 0.99), "2014-03-04", "2014-03-06"},  // late send
+        {MessagePeriod::Day(Day(2014, 1, 1)), "2013-12-31", "2014-01-02"},
+        {MessagePeriod::Day(Day(2016, 3, 1) + 0.01), "2016-02-29", "2016-03-02"},
+        {{Day(2023, 5, 17), Day(2023, 6, 16)}, "2023-05-16", "2023-06-17"},  // a month's report
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildMessageListRequest("u", "p", c.period),
+                  QStringLiteral("login=u\r\npasswd=p\r\ndate_start=%1\r\ndate_end=%2")
+                      .arg(c.start, c.end));
+    EXPECT_EQ(BuildDayListRequest("u", "p", Day(2014, 3, 5) + 0.75),
+              "login=u\r\npasswd=p\r\ndate_start=2014-03-04\r\ndate_end=2014-03-06");
+}
+
+TEST(MessagePeriodFilter, KeepsWhatBelongsToThePeriodInOrder) {
+    const TDateTime minute = 1.0 / 1440;
+    const MessagePeriod day = MessagePeriod::Day(Day(2014, 3, 5) + 0.5);
+    std::vector<std::unique_ptr<TSMessage>> records;
+    for (const TDateTime when :
+         {Day(2014, 3, 5) - minute, Day(2014, 3, 5), Day(2014, 3, 5) + 0.5,
+          Day(2014, 3, 6) - minute, Day(2014, 3, 6), Day(2014, 3, 4), Day(2014, 3, 6) + 0.99}) {
+        records.push_back(std::make_unique<TSMessage>());
+        records.back()->Date = when;
+    }
+    KeepInPeriod(records, day);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->Date, Day(2014, 3, 5));
+    EXPECT_EQ(records[1]->Date, Day(2014, 3, 5) + 0.5);
+    EXPECT_EQ(records[2]->Date, Day(2014, 3, 6) - minute);
+
+    // A period of several days takes its last day whole.
+    const MessagePeriod week{Day(2014, 3, 1), Day(2014, 3, 7) + 0.25};
+    EXPECT_FALSE(week.Contains(Day(2014, 3, 1) - minute));
+    EXPECT_TRUE(week.Contains(Day(2014, 3, 1)));
+    EXPECT_TRUE(week.Contains(Day(2014, 3, 7) + 0.9));
+    EXPECT_FALSE(week.Contains(Day(2014, 3, 8)));
 }
 
 TEST(SendAnswerParse, NowScheduledAndFailures) {
