@@ -1,32 +1,13 @@
 #include "app/AppTitle.h"
 
-#include <QDesktopServices>
-#include <QGuiApplication>
-#include <QUrl>
+#include "ui/Desktop.h"
 
 namespace app {
 
-namespace {
-QString& TitleStore() {
-    static QString title = QStringLiteral("Vestrel");
-    return title;
-}
-}  // namespace
+QString Title() { return ui::ApplicationTitle(); }
 
-QString Title() { return TitleStore(); }
+void SetTitle(const QString& title) { ui::SetApplicationTitle(title); }
 
-void SetTitle(const QString& title) {
-    TitleStore() = title;
-    // The message box takes its caption from here.
-    QGuiApplication::setApplicationDisplayName(title);
-}
-
-void OpenExternal(const QString& url) {
-    if (qEnvironmentVariable("VESTREL_NO_OPEN") == QLatin1String("1")) {
-        qInfo("vestrel: open %s", qUtf8Printable(url));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromUserInput(url));
-}
+void OpenExternal(const QString& url) { ui::OpenExternal(url); }
 
 }  // namespace app

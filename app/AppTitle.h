@@ -1,6 +1,7 @@
 #pragma once
 // The application title "Vestrel v." + version: the caption of the loader, the main window,
-// the message box and the tray icon's hint. Set once by the loader.
+// the message box and the tray icon's hint. Set once by the loader. (Kept in ui/Desktop.h so
+// the message box and the pages reach it too.)
 #include <QString>
 
 namespace app {

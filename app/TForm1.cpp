@@ -8,6 +8,7 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include "account/forms/BalanceBlock.h"
 #include "account/forms/InvoicesPage.h"
 #include "account/forms/ReportsPage.h"
 #include "account/forms/SettingsPage.h"
@@ -18,11 +19,12 @@
 #include "app/SessionSaver.h"
 #include "app/TForm4.h"
 #include "contacts/forms/ContactsPage.h"
-#include "contacts/forms/TreePresentation.h"
 #include "messaging/forms/AutoSendPage.h"
 #include "messaging/forms/MailingsPage.h"
+#include "model/FirstUse.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
+#include "ui/Clickable.h"
 #include "ui/IconList.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressPanel.h"
@@ -65,10 +67,29 @@ void SetTextColour(QWidget* w, const QColor& c) {
     w->setPalette(pal);
 }
 
+// "Отключить всплывающие подсказки": while Set1 is on, no control of the application shows
+// its hint. Watches the whole application and lets every other event through.
+class HintSwitch : public QObject {
+public:
+    HintSwitch(TSession& session, QObject* parent) : QObject(parent), session_(session) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ToolTip && session_.Set1) return true;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TSession& session_;
+};
+
 }  // namespace
 
 TForm1::TForm1(TSession& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), saver_(new SessionSaver(session, this)) {
+    : QMainWindow(parent),
+      session_(session),
+      saver_(new SessionSaver(session, this)),
+      events_(new ui::ShellEvents(this)) {
     setObjectName(QStringLiteral("Form1"));
     GetInstallationId();  // computed once and kept for the run
     app::SetTitle(QStringLiteral("Vestrel v.") + session_.Ver);  // as the loader set it
@@ -96,22 +117,22 @@ TForm1::TForm1(TSession& session, QWidget* parent)
     BuildPages();
     BuildStatusBar();
     BuildMainMenu();
-    BuildPopupMenus();
     BuildTimers();
     BuildTray();
-    qApp->installEventFilter(this);  // hints off ("Отключить всплывающие подсказки")
+    new HintSwitch(session_, this);
 
-    connect(saver_, &SessionSaver::periodicSaveStarted, this, [this] {
-        statusPane_->setText(QStringLiteral("Автоматическое сохранение данных ..."));
-    });
-    connect(saver_, &SessionSaver::periodicSaveFinished, this,
-            [this](int) { statusPane_->clear(); });
+    connect(events_, &ui::ShellEvents::interfaceOptionsChanged, this,
+            [this] { ApplyInterfaceOptions(); });
+    connect(events_, &ui::ShellEvents::accountDataChanged, this, [this] { ShowServiceLabel(); });
+    connect(saver_, &SessionSaver::periodicSaveStarted, this,
+            [this] { SetStatusText(QStringLiteral("Автоматическое сохранение данных ...")); });
+    connect(saver_, &SessionSaver::periodicSaveFinished, this, [this](int) { SetStatusText({}); });
     firstActivation_ = new FirstActivation(this, [this] { FormActivate(); });
     resize(1100, 720);
     setMinimumSize(980, 640);
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------- building the window
 
@@ -133,7 +154,7 @@ void TForm1::BuildHeader(QWidget* parent, QVBoxLayout* layout) {
     auto* logo = MakeLabel(QStringLiteral("Image1"), QString(), brand);
     logo->setPixmap(pictures::Logo(60));
     logo->setCursor(Qt::PointingHandCursor);
-    logo->installEventFilter(this);
+    ui::OnClick(logo, [this] { Image1Click(); });
     brandRow->addWidget(logo);
     auto* brandTexts = new QVBoxLayout;
     brandTexts->setSpacing(0);
@@ -172,46 +193,10 @@ void TForm1::BuildHeader(QWidget* parent, QVBoxLayout* layout) {
     infoLine_->setMinimumWidth(300);
     row->addWidget(infoLine_, 1);
 
-    auto* balanceBlock = new QFrame(header);
-    balanceBlock->setObjectName(QStringLiteral("RzPanel5"));
-    balanceBlock->setToolTip(QStringLiteral("Ваш баланс"));
-    balanceBlock->setStatusTip(balanceBlock->toolTip());
-    auto* grid = new QGridLayout(balanceBlock);
-    grid->setContentsMargins(4, 0, 0, 0);
-    grid->setVerticalSpacing(2);
-    auto* title =
-        MakeLabel(QStringLiteral("RzPanel15"), QStringLiteral("Ваш баланс"), balanceBlock);
-    title->setAlignment(Qt::AlignCenter);
-    SetTextColour(title, Qt::white);
-    title->setFont(bold);
-    balance_ = MakeLabel(QStringLiteral("RzPanel36"), QString(), balanceBlock);
-    balance_->setAlignment(Qt::AlignCenter);
-    balance_->setAutoFillBackground(true);
-    balance_->setMinimumWidth(120);
-    balance_->setFrameShape(QFrame::StyledPanel);
-    QPalette white = balance_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, kNavy);
-    balance_->setPalette(white);
-    QFont big = bold;
-    big.setPointSizeF(big.pointSizeF() * 1.2);
-    balance_->setFont(big);
-    auto* refresh = MakeLabel(QStringLiteral("Image19"), QString(), balanceBlock);
-    refresh->setPixmap(pictures::Refresh(24));
-    refresh->setToolTip(QStringLiteral("Обновить баланс"));
-    refresh->setStatusTip(refresh->toolTip());
-    refresh->setEnabled(false);  // the balance check is not part of this build yet
-    auto* topUp = MakeLabel(QStringLiteral("Image20"), QString(), balanceBlock);
-    topUp->setPixmap(pictures::TopUp(24));
-    topUp->setToolTip(QStringLiteral("Пополнить баланс"));
-    topUp->setStatusTip(topUp->toolTip());
-    topUp->setCursor(Qt::PointingHandCursor);
-    topUp->installEventFilter(this);
-    grid->addWidget(title, 0, 0);
-    grid->addWidget(balance_, 1, 0);
-    grid->addWidget(refresh, 1, 1);
-    grid->addWidget(topUp, 1, 2);
-    row->addWidget(balanceBlock);
+    balance_ = new BalanceBlock(session_, *this, header);
+    balance_->Image19()->setPixmap(pictures::Refresh(24));
+    balance_->Image20()->setPixmap(pictures::TopUp(24));
+    row->addWidget(balance_);
     layout->addWidget(header);
 }
 
@@ -240,7 +225,7 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
         MakeLabel(QStringLiteral("RzLabel15"), QStringLiteral("   Новая рассылка"), nav);
     newMailing->setFont(bold);
     newMailing->setCursor(Qt::PointingHandCursor);
-    newMailing->installEventFilter(this);
+    ui::OnClick(newMailing, [this] { mailings_->RzLabel15Click(); });
     newRow->addWidget(plus);
     newRow->addWidget(newMailing, 1);
     column->addLayout(newRow);
@@ -262,15 +247,14 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
         icon->setGeometry(16, top, 32, 32);
         icon->setPixmap(pictures::ImageList1(2 * i + 1));
         icon->setCursor(Qt::PointingHandCursor);
-        icon->installEventFilter(this);
         auto* label =
             MakeLabel(QString::fromLatin1(s.label), QString::fromUtf8(s.caption), sections);
         label->setFont(sectionFont);
         label->setGeometry(56, top - 3, kNavWidth - 64, 38);
         label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(this);
+        ui::OnClick(label, [this, label] { RzLabel17Click(label); });
+        ui::OnClick(icon, [this, label] { RzLabel17Click(label); });
         sectionLabels_ << label;
-        sectionIcons_.insert(label->objectName(), icon);
     }
     column->addWidget(sections);
     column->addStretch(1);
@@ -279,7 +263,7 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
     serviceLabel_->setWordWrap(true);
     serviceLabel_->setContentsMargins(12, 4, 8, 4);
     serviceLabel_->setCursor(Qt::PointingHandCursor);
-    serviceLabel_->installEventFilter(this);
+    ui::OnClick(serviceLabel_, [this] { RzLabel45Click(); });
     column->addWidget(serviceLabel_);
 
     auto* batch = MakeLabel(QStringLiteral("RzLabel73"),
@@ -288,33 +272,33 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
     batch->setContentsMargins(12, 6, 8, 6);
     batch->setAutoFillBackground(true);
     batch->setCursor(Qt::PointingHandCursor);
-    batch->installEventFilter(this);
+    ui::OnClick(batch, [this] { RzLabel73Click(); });
+    // Hover colours of the batch label: yellow on navy, white on the panel colour.
+    ui::OnHover(batch, [batch](bool in) {
+        QPalette p = batch->palette();
+        p.setColor(QPalette::WindowText, in ? QColor(0xFF, 0xFF, 0x00) : QColor(Qt::white));
+        p.setColor(QPalette::Window, in ? kNavy : kHeaderColour);
+        batch->setPalette(p);
+    });
     column->addWidget(batch);
     return nav;
 }
 
 void TForm1::BuildPages() {
-    mailings_ = new MailingsPage(session_);
-    contacts_ = new ContactsPage(session_);
-    reports_ = new ReportsPage(session_);
-    settings_ = new SettingsPage(session_);
-    support_ = new SupportPage(session_);
-    invoices_ = new InvoicesPage(session_);
-    autoSend_ = new AutoSendPage(session_);
-    pages_->addTab(mailings_, QStringLiteral("Рассылки"));
-    pages_->addTab(contacts_, QStringLiteral("Контакты"));
-    pages_->addTab(reports_, QStringLiteral("Отчеты"));
-    pages_->addTab(settings_, QStringLiteral("Настройки"));
-    pages_->addTab(support_, QStringLiteral("Справка и техническая поддержка"));
-    pages_->addTab(invoices_, QStringLiteral("Оплата и счета"));
-    pages_->addTab(autoSend_, QStringLiteral("Автоматическая отправка сообщений"));
+    mailings_ = new MailingsPage(session_, *this);
+    contacts_ = new ContactsPage(session_, *this);
+    reports_ = new ReportsPage(session_, *this);
+    settings_ = new SettingsPage(session_, *this);
+    support_ = new SupportPage(session_, *this);
+    invoices_ = new InvoicesPage(session_, *this);
+    autoSend_ = new AutoSendPage(session_, *this);
+    sectionPages_ = {mailings_, contacts_, reports_, settings_, support_, invoices_, autoSend_};
+    for (ui::SectionPage* page : sectionPages_)
+        pages_->addTab(page, page->HeaderPanel()->findChild<QLabel*>()->text());
 
     support_->Image25()->setPixmap(pictures::Logo(64));
-    connect(support_, &SupportPage::logoClicked, this, [this] { Image1Click(); });
-    connect(settings_->RzCheckBox2(), &QCheckBox::clicked, this, [this] { RzCheckBox2Click(); });
-    connect(settings_->RzCheckBox3(), &QCheckBox::clicked, this, [this] { RzCheckBox3Click(); });
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 3 && settings_->RzPageControl5()->currentIndex() == 0)
+        if (index == ui::kSettings && settings_->RzPageControl5()->currentIndex() == 0)
             settings_->RzTabSheet1Show();
     });
 }
@@ -341,17 +325,15 @@ void TForm1::BuildStatusBar() {
 }
 
 void TForm1::BuildTimers() {
-    // Result-watch timers (100 ms) are started by the operations that own them.
-    static constexpr int kIntervals[] = {0, 100, 100, 100, 20000, 100, 100, 100, 100, 100, 300000};
-    for (int n = 1; n <= 10; ++n) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QStringLiteral("Timer") + QString::number(n));
-        timer->setInterval(kIntervals[n]);
-        timers_.insert(n, timer);
-    }
-    connect(timers_[4], &QTimer::timeout, this, [this] { Timer4Timer(); });
-    connect(timers_[10], &QTimer::timeout, this, [this] { StartPeriodicSave(); });
-    timers_[10]->start();  // from the first moment the window exists
+    timer4_ = new QTimer(this);
+    timer4_->setObjectName(QStringLiteral("Timer4"));
+    timer4_->setInterval(20000);
+    connect(timer4_, &QTimer::timeout, this, [this] { Timer4Timer(); });
+    timer10_ = new QTimer(this);
+    timer10_->setObjectName(QStringLiteral("Timer10"));
+    timer10_->setInterval(300000);
+    connect(timer10_, &QTimer::timeout, this, [this] { StartPeriodicSave(); });
+    timer10_->start();  // from the first moment the window exists
 }
 
 void TForm1::BuildTray() {
@@ -382,42 +364,22 @@ void TForm1::ShowFromLoader() {
 }
 
 void TForm1::FormActivate() {
-    session_.InitLoading();
-    if (session_.Login.contains(QLatin1String("<!DOCTYPE"))) {
-        session_.Login.clear();
-        session_.Pswd.clear();
-    }
+    firstuse::Prepare(session_, demo_);
     if (demo_) {
-        if (session_.Login.isEmpty()) {
-            session_.Login = QStringLiteral("demo");
-            session_.Pswd = QStringLiteral("demo");
-        }
-        const QString notice = QStringLiteral(
-            "1=Программа работает в демо-режиме: сообщения уходят во встроенный учебный сервис "
-            "и никому не доставляются");
-        notices::List().Insert(0, notice);
+        notices::List().Insert(0, firstuse::DemoNotice());
         ShowNotice(0);
     }
 
-    // What the window shows of the session so far.
-    settings_->RzCheckBox2()->setChecked(session_.Set1);
-    RzCheckBox2Click();
-    settings_->RzCheckBox3()->setChecked(session_.Set2);
-    RzCheckBox3Click();
-    settings_->RzTabSheet1Show();
-    balance_->setText(session_.Balance + QStringLiteral(" СМС"));
-    if (session_.ActiveSMSC)
-        serviceLabel_->setText(QStringLiteral("Сервис отправки: ") + session_.ActiveSMSC->Name +
-                               u'\n' + session_.ActiveSMSC->Site);
-    else
-        serviceLabel_->setText(QStringLiteral("Сервис отправки: Vestrel\n") +
-                               QString::fromUtf16(notices::kSite));
+    // Every page shows what the session holds.
+    emit events_->interfaceOptionsChanged();
+    emit events_->signaturesChanged();
+    emit events_->templatesChanged();
+    emit events_->contactsChanged();
+    emit events_->mailingsChanged();
 
-    presentation::AddToTreeView(session_, contacts_->RzTreeView2(), 1);
-    presentation::AddToTreeView(session_, mailings_->RzTreeView3(), 2);
-
-    timers_[4]->start();
+    timer4_->start();
     RzLabel17Click(sectionLabels_.first());
+    RefreshBalance();
     qInfo("vestrel: main window ready");
     emit firstActivationFinished();
 
@@ -431,18 +393,17 @@ void TForm1::FormActivate() {
 
 int TForm1::SaveLikeClosing() {
     settings_->StorePrgPswd();
-    ui::ProgressPanel* panel =
-        ui::CreateProgressPanel(session_, this, QStringLiteral("Сохранение данных ..."));
+    ui::ProgressPanel* panel = CreateProgressPanel(QStringLiteral("Сохранение данных ..."));
     const int result = saver_->SaveNow();
-    ui::FreeProgressPanel(session_, panel);
+    FreeProgressPanel(panel);
     return result;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         closing_ = true;
-        timers_[10]->stop();
-        timers_[4]->stop();
+        timer10_->stop();
+        timer4_->stop();
         SaveLikeClosing();
         tray_->hide();
     }
@@ -452,11 +413,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::StartPeriodicSave() { saver_->StartPeriodicSave(); }
 
-// ---------------------------------------------------------------- message box
+// ---------------------------------------------------------------- the shell
 
 int TForm1::MMessageBox(int T, int BT, const QString& Txt) {
     return ui::MessageBox::Show(this, Txt, T, BT);
 }
+
+ui::ProgressPanel* TForm1::CreateProgressPanel(const QString& s) {
+    return ui::CreateProgressPanel(session_, this, s);
+}
+
+void TForm1::FreeProgressPanel(ui::ProgressPanel* panel) {
+    ui::FreeProgressPanel(session_, panel);
+}
+
+void TForm1::SetStatusText(const QString& s) { statusPane_->setText(s); }
+
+void TForm1::RefreshBalance() { balance_->Image19Click(); }
 
 // ---------------------------------------------------------------- navigation
 
@@ -485,21 +458,10 @@ void TForm1::OpenSection(int index) {
         pages_->setCurrentIndex(index);
 }
 
-void TForm1::LabelClick(const QString& text) {
-    ui::TreeView* tree = contacts_->RzTreeView2();
-    for (int i = 0; i < tree->Count(); ++i) {
-        ui::TreeNode* node = tree->Item(i);
-        if (node->Text() != text) continue;
-        tree->SetSelected(node);
-        tree->Click();
-    }
-}
-
 int TForm1::CurrentSection() const { return pages_->currentIndex(); }
 
-void TForm1::N15Click() { RzLabel17Click(findChild<QLabel*>(QStringLiteral("RzLabel19"))); }
-void TForm1::N16Click() { RzLabel17Click(findChild<QLabel*>(QStringLiteral("RzLabel20"))); }
-void TForm1::Image20Click() { RzLabel17Click(findChild<QLabel*>(QStringLiteral("RzLabel38"))); }
+void TForm1::N15Click() { OpenSection(ui::kSettings); }
+void TForm1::N16Click() { OpenSection(ui::kSupport); }
 void TForm1::N22Click() { close(); }
 
 void TForm1::Image1Click() {
@@ -512,19 +474,28 @@ void TForm1::RzLabel45Click() {
     if (!site.isEmpty()) app::OpenExternal(site);
 }
 
+void TForm1::RzLabel73Click() {
+    // The batch mailing is the mailings page's "Пакетная рассылка".
+    if (QAction* batch = mailings_->Offered(QStringLiteral("N46")); batch && batch->isEnabled())
+        batch->trigger();
+}
+
+void TForm1::ShowServiceLabel() {
+    if (session_.ActiveSMSC)
+        serviceLabel_->setText(QStringLiteral("Сервис отправки: ") + session_.ActiveSMSC->Name +
+                               u'\n' + session_.ActiveSMSC->Site);
+    else
+        serviceLabel_->setText(QStringLiteral("Сервис отправки: Vestrel\n") +
+                               QString::fromUtf16(notices::kSite));
+}
+
 // ---------------------------------------------------------------- options and notices
 
-void TForm1::RzCheckBox2Click() { session_.Set1 = settings_->RzCheckBox2()->isChecked(); }
-
-void TForm1::RzCheckBox3Click() {
-    const bool hide = settings_->RzCheckBox3()->isChecked();
-    session_.Set2 = hide;
-    const ui::SectionPage* withHeaders[] = {mailings_, contacts_, reports_,
-                                            settings_, support_,  invoices_};
-    for (const ui::SectionPage* page : withHeaders) {
-        page->HeaderPanel()->setVisible(!hide);
-        page->HeaderBevel()->setVisible(!hide);
-    }
+void TForm1::ApplyInterfaceOptions() {
+    // Set1 is read by the hint switch on every hint; Set2 hides the section headers, except
+    // that of the automatic-sending page.
+    for (ui::SectionPage* page : sectionPages_)
+        if (page != autoSend_) page->SetHeaderShown(!session_.Set2);
 }
 
 void TForm1::Timer4Timer() {
@@ -557,35 +528,4 @@ bool TForm1::event(QEvent* e) {
         return true;
     }
     return QMainWindow::event(e);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::ToolTip && session_.Set1) return true;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, e);
-    const QString name = widget->objectName();
-    if (e->type() == QEvent::MouseButtonRelease) {
-        if (sectionIcons_.contains(name) || name.startsWith(QLatin1String("RzLabel")) ||
-            name.startsWith(QLatin1String("Image"))) {
-            for (QLabel* label : sectionLabels_) {
-                if (label == widget || sectionIcons_.value(label->objectName()) == widget) {
-                    RzLabel17Click(label);
-                    return true;
-                }
-            }
-            if (name == QLatin1String("RzLabel15")) RzLabel17Click(sectionLabels_.first());
-            if (name == QLatin1String("Image20")) Image20Click();
-            if (name == QLatin1String("Image1")) Image1Click();
-            if (name == QLatin1String("RzLabel45")) RzLabel45Click();
-        }
-    } else if (name == QLatin1String("RzLabel73") &&
-               (e->type() == QEvent::Enter || e->type() == QEvent::Leave)) {
-        // Hover colours of the batch label: yellow on navy, white on the panel colour.
-        const bool in = e->type() == QEvent::Enter;
-        QPalette pal = widget->palette();
-        pal.setColor(QPalette::WindowText, in ? QColor(0xFF, 0xFF, 0x00) : QColor(Qt::white));
-        pal.setColor(QPalette::Window, in ? kNavy : kHeaderColour);
-        widget->setPalette(pal);
-    }
-    return QMainWindow::eventFilter(watched, e);
 }

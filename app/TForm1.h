@@ -1,21 +1,27 @@
 #pragma once
-// The main window: the frame every section is placed in. Header with the information line
-// RzPanel37 and the balance block, navigation panel with six section labels, the page control
-// RzPageControl1 (one page class per section, tabs hidden), status bar, main menu, context
-// menus, tray icon and the window's timers. Shown by the loader after a successful load; its
-// close saves the session and ends the program (closed()).
+// The main window: the frame every section is placed in. It places the section pages (one
+// class per section, each owning its controls, handlers, popup menus and watch timers) in the
+// page control RzPageControl1 (tabs hidden), builds the header with the information line
+// RzPanel37 and the balance block, the navigation panel with six section labels, the status
+// bar, the main menu (merging the commands the pages offer) and the tray icon, and offers the
+// pages the shell (ui::Shell): message box, progress panel, status pane, opening a section, the
+// balance refresh and the events object. Its own timers are the notices (Timer4) and the
+// periodic save (Timer10). Shown by the loader after a successful load; its close saves the
+// session and ends the program (closed()).
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
-#include <QMenu>
 #include <QProgressBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "model/LineList.h"
+#include "ui/Shell.h"
 
 class AutoSendPage;
+class BalanceBlock;
 class ContactsPage;
 class FirstActivation;
 class InvoicesPage;
@@ -26,7 +32,11 @@ class SettingsPage;
 class SupportPage;
 class TSession;
 
-class TForm1 : public QMainWindow {
+namespace ui {
+class SectionPage;
+}
+
+class TForm1 : public QMainWindow, public ui::Shell {
     Q_OBJECT
 public:
     explicit TForm1(TSession& session, QWidget* parent = nullptr);
@@ -35,19 +45,21 @@ public:
     TSession& Session() const { return session_; }
     SessionSaver& Saver() const { return *saver_; }
 
-    // Shows the program's message box: lines "colour=text", icon T (0 information,
-    // 1 question, 2 error), button set BT; returns the answer of the button pressed.
-    int MMessageBox(int T, int BT, const QString& Txt);
+    // --- the shell offered to the pages ---
+    int MMessageBox(int T, int BT, const QString& Txt) override;
+    ui::ProgressPanel* CreateProgressPanel(const QString& s) override;
+    void FreeProgressPanel(ui::ProgressPanel* panel = nullptr) override;
+    void SetStatusText(const QString& s) override;
+    // Opens a section by page index 0..6 (6, the auto-send page, has no label).
+    void OpenSection(int index) override;
+    // Image19Click of the balance block.
+    void RefreshBalance() override;
+    ui::ShellEvents& Events() override { return *events_; }
+    QWidget* Window() override { return this; }
 
     // The one navigation operation: highlights the sender's icon, moves the highlight behind
     // it and shows its page. Sender is one of the six section labels.
     void RzLabel17Click(QWidget* sender);
-    // Opens a section by page index 0..6 (6, the auto-send page, has no label).
-    void OpenSection(int index);
-    // The click action of the group lines of the contact information panels: selects every
-    // node of the contacts tree whose text equals `text`, in tree order, running the tree's
-    // click action for each; the last one stays selected.
-    void LabelClick(const QString& text);
     int CurrentSection() const;
 
     // Called by the loader: the session file was read, saving may begin.
@@ -70,10 +82,12 @@ public:
     QTabWidget* RzPageControl1() const { return pages_; }
     QLabel* RzPanel37() const { return infoLine_; }
     QLabel* Image4() const { return highlight_; }
+    QLabel* RzLabel45() const { return serviceLabel_; }
     QLabel* RzStatusPane1() const { return statusPane_; }
     SettingsPage* Settings() const { return settings_; }
-    QMenu* PopupMenu(int n) const { return popups_.value(n); }
-    QTimer* Timer(int n) const { return timers_.value(n); }
+    BalanceBlock* Balance() const { return balance_; }
+    QTimer* Timer4() const { return timer4_; }
+    QTimer* Timer10() const { return timer10_; }
     // The name=top and name=icon tables of the section labels.
     const LineList& PositionTable() const { return positions_; }
     const LineList& IconTable() const { return iconNames_; }
@@ -85,7 +99,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildHeader(QWidget* parent, class QVBoxLayout* layout);
@@ -93,22 +106,24 @@ private:
     void BuildPages();
     void BuildStatusBar();
     void BuildMainMenu();
-    void BuildPopupMenus();
     void BuildTimers();
     void BuildTray();
+    // The main-menu command `name` a page offers; a disabled stand-in when none does.
+    QAction* OfferedCommand(const char* name, const QString& caption);
     void FormActivate();
-    void RzCheckBox2Click();
-    void RzCheckBox3Click();
+    void ApplyInterfaceOptions();
+    void ShowServiceLabel();
     void N15Click();
     void N16Click();
     void N22Click();
-    void Image20Click();
     void Image1Click();
     void RzLabel45Click();
+    void RzLabel73Click();
     void StartPeriodicSave();
 
     TSession& session_;
     SessionSaver* saver_ = nullptr;
+    ui::ShellEvents* events_ = nullptr;
     FirstActivation* firstActivation_ = nullptr;
     bool demo_ = false;
     bool closing_ = false;
@@ -121,14 +136,14 @@ private:
     SupportPage* support_ = nullptr;
     InvoicesPage* invoices_ = nullptr;
     AutoSendPage* autoSend_ = nullptr;
+    QList<ui::SectionPage*> sectionPages_;
 
     QLabel* infoLine_ = nullptr;
     int infoLineTag_ = 0;
-    QLabel* balance_ = nullptr;
+    BalanceBlock* balance_ = nullptr;
     QLabel* highlight_ = nullptr;
     QLabel* serviceLabel_ = nullptr;
     QList<QLabel*> sectionLabels_;
-    QMap<QString, QLabel*> sectionIcons_;
     LineList positions_;
     LineList iconNames_;
 
@@ -136,7 +151,7 @@ private:
     QProgressBar* progressStatus_ = nullptr;
     QLabel* fieldStatus_ = nullptr;
     QLabel* glyphStatus_ = nullptr;
-    QMap<int, QMenu*> popups_;
-    QMap<int, QTimer*> timers_;
+    QTimer* timer4_ = nullptr;
+    QTimer* timer10_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
 };

@@ -15,15 +15,17 @@
 #include "model/DateTime.h"
 #include "model/Notices.h"
 #include "model/ProgramFolder.h"
+#include "model/StartPassword.h"
 #include "model/TSession.h"
-#include "model/TextRules.h"
+#include "model/Version.h"
 #include "ui/ProgressPanel.h"
 
 namespace {
 
 constexpr int kPasswordRowHeight = 29;
-constexpr int kWidth = 460;
-constexpr int kHeight = 170;
+constexpr int kMinWidth = 460;  // the window grows to fit its texts in any font
+constexpr int kMinHeight = 170;
+constexpr int kStateWaitMs = 1000;  // how long a green or red state shows before Timer1 acts
 
 }  // namespace
 
@@ -34,7 +36,7 @@ QColor TForm3::Navy() { return QColor(0x00, 0x00, 0x80); }
 TForm3::TForm3(QWidget* parent) : QWidget(parent), session_(std::make_unique<TSession>()) {
     setObjectName(QStringLiteral("Form3"));
     TSession& s = *session_;
-    s.Ver = QStringLiteral("1.07.7.3");
+    s.Ver = version::Text();
     s.Date = datetime::Now();
     if (s.Balance.isEmpty()) s.Balance = QStringLiteral("0");
     app::SetTitle(QStringLiteral("Vestrel v.") + s.Ver);
@@ -68,8 +70,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), session_(std::make_unique<TSe
     name->setFont(big);
     name->setStyleSheet(QStringLiteral("color: #1F3A68;"));
     texts->addWidget(name);
-    texts->addWidget(
-        new QLabel(QStringLiteral("Программа для отправки СМС и создания СМС рассылок"), this));
+    tagline_ = new QLabel(QStringLiteral("Программа для отправки СМС и создания СМС рассылок"), this);
+    tagline_->setObjectName(QStringLiteral("RzLabel2"));
+    texts->addWidget(tagline_);
     texts->addWidget(new QLabel(QStringLiteral("Версия ") + s.Ver, this));
     texts->addStretch(1);
     top->addLayout(texts, 1);
@@ -95,7 +98,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), session_(std::make_unique<TSe
     status_->setObjectName(QStringLiteral("RzLabel1"));
     status_->setText(QStringLiteral("Загрузка данных"));
     layout->addWidget(status_);
-    setFixedSize(kWidth, kHeight);
+    // The widest text decides the width; the password row, hidden now, adds its height later.
+    const QSize hint = sizeHint();
+    setFixedSize(std::max(kMinWidth, hint.width()), std::max(kMinHeight, hint.height()));
 
     connect(password_, &QLineEdit::textChanged, this, [this] { RzMaskEdit1Change(); });
     connect(showPassword_, &QCheckBox::toggled, this, [this] { RzCheckBox6Click(); });
@@ -161,6 +166,7 @@ void TForm3::Timer3Timer() {
     const int result = s.Load(paths::SessionsFolder(), 0);
     s.OnLoadProgress = nullptr;
     s.OnLoadTick = nullptr;
+    s.LoadSMSCs();
     loadState_ = result == -1 ? -2 : -1;
     qInfo("vestrel: session %s", loadState_ == -1 ? "loaded" : "failed to load");
     if (loadState_ == -1 && form1_) form1_->SessionLoaded();
@@ -181,7 +187,7 @@ void TForm3::Timer2Timer() {
     if (loadState_ == -1) {
         SetLabel(QStringLiteral("Данные загружены"), Green());
         notices::FillStandard(notices::List());
-        if (text::Trim(session_->PrgPswd).startsWith(u'1')) {
+        if (startpassword::AskedAtStart(session_->PrgPswd)) {
             setFixedSize(width(), height() + kPasswordRowHeight);
             passwordRow_->show();
             SetLabel(QStringLiteral("Введите пароль для запуска программы"), Navy());
@@ -191,21 +197,29 @@ void TForm3::Timer2Timer() {
     } else {
         SetLabel(QStringLiteral("Ошибка при запуске программы"), Red());
     }
-    QTimer::singleShot(1000, this, [this] {
-        if (!ended_) timer1_->start();
+    EnableTimer1AfterWait();
+}
+
+void TForm3::EnableTimer1AfterWait() {
+    stateSettled_ = false;
+    QTimer::singleShot(kStateWaitMs, this, [this] {
+        if (ended_ || handingOver_) return;
+        stateSettled_ = true;
+        // Timer1 runs from the first activation; the tick that fell due during the wait acts
+        // now. Restarting it instead would delay the hand-over by its interval.
+        if (timer1_->isActive())
+            Timer1Timer();
+        else
+            timer1_->start();
     });
 }
 
 void TForm3::RzMaskEdit1Change() {
     if (loadState_ != -1 || LabelColour() == Green()) return;
-    QString stored = text::Trim(session_->PrgPswd);
-    if (stored.startsWith(u'1')) stored.remove(0, 1);
-    if (text::Trim(password_->text()) != stored) return;
+    if (!startpassword::Unlocks(session_->PrgPswd, password_->text())) return;
     SetLabel(QStringLiteral("Авторизация успешна"), Green());
     password_->setReadOnly(true);
-    QTimer::singleShot(1000, this, [this] {
-        if (!ended_) timer1_->start();
-    });
+    EnableTimer1AfterWait();
 }
 
 void TForm3::RzCheckBox6Click() {
@@ -222,10 +236,13 @@ void TForm3::SetLabel(const QString& text, const QColor& colour) {
 QColor TForm3::LabelColour() const { return status_->palette().color(QPalette::WindowText); }
 
 void TForm3::Timer1Timer() {
+    // A state acts once its wait is over, and the hand-over happens once.
+    if (!stateSettled_ || handingOver_) return;
     const QColor colour = LabelColour();
     if (colour == Red()) {
         EndProgram(1);
     } else if (colour == Green()) {
+        handingOver_ = true;
         timer1_->stop();
         FadeOutAndHandOver();
     }

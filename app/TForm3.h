@@ -36,6 +36,7 @@ public:
     QLineEdit* RzMaskEdit1() const { return password_; }
     QCheckBox* RzCheckBox6() const { return showPassword_; }
     QTimer* Timer1() const { return timer1_; }
+    QLabel* RzLabel2() const { return tagline_; }  // "Программа для отправки СМС и ..."
 
     // The three label states of Timer1: green hands over, red ends the program.
     static QColor Green();
@@ -62,12 +63,17 @@ private:
     void SetLabel(const QString& text, const QColor& colour);
     QColor LabelColour() const;
     void FadeOutAndHandOver();
+    // "Wait 1 second and enable Timer1" after the label turned green or red.
+    void EnableTimer1AfterWait();
 
     std::unique_ptr<TSession> session_;
     std::unique_ptr<TTranslit> translit_;
     TForm1* form1_ = nullptr;
     int loadState_ = 0;
     bool ended_ = false;
+    bool stateSettled_ = false;  // the wait after the last green or red state is over
+    bool handingOver_ = false;   // the fade to the main window has begun
+    QLabel* tagline_ = nullptr;
     QLabel* status_ = nullptr;
     QFrame* passwordRow_ = nullptr;
     QLineEdit* password_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include "model/TextRules.h"
 #include "ui/DelphiColor.h"
+#include "ui/Desktop.h"
 #include "ui/IconList.h"
 #include "ui/LabelLines.h"
 #include "ui/MessageText.h"
@@ -92,7 +93,7 @@ int MessageBox::Show(QWidget* parent, const QString& Txt, int T, int BT) {
         f = nested.get();
     }
     const QList<MessageLine> lines = ParseMessageText(Txt);
-    const QString title = QGuiApplication::applicationDisplayName();
+    const QString title = ApplicationTitle();
     f->setWindowTitle(title);
     f->RzLabel1->setText(QStringLiteral(" ") + title + QStringLiteral(" "));
     f->setFixedHeight(CappedHeight(MessageBoxHeight(lines), parent));

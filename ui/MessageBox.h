@@ -28,7 +28,7 @@ public:
     static int Show(QWidget* parent, const QString& Txt, int T, int BT);
 
     // The box, created on first use and reused for every message. The caption is the
-    // application title (QGuiApplication::applicationDisplayName()).
+    // application title (ui::ApplicationTitle()).
     static TMsgBoxForm* Form();
     // Destroys the box (at exit; tests). The next Show() creates a new one.
     static void DestroyForm();

@@ -9,8 +9,10 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "model/StartPassword.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
+#include "ui/MenuItems.h"
 
 #include <functional>
 
@@ -46,13 +48,14 @@ private:
 
 }  // namespace
 
-SettingsPage::SettingsPage(TSession& session, QWidget* parent)
+SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet6"), QStringLiteral("RzPanel20"),
                       QStringLiteral("Bevel2"), QStringLiteral("Настройки"),
                       QStringLiteral("Параметры интерфейса, защиты программы и отправки "
                                      "сообщений"),
                       parent),
-      session_(session) {
+      session_(session),
+      shell_(shell) {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("RzPageControl5"));
     pages_->addTab(BuildInterfaceSheet(), QStringLiteral("Интерфейс и безопасность"));
@@ -64,6 +67,21 @@ SettingsPage::SettingsPage(TSession& session, QWidget* parent)
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) RzTabSheet1Show();
     });
+
+    timer1_ = AddWatchTimer("Timer1");
+    timer2_ = AddWatchTimer("Timer2");
+    Offer(ui::MakeAction(this, "N28", QStringLiteral("Изменить учетные данные (логин и пароль)")));
+    // The choice of SMS centre; its submenu stays hidden (the active centre comes from the
+    // session file).
+    Offer(ui::MakeAction(this, "N38", QStringLiteral("Vestrel")))->setData(0);
+    Offer(ui::MakeAction(this, "N49", QStringLiteral("SMS Ассистент")))->setData(1);
+    Offer(ui::MakeAction(this, "N50", QStringLiteral("Devino")))->setData(2);
+
+    ui::ShellEvents& events = shell_.Events();
+    connect(&events, &ui::ShellEvents::interfaceOptionsChanged, this,
+            [this] { ShowInterfaceOptions(); });
+    connect(&events, &ui::ShellEvents::signaturesChanged, this, [this] { FillSignatureList(); });
+    connect(&events, &ui::ShellEvents::templatesChanged, this, [this] { FillTemplateList(); });
 }
 
 QWidget* SettingsPage::BuildInterfaceSheet() {
@@ -74,13 +92,15 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
     auto* gui =
         Group(QStringLiteral("RzGroupBox1"), QStringLiteral(" Графический интерфейс: "), sheet);
     auto* guiLayout = new QVBoxLayout(gui);
-    hintsOff_ = new QCheckBox(QStringLiteral("Отключить всплывающие подсказки"), gui);
+    hintsOff_ = new QCheckBox(QStringLiteral(" Отключить всплывающие подсказки"), gui);
     hintsOff_->setObjectName(QStringLiteral("RzCheckBox2"));
-    hideHeaders_ = new QCheckBox(QStringLiteral("Скрыть информационный блок"), gui);
+    hideHeaders_ = new QCheckBox(QStringLiteral(" Скрыть информационный блок"), gui);
     hideHeaders_->setObjectName(QStringLiteral("RzCheckBox3"));
     guiLayout->addWidget(hintsOff_);
     guiLayout->addWidget(hideHeaders_);
     layout->addWidget(gui);
+    connect(hintsOff_, &QCheckBox::clicked, this, [this] { RzCheckBox2Click(); });
+    connect(hideHeaders_, &QCheckBox::clicked, this, [this] { RzCheckBox3Click(); });
 
     auto* proxy = Group(QStringLiteral("RzGroupBox2"), QStringLiteral(" Прокси-сервер: "), sheet);
     auto* proxyLayout = new QHBoxLayout(proxy);
@@ -163,17 +183,17 @@ QWidget* SettingsPage::BuildSendingSheet() {
     auto* signs = Group(QStringLiteral("RzGroupBox6"),
                         QStringLiteral(" Подписи (имена отправителей): "), sheet);
     auto* signsLayout = new QVBoxLayout(signs);
-    auto* signList = new QListWidget(signs);
-    signList->setObjectName(QStringLiteral("RzListView2"));
-    signsLayout->addWidget(signList);
+    signList_ = new QListWidget(signs);
+    signList_->setObjectName(QStringLiteral("RzListView2"));
+    signsLayout->addWidget(signList_);
     layout->addWidget(signs, 1, 0);
 
     auto* templates =
         Group(QStringLiteral("RzGroupBox7"), QStringLiteral(" Шаблоны сообщений: "), sheet);
     auto* templatesLayout = new QVBoxLayout(templates);
-    auto* templateList = new QListWidget(templates);
-    templateList->setObjectName(QStringLiteral("RzListView13"));
-    templatesLayout->addWidget(templateList);
+    templateList_ = new QListWidget(templates);
+    templateList_->setObjectName(QStringLiteral("RzListView13"));
+    templatesLayout->addWidget(templateList_);
     layout->addWidget(templates, 1, 1);
     return sheet;
 }
@@ -193,26 +213,23 @@ QWidget* SettingsPage::BuildContactsSheet() {
 void SettingsPage::RzTabSheet1Show() {
     askPassword_->setChecked(false);
     passwordRow_->setEnabled(false);
-    password_->setText(session_.PrgPswd.mid(1));
+    password_->setText(startpassword::ShownPassword(session_.PrgPswd));
     askPassword_->setEnabled(true);
-    if (session_.PrgPswd.startsWith(u'1')) {
+    if (startpassword::ShownAsAsked(session_.PrgPswd)) {
         askPassword_->setChecked(true);
         passwordRow_->setEnabled(true);
     }
 }
 
 void SettingsPage::RzCheckBox7Click() {
-    const QString typed = text::Trim(password_->text());
     const bool on = askPassword_->isChecked();
-    session_.PrgPswd = (on ? QStringLiteral("1") : QStringLiteral("0")) + typed;
+    session_.PrgPswd = startpassword::FromCheckBox(on, password_->text());
     passwordRow_->setEnabled(on);
 }
 
 void SettingsPage::StorePrgPswd() {
-    const QString typed = text::Trim(password_->text());
-    session_.PrgPswd = (!typed.isEmpty() && askPassword_->isChecked())
-                           ? QStringLiteral("1") + typed
-                           : QStringLiteral("0") + typed;
+    session_.PrgPswd =
+        startpassword::FromPasswordBox(askPassword_->isChecked(), password_->text());
 }
 
 void SettingsPage::RzMaskEdit1Change() {
@@ -223,4 +240,31 @@ void SettingsPage::RzMaskEdit1Change() {
 void SettingsPage::RzCheckBox6Click() {
     if (!password_->isEnabled()) return;
     password_->setEchoMode(showPassword_->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void SettingsPage::RzCheckBox2Click() {
+    session_.Set1 = hintsOff_->isChecked();
+    emit shell_.Events().interfaceOptionsChanged();
+}
+
+void SettingsPage::RzCheckBox3Click() {
+    session_.Set2 = hideHeaders_->isChecked();
+    emit shell_.Events().interfaceOptionsChanged();
+}
+
+void SettingsPage::ShowInterfaceOptions() {
+    hintsOff_->setChecked(session_.Set1);
+    hideHeaders_->setChecked(session_.Set2);
+}
+
+void SettingsPage::FillSignatureList() {
+    signList_->clear();
+    signList_->addItems(session_.Signs.Lines());
+    if (signList_->count() > 0) signList_->setCurrentRow(0);
+}
+
+void SettingsPage::FillTemplateList() {
+    templateList_->clear();
+    for (const auto& t : session_.Templates) templateList_->addItem(t->Name);
+    if (templateList_->count() > 0) templateList_->setCurrentRow(0);
 }

@@ -4,26 +4,40 @@
 // (RzTabSheet2) and "Контакты" (TabSheet16, tab hidden).
 //
 // The start-password row of RzTabSheet1 edits TSession::PrgPswd directly: "1" + password asks
-// for the password at start, "0" + password keeps it without asking.
+// for the password at start, "0" + password keeps it without asking (model/StartPassword.h).
+// The interface options RzCheckBox2 and RzCheckBox3 set Set1 and Set2 and tell the window
+// through the shell's events; the boxes follow the session whenever those options change.
+//
+// Owns the watch timers of deleting a signature (Timer1) and of the credentials check behind
+// "Сменить пользователя" (Timer2), and offers the main-menu commands "Изменить учетные данные
+// (логин и пароль)" (N28) and the choice of SMS centre (N38, N49, N50). Refreshes its template
+// list RzListView13 and signature list RzListView2 when those change.
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "ui/SectionPage.h"
+#include "ui/Shell.h"
 
 class TSession;
 
 class SettingsPage : public ui::SectionPage {
     Q_OBJECT
 public:
-    explicit SettingsPage(TSession& session, QWidget* parent = nullptr);
+    SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
 
     QTabWidget* RzPageControl5() const { return pages_; }
-    QCheckBox* RzCheckBox2() const { return hintsOff_; }  // "Отключить всплывающие подсказки"
-    QCheckBox* RzCheckBox3() const { return hideHeaders_; }  // "Скрыть информационный блок"
+    QCheckBox* RzCheckBox2() const { return hintsOff_; }  // " Отключить всплывающие подсказки"
+    QCheckBox* RzCheckBox3() const { return hideHeaders_; }  // " Скрыть информационный блок"
+    QListWidget* RzListView2() const { return signList_; }
+    QListWidget* RzListView13() const { return templateList_; }
+    QTimer* Timer1() const { return timer1_; }
+    QTimer* Timer2() const { return timer2_; }
     QCheckBox* RzCheckBox7() const { return askPassword_; }
     QFrame* RzPanel7() const { return passwordRow_; }
     QLineEdit* RzMaskEdit1() const { return password_; }
@@ -36,7 +50,15 @@ public:
     // empty and RzCheckBox7 is checked, otherwise "0" + the text.
     void StorePrgPswd();
 
+    // The interface options: Set1 ("hints off") and Set2 ("hide the section headers") from the
+    // boxes, then the shell's interfaceOptionsChanged.
+    void RzCheckBox2Click();
+    void RzCheckBox3Click();
+
 private:
+    void ShowInterfaceOptions();
+    void FillSignatureList();
+    void FillTemplateList();
     void RzCheckBox7Click();
     void RzMaskEdit1Change();
     void RzCheckBox6Click();
@@ -45,6 +67,7 @@ private:
     QWidget* BuildContactsSheet();
 
     TSession& session_;
+    ui::Shell& shell_;
     QTabWidget* pages_ = nullptr;
     QCheckBox* hintsOff_ = nullptr;
     QCheckBox* hideHeaders_ = nullptr;
@@ -52,4 +75,8 @@ private:
     QFrame* passwordRow_ = nullptr;
     QLineEdit* password_ = nullptr;
     QCheckBox* showPassword_ = nullptr;
+    QListWidget* signList_ = nullptr;
+    QListWidget* templateList_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
 };

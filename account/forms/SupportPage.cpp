@@ -9,14 +9,17 @@
 
 #include "model/Notices.h"
 #include "model/TSession.h"
+#include "ui/Clickable.h"
+#include "ui/Desktop.h"
 
-SupportPage::SupportPage(TSession& session, QWidget* parent)
+SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet4"), QStringLiteral("RzPanel39"),
                       QStringLiteral("Bevel9"), QStringLiteral("Справка и техническая поддержка"),
                       QStringLiteral("Сведения о программе, пользовательское соглашение и запросы "
                                      "службе технической поддержки"),
                       parent),
-      session_(session) {
+      session_(session),
+      shell_(shell) {
     auto* top = new QHBoxLayout;
 
     auto* about = new QGroupBox(QStringLiteral(" О программе: "), this);
@@ -26,7 +29,7 @@ SupportPage::SupportPage(TSession& session, QWidget* parent)
     logo_->setObjectName(QStringLiteral("Image25"));
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setFixedSize(64, 64);
-    logo_->installEventFilter(this);
+    ui::OnClick(logo_, [this] { Image25Click(); });
     aboutLayout->addWidget(logo_, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     auto* name = new QLabel(QStringLiteral("Vestrel v.") + session.Ver, about);
@@ -85,9 +88,8 @@ SupportPage::SupportPage(TSession& session, QWidget* parent)
     Body()->addWidget(requests, 2);
 }
 
-bool SupportPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == logo_ && event->type() == QEvent::MouseButtonRelease) emit logoClicked();
-    return ui::SectionPage::eventFilter(watched, event);
+void SupportPage::Image25Click() {
+    ui::OpenExternal(QStringLiteral("https://") + QString::fromUtf16(notices::kSite));
 }
 
 QString SupportPage::AgreementText() {

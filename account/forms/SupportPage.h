@@ -7,13 +7,14 @@
 #include <QPushButton>
 
 #include "ui/SectionPage.h"
+#include "ui/Shell.h"
 
 class TSession;
 
 class SupportPage : public ui::SectionPage {
     Q_OBJECT
 public:
-    explicit SupportPage(TSession& session, QWidget* parent = nullptr);
+    SupportPage(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
 
     QLabel* Image25() const { return logo_; }
     QPushButton* RzButton25() const { return requestButton_; }
@@ -23,14 +24,12 @@ public:
     // The user agreement shown on the page "Соглашение".
     static QString AgreementText();
 
-signals:
-    void logoClicked();  // Image25: opens the maker's web site
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The logo Image25: opens the maker's web site.
+    void Image25Click();
 
 private:
     TSession& session_;
+    ui::Shell& shell_;
     QLabel* logo_ = nullptr;
     QPushButton* requestButton_ = nullptr;
     QPushButton* updateButton_ = nullptr;

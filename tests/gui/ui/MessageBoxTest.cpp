@@ -6,6 +6,7 @@
 
 #include "ui/DelphiColor.h"
 #include "ui/LabelLines.h"
+#include "ui/Desktop.h"
 #include "ui/MessageBox.h"
 #include "ui/TMsgBoxForm.h"
 
@@ -94,7 +95,7 @@ private slots:
     }
 
     void captionAndGreyTitle() {
-        QGuiApplication::setApplicationDisplayName("Vestrel v.1.07.7.3");
+        ui::SetApplicationTitle("Vestrel v.1.07.7.3");
         MessageBox::setNextAnswer(0);
         MessageBox::Show(nullptr, "0=x", 1, 0);
         QCOMPARE(MessageBox::Form()->windowTitle(), QString("Vestrel v.1.07.7.3"));

@@ -1,0 +1,66 @@
+#pragma once
+// What the main window offers the section pages, so a page never reaches into the window or
+// into another page: the message box, the progress panel, the status pane, opening a section,
+// the balance refresh, and one events object telling every page what was changed elsewhere.
+// Main thread only.
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+class ProgressPanel;
+
+// The pages of the main window's page control, in page order.
+enum Section {
+    kMailings = 0,
+    kContacts = 1,
+    kReports = 2,
+    kSettings = 3,
+    kSupport = 4,
+    kInvoices = 5,
+    kAutoSend = 6,
+};
+
+// A page that changed the session emits the matching signal after the change; every page that
+// shows that part of the session refreshes itself. Emitted on the main thread only.
+class ShellEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void contactsChanged();   // address books, groups, contacts, the blacklist
+    void mailingsChanged();   // mailings and their recipients
+    void templatesChanged();  // message templates
+    void signaturesChanged();  // sender signatures (TSession::Signs)
+    void accountDataChanged();  // login, balance, status, active centre, invoices, requests
+    // The interface options Set1 ("Отключить всплывающие подсказки") and Set2 ("Скрыть
+    // информационный блок") changed.
+    void interfaceOptionsChanged();
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // The program's message box over the main window: lines "colour=text", picture T
+    // (0 information, 1 question, 2 error), button set BT; the answer of the button pressed.
+    virtual int MMessageBox(int T, int BT, const QString& Txt) = 0;
+    // The progress panel over the main window (which it disables) with caption `s`.
+    virtual ProgressPanel* CreateProgressPanel(const QString& s) = 0;
+    // Removes `panel`, or the last one created when null, and enables the window again.
+    virtual void FreeProgressPanel(ProgressPanel* panel = nullptr) = 0;
+    // The status pane RzStatusPane1: the caption of the current operation ("" clears it).
+    virtual void SetStatusText(const QString& s) = 0;
+    // Opens a section by page index (Section), as its navigation label does.
+    virtual void OpenSection(int index) = 0;
+    // The balance and account refresh (the header's Image19).
+    virtual void RefreshBalance() = 0;
+    virtual ShellEvents& Events() = 0;
+    // The main window: the parent of the pages' dialogs.
+    virtual QWidget* Window() = 0;
+};
+
+}  // namespace ui
