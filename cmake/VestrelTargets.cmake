@@ -60,6 +60,42 @@ function(vestrel_fuzz_target name)
   file(WRITE ${VESTREL_FUZZ_BIN_DIR}/${name}.options "[libfuzzer]\nmax_len = ${ARG_MAX_LEN}\n")
 endfunction()
 
+# vestrel_test_at_other_hours(TEST [ARGS ...])
+# Runs the test program TEST (registered in the same folder) again, with ARGS, under a clock
+# faked near midnight in a few time zones (libfaketime, Debian package faketime), as
+# TEST_at_<case>. The vendor service keeps Moscow time, so near midnight the program's day and
+# the service's day differ; these runs catch what only fails at such hours. Builds with a
+# sanitizer skip them (the preloaded library and the sanitizer runtime do not mix).
+function(vestrel_test_at_other_hours test)
+  if(VESTREL_SANITIZE)
+    return()
+  endif()
+  find_program(VESTREL_FAKETIME faketime)
+  if(NOT VESTREL_FAKETIME)
+    message(WARNING "faketime not found: ${test} is not run at other hours")
+    return()
+  endif()
+  get_test_property(${test} ENVIRONMENT env)
+  get_test_property(${test} LABELS labels)
+  get_test_property(${test} TIMEOUT timeout)
+  # case | zone | local clock at the start (it runs on from there)
+  foreach(case
+      "utc_2350|UTC|2026-03-05 23:50:00"
+      "moscow_0010|Europe/Moscow|2026-03-06 00:10:00"
+      "vladivostok_0010|Asia/Vladivostok|2026-03-06 00:10:00"
+      "los_angeles_2350|America/Los_Angeles|2026-12-31 23:50:00")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 name)
+    list(GET parts 1 zone)
+    list(GET parts 2 clock)
+    # -m: the multi-threaded library; the wrapper shares the start time with child processes.
+    add_test(NAME ${test}_at_${name}
+      COMMAND ${VESTREL_FAKETIME} -m "${clock}" $<TARGET_FILE:${test}> ${ARGN})
+    set_tests_properties(${test}_at_${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
+      ENVIRONMENT "${env};TZ=${zone};FAKETIME_DONT_FAKE_MONOTONIC=1")
+  endforeach()
+endfunction()
+
 # vestrel_gui_test(NAME SOURCES... [LINKS ...] [TIMEOUT s])
 # A Qt Test executable (the source provides QTEST_MAIN) for widgets, run on the offscreen
 # platform under the ctest label "gui".
