@@ -1,5 +1,6 @@
 // The start of the program: the helper-file check, loading the session file, the start
 // password and the hand-over to the main window, and the save when the main window closes.
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -101,9 +102,16 @@ private slots:
         QCOMPARE(s.Mailings.size(), size_t(1));
         QCOMPARE(s.Mailings[0]->Name, QStringLiteral("Поздравление"));
         QCOMPARE(p.main.CurrentSection(), 0);
-        QVERIFY(p.main.Timer(4)->isActive());
-        QCOMPARE(p.main.Timer(4)->interval(), 20000);
+        QVERIFY(p.main.Timer4()->isActive());
+        QCOMPARE(p.main.Timer4()->interval(), 20000);
         QCOMPARE(notices::List().Count(), 10);
+        // The loader added the built-in centres; the activation's balance refresh chose the
+        // first, which the service label names.
+        QCOMPARE(s.SMSCs.size(), size_t(4));
+        QCOMPARE(s.ActiveSMSC, s.SMSCs.front().get());
+        QVERIFY(p.main.RzLabel45()->text().contains(QStringLiteral("Vestrel")));
+        // No window title carries Qt's " — <display name>" suffix.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
         // Closing saves and ends the program.
         p.main.close();
@@ -163,6 +171,51 @@ private slots:
             QVERIFY(!p.main.isVisible());
             QCOMPARE(p.ended.count(), 0);
         }
+    }
+
+    // "Данные загружены" shows for a second, then the window fades out (25 steps of 100 ms)
+    // and the main window comes, once.
+    void handOverComesOnceAfterTheWaitAndTheFade() {
+        ProgramFolderFixture folder;
+        Program p;
+        QSignalSpy shown(&p.loader, &TForm3::mainWindowShown);
+        p.Start();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return p.loader.RzLabel1()->text() == QStringLiteral("Данные загружены"); },
+            kStartTimeoutMs));
+        QElapsedTimer sinceLoaded;
+        sinceLoaded.start();
+        QVERIFY(QTest::qWaitFor([&] { return shown.count() > 0; }, 10000));
+        const qint64 ms = sinceLoaded.elapsed();
+        QVERIFY2(ms >= 3300 && ms < 4400, qPrintable(QString::number(ms)));
+        QTest::qWait(2500);
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(p.main.isVisible());
+        QVERIFY(!p.loader.isVisible());
+    }
+
+    // The loader is as wide as its texts need, whatever the font.
+    void loaderTextsFit() {
+        const QFont before = QApplication::font();
+        QFont big = before;
+        big.setPointSizeF(before.pointSizeF() * 1.5);
+        QApplication::setFont(big);
+        ProgramFolderFixture folder;
+        {
+            Program p;
+            p.Start();
+            QVERIFY(QTest::qWaitForWindowExposed(&p.loader));
+            QLabel* tagline = p.loader.RzLabel2();
+            QCOMPARE(tagline->text(),
+                     QStringLiteral("Программа для отправки СМС и создания СМС рассылок"));
+            QVERIFY2(tagline->width() >= tagline->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2")
+                                    .arg(tagline->width())
+                                    .arg(tagline->sizeHint().width())));
+            QVERIFY(tagline->geometry().right() < p.loader.width());
+            p.loader.EndProgram(0);
+        }
+        QApplication::setFont(before);
     }
 
     void showPasswordUnmasks() {

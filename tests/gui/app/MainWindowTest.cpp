@@ -10,10 +10,14 @@
 #include "app/SessionSaver.h"
 #include "app/TForm1.h"
 #include "app/TForm4.h"
+#include "contacts/forms/ContactsPage.h"
+#include "messaging/forms/MailingsPage.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
+#include "model/Version.h"
 #include "ui/MessageBox.h"
 #include "ui/SectionPage.h"
+#include "ui/Tag.h"
 #include "ui/TreeView.h"
 
 namespace {
@@ -26,11 +30,43 @@ bool SamePicture(const QLabel* label, const QPixmap& expected) {
     return label->pixmap().toImage() == expected.toImage();
 }
 
-// A main window over a loaded session, after its first activation.
+// What the window system shows as a window's title: Qt appends the application display name,
+// when one is set, to every title that does not already end with it.
+QString ShownTitle(const QString& title) {
+    const QString display = QGuiApplication::applicationDisplayName();
+    if (display == QCoreApplication::applicationName() || title.endsWith(display)) return title;
+    return title + QStringLiteral(" — ") + display;
+}
+
+// The pages opened with the desktop while it lives (tests set VESTREL_NO_OPEN=1, so each is
+// logged as "vestrel: open <url>").
+class OpenedUrls {
+public:
+    OpenedUrls() {
+        List().clear();
+        previous_ = qInstallMessageHandler(&Handler);
+    }
+    ~OpenedUrls() { qInstallMessageHandler(previous_); }
+    static QStringList& List() {
+        static QStringList urls;
+        return urls;
+    }
+
+private:
+    static void Handler(QtMsgType, const QMessageLogContext&, const QString& message) {
+        const QString prefix = QStringLiteral("vestrel: open ");
+        if (message.startsWith(prefix)) List() << message.mid(prefix.size());
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A main window over a loaded session (with the built-in centres, as the loader leaves it),
+// after its first activation.
 struct Window {
     TSession session;
     TForm1 form{session};
     Window() {
+        session.LoadSMSCs();
         form.SessionLoaded();
         form.show();
     }
@@ -59,9 +95,14 @@ private slots:
         QVERIFY(w.Ready());
         QCOMPARE(w.session.ABooks[0]->Name, QStringLiteral("Korvana"));
         QCOMPARE(w.form.CurrentSection(), 0);
-        QCOMPARE(w.form.windowTitle(), QStringLiteral("Vestrel v.1.07.7.3"));
-        QVERIFY(w.form.Timer(10)->isActive());
-        QCOMPARE(w.form.Timer(10)->interval(), 300000);
+        QCOMPARE(w.form.windowTitle(), QStringLiteral("Vestrel v.") + version::Text());
+        QCOMPARE(ShownTitle(w.form.windowTitle()), w.form.windowTitle());
+        QVERIFY(w.form.Timer10()->isActive());
+        QCOMPARE(w.form.Timer10()->interval(), 300000);
+        // The balance refresh of the activation made the first centre active.
+        QCOMPARE(w.session.ActiveSMSC, w.session.SMSCs.front().get());
+        QVERIFY(w.form.RzLabel45()->text().contains(QStringLiteral("Vestrel")));
+        QCOMPARE(w.Label("RzPanel36")->text(), QStringLiteral("0 СМС"));
     }
 
     void loginHoldingAWebPageIsDropped() {
@@ -124,16 +165,102 @@ private slots:
         QCOMPARE(w.form.CurrentSection(), index);
     }
 
+    // One click on a clickable label or image runs its action once.
+    void oneClickOneAction() {
+        Window w;
+        QVERIFY(w.Ready());
+        OpenedUrls opened;
+        QTest::mouseClick(w.Label("Image1"), Qt::LeftButton);
+        QCOMPARE(opened.List(), QStringList{QStringLiteral("https://www.vestrel.example")});
+        QTest::mouseClick(w.Label("RzLabel45"), Qt::LeftButton);
+        QCOMPARE(opened.List().size(), 2);
+        QCOMPARE(opened.List().at(1), w.session.ActiveSMSC->Site);
+        w.form.OpenSection(ui::kSupport);
+        QTest::mouseClick(w.Label("Image25"), Qt::LeftButton);
+        QCOMPARE(opened.List().size(), 3);
+
+        w.form.OpenSection(ui::kMailings);
+        QSignalSpy pageChanges(w.form.RzPageControl1(), &QTabWidget::currentChanged);
+        QTest::mouseClick(w.Label("Image20"), Qt::LeftButton);
+        QCOMPARE(pageChanges.count(), 1);
+        QCOMPARE(w.form.CurrentSection(), int(ui::kInvoices));
+    }
+
+    // Each popup menu, watch timer and main-menu command belongs to the page of its section.
+    void menusTimersAndCommandsLiveOnTheirPages_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("owner");
+        const char* const rows[][2] = {
+            {"PopupMenu1", "TabSheet2"}, {"PopupMenu2", "TabSheet2"}, {"PopupMenu5", "TabSheet2"},
+            {"PopupMenu3", "TabSheet1"}, {"PopupMenu4", "TabSheet1"}, {"PopupMenu6", "TabSheet3"},
+            {"PopupMenu8", "TabSheet3"}, {"PopupMenu7", "TabSheet7"}, {"Timer1", "TabSheet6"},
+            {"Timer2", "TabSheet6"},     {"Timer3", "TabSheet1"},     {"Timer5", "TabSheet7"},
+            {"Timer6", "TabSheet7"},     {"Timer7", "TabSheet3"},     {"Timer9", "TabSheet3"},
+            {"Timer8", "RzPanel5"},      {"Timer4", "Form1"},         {"Timer10", "Form1"},
+            {"N6", "TabSheet2"},         {"N13", "TabSheet2"},        {"N30", "TabSheet2"},
+            {"N46", "TabSheet1"},        {"N26", "TabSheet3"},        {"N27", "TabSheet7"},
+            {"N28", "TabSheet6"},        {"N38", "TabSheet6"},        {"N35", "TabSheet9"}};
+        for (const auto& row : rows) QTest::newRow(row[0]) << row[0] << row[1];
+    }
+
+    void menusTimersAndCommandsLiveOnTheirPages() {
+        QFETCH(QString, name);
+        QFETCH(QString, owner);
+        Window w;
+        const QList<QObject*> found = w.form.findChildren<QObject*>(name);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0]->parent()->objectName(), owner);
+        if (auto* timer = qobject_cast<QTimer*>(found[0]); timer && owner != "Form1") {
+            QCOMPARE(timer->interval(), 100);
+            QVERIFY(!timer->isActive());
+        }
+        if (auto* action = qobject_cast<QAction*>(found[0]))
+            QVERIFY2(!action->associatedObjects().isEmpty(), "placed in the main menu");
+    }
+
+    // Pages follow the shell's events instead of being filled by the window.
+    void pagesFollowTheEvents() {
+        Window w;
+        QVERIFY(w.Ready());
+        auto* mailings = w.form.findChild<MailingsPage*>();
+        auto* contacts = w.form.findChild<ContactsPage*>();
+        QVERIFY(mailings && contacts);
+        QCOMPARE(mailings->RzTreeView3()->Item(1)->Text(), QStringLiteral("Поздравление (1)"));
+
+        w.session.Templates.push_back(std::make_unique<TTemplate>());
+        w.session.Templates.back()->Name = QStringLiteral("Акция");
+        emit w.form.Events().templatesChanged();
+        QStringList items;
+        for (QAction* a : mailings->PopupMenu3()->actions()) items << a->text();
+        QCOMPARE(items, QStringList({"С днем рождения!", "Акция", "Новый"}));
+        QCOMPARE(ui::Tag(mailings->PopupMenu3()->actions().at(1)), 1);
+        QCOMPARE(w.form.Settings()->RzListView13()->count(), 2);
+
+        w.session.Signs.Add(QStringLiteral("SHOP"));
+        emit w.form.Events().signaturesChanged();
+        QCOMPARE(w.form.Settings()->RzListView2()->item(0)->text(), QStringLiteral("SHOP"));
+
+        w.session.ABooks.push_back(std::make_unique<TABook>());
+        w.session.ABooks.back()->Name = QStringLiteral("Клиенты");
+        emit w.form.Events().contactsChanged();
+        QCOMPARE(contacts->RzTreeView2()->Item(0)->Text(), QStringLiteral("Адресные книги (2)"));
+
+        w.session.Set2 = true;
+        emit w.form.Events().interfaceOptionsChanged();
+        QVERIFY(w.form.Settings()->RzCheckBox3()->isChecked());
+        QVERIFY(w.form.findChild<QWidget*>(QStringLiteral("RzPanel31"))->isHidden());
+    }
+
     void labelClickSelectsTheGroupOfThatText() {
         Window w;
         QVERIFY(w.Ready());
-        auto* tree = w.form.findChild<ui::TreeView*>(QStringLiteral("RzTreeView2"));
-        QVERIFY(tree);
+        auto* contacts = w.form.findChild<ContactsPage*>();
+        ui::TreeView* tree = contacts->RzTreeView2();
         QSignalSpy clicks(tree, &ui::TreeView::clickAction);
-        w.form.LabelClick(QStringLiteral("Техподдержка (1)"));
+        contacts->LabelClick(QStringLiteral("Техподдержка (1)"));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(tree->Selected()->Text(), QStringLiteral("Техподдержка (1)"));
-        w.form.LabelClick(QStringLiteral("Нет такой группы (0)"));
+        contacts->LabelClick(QStringLiteral("Нет такой группы (0)"));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(tree->Selected()->Text(), QStringLiteral("Техподдержка (1)"));
     }
@@ -208,7 +335,8 @@ private slots:
         }
         QVERIFY(w.Action("N22")->isEnabled());
         QVERIFY(!w.Action("N37")->isVisible());  // the hidden SMS-centre submenu
-        for (int n : {1, 2, 3, 4, 5, 6, 7, 8}) QVERIFY(w.form.PopupMenu(n));
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 8})
+            QVERIFY(w.form.findChild<QMenu*>(QStringLiteral("PopupMenu") + QString::number(n)));
     }
 
     void exitClosesSavesAndEnds() {
@@ -225,7 +353,9 @@ private slots:
         Window w;
         QVERIFY(w.Ready());
         QCheckBox* box = w.form.Settings()->RzCheckBox3();
-        QCOMPARE(box->text(), QStringLiteral("Скрыть информационный блок"));
+        QCOMPARE(box->text(), QStringLiteral(" Скрыть информационный блок"));
+        QCOMPARE(w.form.Settings()->RzCheckBox2()->text(),
+                 QStringLiteral(" Отключить всплывающие подсказки"));
         const QStringList hidden{"RzPanel31", "RzPanel18", "RzPanel71", "RzPanel20",
                                  "RzPanel39", "RzPanel51", "Bevel4",    "Bevel3",
                                  "Bevel6",    "Bevel2",    "Bevel9",    "Bevel10"};
@@ -272,7 +402,7 @@ private slots:
         QFETCH(QColor, colour);
         Window w;
         QVERIFY(w.Ready());
-        w.form.Timer(4)->stop();
+        w.form.Timer4()->stop();
         LineList& list = notices::List();
         list.Clear();
         list.Add(QStringLiteral("0=Красная"));
@@ -310,7 +440,9 @@ private slots:
         probe.start(100);
         QVERIFY(w.Ready());
         QTRY_VERIFY(seen);
-        QCOMPARE(title, QStringLiteral(" Vestrel v.1.07.7.3 :: Первый запуск"));
+        QCOMPARE(title, QStringLiteral(" Vestrel v.") + version::Text() +
+                            QStringLiteral(" :: Первый запуск"));
+        QCOMPARE(ShownTitle(title), title);  // no " — Vestrel v..." after it
         QCOMPARE(QFile::exists(TForm4::MarkerPath()), dontShowAgain);
     }
 
