@@ -423,9 +423,7 @@ ui::ProgressPanel* TForm1::CreateProgressPanel(const QString& s) {
     return ui::CreateProgressPanel(session_, this, s);
 }
 
-void TForm1::FreeProgressPanel(ui::ProgressPanel* panel) {
-    ui::FreeProgressPanel(session_, panel);
-}
+void TForm1::FreeProgressPanel(ui::ProgressPanel* panel) { ui::FreeProgressPanel(session_, panel); }
 
 void TForm1::SetStatusText(const QString& s) { statusPane_->setText(s); }
 

@@ -70,7 +70,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), session_(std::make_unique<TSe
     name->setFont(big);
     name->setStyleSheet(QStringLiteral("color: #1F3A68;"));
     texts->addWidget(name);
-    tagline_ = new QLabel(QStringLiteral("Программа для отправки СМС и создания СМС рассылок"), this);
+    tagline_ =
+        new QLabel(QStringLiteral("Программа для отправки СМС и создания СМС рассылок"), this);
     tagline_->setObjectName(QStringLiteral("RzLabel2"));
     texts->addWidget(tagline_);
     texts->addWidget(new QLabel(QStringLiteral("Версия ") + s.Ver, this));

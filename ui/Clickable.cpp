@@ -10,7 +10,8 @@ namespace {
 
 class ClickWatcher : public QObject {
 public:
-    ClickWatcher(QWidget* w, std::function<void()> action) : QObject(w), action_(std::move(action)) {
+    ClickWatcher(QWidget* w, std::function<void()> action)
+        : QObject(w), action_(std::move(action)) {
         w->installEventFilter(this);
     }
 
@@ -43,7 +44,8 @@ private:
 
 class HoverWatcher : public QObject {
 public:
-    HoverWatcher(QWidget* w, std::function<void(bool)> hover) : QObject(w), hover_(std::move(hover)) {
+    HoverWatcher(QWidget* w, std::function<void(bool)> hover)
+        : QObject(w), hover_(std::move(hover)) {
         w->installEventFilter(this);
     }
 

@@ -31,10 +31,10 @@ public:
     using QObject::QObject;
 
 signals:
-    void contactsChanged();   // address books, groups, contacts, the blacklist
-    void mailingsChanged();   // mailings and their recipients
-    void templatesChanged();  // message templates
-    void signaturesChanged();  // sender signatures (TSession::Signs)
+    void contactsChanged();     // address books, groups, contacts, the blacklist
+    void mailingsChanged();     // mailings and their recipients
+    void templatesChanged();    // message templates
+    void signaturesChanged();   // sender signatures (TSession::Signs)
     void accountDataChanged();  // login, balance, status, active centre, invoices, requests
     // The interface options Set1 ("Отключить всплывающие подсказки") and Set2 ("Скрыть
     // информационный блок") changed.

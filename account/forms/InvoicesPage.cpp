@@ -14,7 +14,8 @@ InvoicesPage::InvoicesPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     documentMenu_ = ui::MakePopupMenu(this, "PopupMenu7");
     ui::AddItem(documentMenu_, "pdf1", QStringLiteral("[С сервера] В форме .pdf"));
-    ui::AddItem(documentMenu_, "doc1", QStringLiteral("[Локально] В форме Microsoft Word 2003 .doc"));
+    ui::AddItem(documentMenu_, "doc1",
+                QStringLiteral("[Локально] В форме Microsoft Word 2003 .doc"));
     ui::AddItem(documentMenu_, "html1", QStringLiteral("[Локально] В форме .html"));
 
     timer5_ = AddWatchTimer("Timer5");

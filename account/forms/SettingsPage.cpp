@@ -228,8 +228,7 @@ void SettingsPage::RzCheckBox7Click() {
 }
 
 void SettingsPage::StorePrgPswd() {
-    session_.PrgPswd =
-        startpassword::FromPasswordBox(askPassword_->isChecked(), password_->text());
+    session_.PrgPswd = startpassword::FromPasswordBox(askPassword_->isChecked(), password_->text());
 }
 
 void SettingsPage::RzMaskEdit1Change() {

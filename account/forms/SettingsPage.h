@@ -16,8 +16,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 

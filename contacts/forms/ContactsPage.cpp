@@ -33,16 +33,14 @@ ContactsPage::ContactsPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
 void ContactsPage::BuildMenus() {
     // Main menu commands; each becomes available with its feature.
-    for (auto [name, caption] : {std::pair{"N6", "Создать"},  // address book
-                                 std::pair{"N10", "Создать"},  // group
-                                 std::pair{"N12", "Создать"},  // contact
-                                 std::pair{"N13", "Microsoft Excel (.csv)"},
-                                 std::pair{"N8", "Drobnik 3.x"},
-                                 std::pair{"vCard5", "vCard 3.0"},
-                                 std::pair{"N14", "Microsoft Excel (.xls)"},
-                                 std::pair{"vCard6", "vCard 3.0"},
-                                 std::pair{"N30", "Сохранить в облако"},
-                                 std::pair{"N31", "Восстановить из облака"}})
+    for (auto [name, caption] :
+         {std::pair{"N6", "Создать"},   // address book
+          std::pair{"N10", "Создать"},  // group
+          std::pair{"N12", "Создать"},  // contact
+          std::pair{"N13", "Microsoft Excel (.csv)"}, std::pair{"N8", "Drobnik 3.x"},
+          std::pair{"vCard5", "vCard 3.0"}, std::pair{"N14", "Microsoft Excel (.xls)"},
+          std::pair{"vCard6", "vCard 3.0"}, std::pair{"N30", "Сохранить в облако"},
+          std::pair{"N31", "Восстановить из облака"}})
         Offer(ui::MakeAction(this, name, QString::fromUtf8(caption)));
 
     listMenu_ = ui::MakePopupMenu(this, "PopupMenu1");  // contacts list

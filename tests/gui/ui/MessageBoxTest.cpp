@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "ui/DelphiColor.h"
-#include "ui/LabelLines.h"
 #include "ui/Desktop.h"
+#include "ui/LabelLines.h"
 #include "ui/MessageBox.h"
 #include "ui/TMsgBoxForm.h"
 

@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoaderCase{"right", "1secret", true, "secret", true},
                       LoaderCase{"wrong", "1secret", true, "secre", false},
                       LoaderCase{"case_matters", "1secret", true, "Secret", false},
-                      LoaderCase{"blanks_around_both_ignored", " 1secret ", true, "  secret ", true},
+                      LoaderCase{"blanks_around_both_ignored", " 1secret ", true, "  secret ",
+                                 true},
                       LoaderCase{"empty_password_empty_box", "1", true, "", true},
                       LoaderCase{"empty_password_blank_box", "1", true, "  ", true},
                       LoaderCase{"zero_does_not_ask", "0secret", false, "0secret", true},
@@ -65,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StartPasswordRoundTrip, whatTheRowStoresTheLoaderAccepts) {
-    for (const QString& password : {QStringLiteral("secret"), QStringLiteral("1"),
-                                    QStringLiteral("пароль 2")}) {
+    for (const QString& password :
+         {QStringLiteral("secret"), QStringLiteral("1"), QStringLiteral("пароль 2")}) {
         const QString stored = startpassword::FromPasswordBox(true, password);
         EXPECT_TRUE(startpassword::AskedAtStart(stored)) << stored.toStdString();
         EXPECT_TRUE(startpassword::Unlocks(stored, password)) << stored.toStdString();
