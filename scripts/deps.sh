@@ -3,6 +3,7 @@ VESTREL_PACKAGES="cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils xvfb xauth faketime
+  at-spi2-core python3-pyatspi xdotool dbus x11-utils
   libreoffice-writer-nogui"
 
 vestrel_install_deps() {

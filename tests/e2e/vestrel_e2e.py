@@ -1,0 +1,451 @@
+"""Drives the real Vestrel program as a person does: through what it shows on the
+accessibility bus (AT-SPI) and with real mouse and keyboard input (xdotool).
+
+One Desktop per run: its own Xvfb display, the D-Bus session of the dbus-run-session this
+process runs in, and the accessibility bus launched inside it. One Program per start of
+bin/vestrel, in a fresh program folder ($VESTREL_HOME), in demo mode (no
+$VESTREL_SERVICE_URL: the program serves the vendor's service itself on 127.0.0.1).
+
+Controls are found by their AT-SPI role name ("push button", "check box", "label",
+"menu item", "table cell", "page tab", "dialog", "frame"...) and accessible name. Names are
+compared with runs of blanks and line breaks taken as one blank and the ends trimmed, so
+"Техническая\\nподдержка" is found as "Техническая поддержка".
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class Skip(Exception):
+    """The run cannot happen here (a tool is missing, no accessibility bus): not a failure."""
+
+
+class Failure(AssertionError):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def normalized(text):
+    return " ".join((text or "").split())
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    """Polls `predicate` until it returns something true; fails naming `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pump_events()
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def pump_events():
+    """Lets the AT-SPI client library handle the bus messages that arrived meanwhile."""
+    try:
+        from gi.repository import GLib
+    except ImportError:
+        return
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def kill_group(process, timeout=10):
+    """Ends a child started in its own session, with everything it started."""
+    if process is None or process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+class Desktop:
+    """Xvfb display and accessibility bus for one run (inside dbus-run-session)."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.xvfb = None
+        self.bus = None
+        self.display = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        runtime = os.path.join(self.workdir, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        # -displayfd: Xvfb picks a free display itself, so parallel runs never collide.
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Skip("Xvfb did not start")
+        self.display = ":" + number
+        os.environ["DISPLAY"] = self.display
+        # A new display occasionally refuses the first connections.
+        wait_until(lambda: subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL).returncode == 0,
+                   30, "the X display %s to answer" % self.display, 0.2)
+        self.bus = subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            wait_until(self._bus_answers, 30, "the accessibility bus (org.a11y.Bus)", 0.2)
+        except Failure as e:
+            raise Skip("no accessibility bus: %s" % e)
+        log("desktop: display %s, accessibility bus up" % self.display)
+
+    @staticmethod
+    def _bus_answers():
+        return subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def stop(self):
+        kill_group(self.bus)
+        kill_group(self.xvfb)
+
+    def screenshot(self, path):
+        if shutil.which("import"):
+            subprocess.run(["import", "-window", "root", path], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+            if os.path.exists(path):
+                log("screenshot: %s" % path)
+
+
+class Program:
+    """One run of bin/vestrel in a fresh program folder, seen over AT-SPI."""
+
+    READY_LINE = "vestrel: main window ready"
+
+    def __init__(self, bin_dir, workdir, name="home"):
+        self.bin_dir = bin_dir
+        self.home = os.path.join(workdir, name)
+        self.log_path = os.path.join(workdir, name + ".log")
+        self.process = None
+        self.app = None
+        self._prepare_folder()
+
+    # ------------------------------------------------------------ program folder and life
+
+    def _prepare_folder(self):
+        """What an installation holds: the helper libraries of Dll/ and empty Data/."""
+        if os.path.exists(self.home):
+            shutil.rmtree(self.home)
+        shutil.copytree(os.path.join(self.bin_dir, "Dll"), os.path.join(self.home, "Dll"))
+        for sub in ("Data/Sessions", "Data/Acts"):
+            os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+
+    @property
+    def session_file(self):
+        return os.path.join(self.home, "Data", "Sessions", "last.vsx")
+
+    def start(self):
+        env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "VESTREL_SERVICE_URL", "SESSION_MANAGER"):
+            env.pop(name, None)
+        env.update(VESTREL_HOME=self.home, VESTREL_NO_OPEN="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LC_ALL="C.UTF-8")
+        self._log = open(self.log_path, "wb")
+        self.process = subprocess.Popen([os.path.join(self.bin_dir, "vestrel")], env=env,
+                                        stdout=self._log, stderr=subprocess.STDOUT)
+        log("program: pid %d, folder %s" % (self.process.pid, self.home))
+        try:
+            self.wait_output(self.READY_LINE, 120)
+        except Failure:
+            try:  # what the program shows instead (a message box?) goes into the report
+                self.app = self._find_application(10)
+            except Skip:
+                pass
+            raise
+        self.app = self._find_application(60)
+        return self
+
+    def output(self):
+        try:
+            with open(self.log_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def wait_output(self, line, timeout):
+        def seen():
+            if self.process.poll() is not None:
+                raise Failure("the program ended (exit %s) before printing %r"
+                              % (self.process.returncode, line))
+            return line in self.output()
+        wait_until(seen, timeout, "the program to print %r" % line, 0.2)
+
+    def _find_application(self, timeout):
+        import pyatspi
+        from gi.repository import Atspi
+
+        desktop = pyatspi.Registry.getDesktop(0)
+        # Read everything live: the client's cache lags behind what the window shows.
+        Atspi.Accessible.set_cache_mask(desktop, Atspi.Cache.NONE)
+
+        def application():
+            for i in range(desktop.childCount):
+                child = desktop.getChildAtIndex(i)
+                if child is not None and child.name == "Vestrel":
+                    return child
+            return None
+        try:
+            app = wait_until(application, timeout, "the application 'Vestrel' on the "
+                             "accessibility bus", 0.5)
+        except Failure as e:
+            raise Skip("the accessibility bridge did not publish the program (%s); the "
+                       "program itself started" % e)
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        log("program: on the accessibility bus")
+        return app
+
+    def terminate(self, timeout=60):
+        """SIGTERM, as the desktop or a service manager ends a program: returns its exit code."""
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within %d s of SIGTERM" % timeout)
+        log("program: ended with %d" % code)
+        self.app = None
+        return code
+
+    def kill(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if getattr(self, "_log", None):
+            self._log.close()
+
+    def dump_session(self):
+        """The saved session as vestrel-cli dump reads it (the "session" object)."""
+        result = subprocess.run([os.path.join(self.bin_dir, "vestrel-cli"), "dump",
+                                 self.session_file], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        try:
+            root = json.loads(result.stdout.decode("utf-8"))
+        except ValueError:
+            raise Failure("vestrel-cli dump gave no JSON (exit %d): %s"
+                          % (result.returncode, result.stderr.decode("utf-8", "replace")))
+        if root.get("result") != 0:
+            raise Failure("the saved session does not load: %s" % json.dumps(root)[:2000])
+        return root["session"]
+
+    # ------------------------------------------------------------ finding controls
+
+    def find_all(self, role=None, name=None, root=None, showing=None):
+        """Every accessible under `root` (the application) with that role name and name
+        (normalized; a callable is a predicate on the name); showing=True keeps only what is
+        on screen and skips hidden branches."""
+        import pyatspi
+
+        found = []
+        wanted = normalized(name) if isinstance(name, str) else None
+
+        def visit(node):
+            try:
+                state = node.getState()
+                is_showing = state.contains(pyatspi.STATE_SHOWING)
+                role_name = node.getRoleName()
+                node_name = node.name
+            except Exception:  # gone while walking
+                return
+            if showing and not is_showing and role_name != "application":
+                return
+            if ((role is None or role_name == role) and
+                    (name is None or (normalized(node_name) == wanted if wanted is not None
+                                      else name(node_name)))):
+                found.append(node)
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is not None:
+                    visit(child)
+
+        visit(root if root is not None else self.app)
+        return found
+
+    def find(self, role, name, root=None, timeout=10, showing=True):
+        """The one showing control with that role and name, waiting for it to appear."""
+        def one():
+            hits = self.find_all(role, name, root, showing)
+            return hits[0] if hits else None
+        return wait_until(one, timeout, "%s %r" % (role, name))
+
+    def is_showing(self, node):
+        import pyatspi
+        try:
+            return node.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:
+            return False
+
+    def is_checked(self, node):
+        import pyatspi
+        return node.getState().contains(pyatspi.STATE_CHECKED)
+
+    def window(self, title, timeout=10):
+        """A showing top-level window (frame or dialog) whose title contains `title`."""
+        def top():
+            for i in range(self.app.childCount):
+                child = self.app.getChildAtIndex(i)
+                if (child is not None and title in normalized(child.name) and
+                        self.is_showing(child)):
+                    return child
+            return None
+        return wait_until(top, timeout, "the window %r" % title)
+
+    def main_window(self):
+        return self.window("Vestrel v.")
+
+    # ------------------------------------------------------------ input
+
+    @staticmethod
+    def xdotool(*args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
+
+    @staticmethod
+    def extents(node):
+        """(x, y, width, height) on the screen, or None for what has no place there (a hidden
+        page tab is "showing" yet has no extents)."""
+        import pyatspi
+        try:
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except NotImplementedError:
+            return None
+        if box.width <= 0 or box.height <= 0:
+            return None
+        return box.x, box.y, box.width, box.height
+
+    def on_screen(self, node):
+        return self.is_showing(node) and self.extents(node) is not None
+
+    def centre(self, node):
+        box = self.extents(node)
+        if box is None:
+            raise Failure("%s %r has no place on the screen" % (node.getRoleName(), node.name))
+        return box[0] + box[2] // 2, box[1] + box[3] // 2
+
+    def click(self, node):
+        """A real left click in the middle of the control."""
+        x, y = self.centre(node)
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", 1)
+        time.sleep(0.2)
+
+    def type_text(self, text, into=None):
+        """Types with the keyboard. Without a window manager keys go to the window under the
+        pointer, so the pointer is moved onto `into` (clicked, for the focus) first."""
+        if into is not None:
+            self.click(into)
+        self.xdotool("type", "--delay", 40, text)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+        time.sleep(0.2)
+
+    def answer_message_box(self, button, timeout=10):
+        """Clicks the button with that caption in the showing message box (or other dialog)."""
+        def box_button():
+            for i in range(self.app.childCount):
+                window = self.app.getChildAtIndex(i)
+                if window is None or window.getRoleName() != "dialog":
+                    continue
+                if not self.is_showing(window):
+                    continue
+                hits = self.find_all("push button", button, window, showing=True)
+                if hits:
+                    return hits[0]
+            return None
+        self.click(wait_until(box_button, timeout, "a message box with the button %r" % button))
+
+    def dismiss_first_start(self, timeout=10):
+        """On a fresh program folder the first-start window comes over the main window:
+        close it as a person would. Returns whether it was there."""
+        try:
+            window = wait_until(lambda: self._top_window_named("Первый запуск"), timeout,
+                                "the first-start window")
+        except Failure:
+            return False
+        self.click(self.find("push button", "Закрыть", window))
+        wait_until(lambda: not self._top_window_named("Первый запуск"), 10,
+                   "the first-start window to close")
+        return True
+
+    def _top_window_named(self, part):
+        for i in range(self.app.childCount):
+            child = self.app.getChildAtIndex(i)
+            if child is not None and part in child.name and self.is_showing(child):
+                return child
+        return None
+
+    # ------------------------------------------------------------ diagnostics
+
+    def tree_lines(self, root=None, showing_only=True):
+        import pyatspi
+
+        lines = []
+
+        def visit(node, depth):
+            try:
+                state = node.getState()
+                is_showing = state.contains(pyatspi.STATE_SHOWING)
+                role_name = node.getRoleName()
+                node_name = node.name
+            except Exception as e:
+                lines.append("  " * depth + "(unreadable: %s)" % e)
+                return
+            if showing_only and not is_showing and role_name != "application":
+                return
+            marks = [word for word, st in (("focused", pyatspi.STATE_FOCUSED),
+                                           ("checked", pyatspi.STATE_CHECKED))
+                     if state.contains(st)]
+            if not state.contains(pyatspi.STATE_ENABLED):
+                marks.append("disabled")
+            lines.append("%s[%s] %r%s" % ("  " * depth, role_name, node_name,
+                                          (" " + ",".join(marks)) if marks else ""))
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is not None:
+                    visit(child, depth + 1)
+
+        if root is None and self.app is None:
+            return ["(the program is not on the accessibility bus)"]
+        visit(root if root is not None else self.app, 0)
+        return lines
+
+    def print_tree(self, root=None):
+        log("---- accessible tree (what is showing) ----")
+        for line in self.tree_lines(root):
+            log(line)
+        log("---- end of tree ----")
