@@ -237,10 +237,7 @@ int Save(TSession& session, const QString& r, const QString& d, int s,
     for (const QString& l : lines) record->Contacts.Add(l);
     for (const QString& ins : textInserts) record->TextInserts.Add(ins);
     const int count = static_cast<int>(lines.size());
-    {
-        std::lock_guard lock(session.Mutex());
-        session.SMessages.push_back(std::move(record));
-    }
+    session.SMessages.push_back(std::move(record));
     session.Cnt = count;
     return 0;
 }

@@ -2,7 +2,13 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "libs/common/E12Codec.h"
 #include "model/Cp1251.h"
@@ -260,19 +266,53 @@ QByteArray EncodeXmlText(const QString& xml) {
     return encoder.Finish();
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, f.errorString());
+QString SyncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    const int synced = ::fsync(fd);
+    const int reason = errno;
+    ::close(fd);
+    // File systems that cannot sync a folder say EINVAL: nothing more can be done there.
+    if (synced != 0 && reason != EINVAL) return QString::fromLocal8Bit(std::strerror(reason));
+    return {};
+}
+
+namespace {
+// Why the last operation on f failed: Qt's text, or the system's when Qt has none (QSaveFile
+// drops the reason of a failed commit).
+QString Reason(const QSaveFile& f, int systemError) {
+    if (f.error() != QFileDevice::NoError && !f.errorString().isEmpty()) return f.errorString();
+    if (systemError != 0) return QString::fromLocal8Bit(std::strerror(systemError));
+    return f.errorString();
+}
+}  // namespace
+
+bool WriteFile(const QString& path, const QByteArray& bytes, QString* error, FolderSync sync) {
+    auto failed = [&](const QString& reason) {
+        *error = QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, reason);
         return false;
-    }
+    };
+    // Unbuffered: the bytes go to the system in one call, and a failed write keeps the
+    // system's reason (a buffered QSaveFile reports a full disk as "Unknown error").
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(f.errorString());
     // The file holds the service password: the owner alone may read it.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, f.errorString());
+    errno = 0;
+    if (f.write(bytes) != bytes.size()) {
+        const QString reason = Reason(f, errno);
         f.cancelWriting();
-        return false;
+        return failed(reason);
     }
+    errno = 0;
+    if (!f.commit()) return failed(Reason(f, errno));
+    // The rename is an entry of the folder: sync it too, so the new file survives a power cut.
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString notSynced = sync(folder);
+    if (!notSynced.isEmpty())
+        qWarning("session file: the folder %s was not synced: %s", qPrintable(folder),
+                 qPrintable(notSynced));
     return true;
 }
 

@@ -63,12 +63,20 @@ private:
 // The whole file for an XML text: what `vestrel-cli encode` and the writer both produce.
 QByteArray EncodeXmlText(const QString& xml);
 
-// The file bytes of the whole session. Sorts the lists the writer sorts (they stay sorted);
-// the caller holds the session's lock.
-QByteArray SerializeSession(TSession& session);
+// The file bytes of the whole session, its lists written in the order they have (a snapshot
+// is sorted first: see SessionSnapshot.h). Any thread that alone uses `session`.
+QByteArray SerializeSession(const TSession& session);
+
+// Flushes the folder's entries to the disk (fsync of the folder itself). Empty on success,
+// else the system's reason.
+QString SyncFolder(const QString& folder);
+using FolderSync = QString (*)(const QString& folder);
 
 // Writes the bytes through a temporary file renamed over `path` (the old file stays whole
-// when anything fails), readable and writable by the owner only.
-bool WriteFile(const QString& path, const QByteArray& bytes, QString* error);
+// when anything fails), readable and writable by the owner only, then syncs the folder with
+// `sync` (a failure there is logged: the new file is in place). False with *error naming the
+// file and the system's reason (e.g. "No space left on device"). Any thread.
+bool WriteFile(const QString& path, const QByteArray& bytes, QString* error,
+               FolderSync sync = SyncFolder);
 
 }  // namespace sessionfile

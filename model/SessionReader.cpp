@@ -1,17 +1,18 @@
 // Reading the session file: TSession::Load / LoadFromXML and the element readers of every
 // class, with the reading rules of the file format (fields that must convert, partial objects,
-// which failures show a message and which stay silent).
+// which failures show a message and which stay silent). Element names and kinds come from the
+// field table (model/SessionFields.h); the rules and the reading order are kept here.
 #include <QDir>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "model/Cp1251.h"
 #include "model/E12Text.h"
 #include "model/Numbers.h"
 #include "model/SessionErrors.h"
+#include "model/SessionFields.h"
 #include "model/SessionFileText.h"
 #include "model/SessionXmlReader.h"
 #include "model/TSession.h"
@@ -42,26 +43,27 @@ void TickEvery30(int position) {
     if (position % 30 == 0 && tLoad && tLoad->session->OnLoadTick) tLoad->session->OnLoadTick();
 }
 
-QString Field(XmlElement& parent, const char* name) { return parent.Text(name); }
+QString Field(XmlElement& parent, std::string_view name) { return parent.Text(name); }
 
-[[noreturn]] void Fail(const char* name, const QString& value, const char* what) {
+[[noreturn]] void Fail(std::string_view name, const QString& value, const char* what) {
     throw ReadFailure{QStringLiteral("Элемент %1: «%2» %3")
-                          .arg(QLatin1String(name), value, QString::fromUtf8(what))};
+                          .arg(QLatin1String(name.data(), static_cast<qsizetype>(name.size())),
+                               value, QString::fromUtf8(what))};
 }
 
-int MustInt(XmlElement& parent, const char* name) {
+int MustInt(XmlElement& parent, std::string_view name) {
     const QString t = Field(parent, name);
     int v = 0;
     if (!numbers::TextToInt(t, &v)) Fail(name, t, "не является целым числом");
     return v;
 }
 
-int IntOrZero(XmlElement& parent, const char* name) {
+int IntOrZero(XmlElement& parent, std::string_view name) {
     if (Field(parent, name).isEmpty()) return 0;
     return MustInt(parent, name);
 }
 
-TDateTime MustDate(XmlElement& parent, const char* name, const QString& ifEmpty = {}) {
+TDateTime MustDate(XmlElement& parent, std::string_view name, const QString& ifEmpty = {}) {
     QString t = Field(parent, name);
     if (t.isEmpty() && !ifEmpty.isEmpty()) t = ifEmpty;
     TDateTime v = 0;
@@ -69,29 +71,90 @@ TDateTime MustDate(XmlElement& parent, const char* name, const QString& ifEmpty 
     return v;
 }
 
-TDateTime MustDateTime(XmlElement& parent, const char* name) {
+TDateTime MustDateTime(XmlElement& parent, std::string_view name) {
     const QString t = Field(parent, name);
     TDateTime v = 0;
     if (!datetime::TextToDateTime(t, &v)) Fail(name, t, "не является датой и временем");
     return v;
 }
 
-bool MustFlag(XmlElement& parent, const char* name) {
+bool MustFlag(XmlElement& parent, std::string_view name) {
     const QString t = Field(parent, name);
     bool v = false;
     if (!numbers::TextToBool(t, &v)) Fail(name, t, "не является логическим значением");
     return v;
 }
 
+// The reading rules of single fields. Each takes the field's element name and kind from its
+// row of the field table (the nth row of that member when it is written more than once).
+template <auto Member>
+using OwnerOf = typename fields::detail::MemberOf<decltype(Member)>::Owner;
+
+template <auto Member, int Nth = 0>
+constexpr std::string_view NameOf() {
+    return fields::RowOf<Member, Nth>().name.Ascii();
+}
+
+// A text or a line list as the element holds it.
+template <auto Member, int Nth = 0>
+void ReadAsIs(XmlElement& N, OwnerOf<Member>& o) {
+    constexpr auto& row = fields::RowOf<Member, Nth>();
+    const QString t = Field(N, row.name.Ascii());
+    if constexpr (row.kind == fields::Kind::Lines)
+        (o.*Member).SetText(t);
+    else {
+        static_assert(row.kind == fields::Kind::Text);
+        o.*Member = t;
+    }
+}
+
+// A short text: what the code page cannot hold is lost, and it is cut to 255 characters.
+template <auto Member>
+void ReadShort(XmlElement& N, OwnerOf<Member>& o) {
+    static_assert(fields::RowOf<Member>().kind == fields::Kind::Text);
+    o.*Member = cp1251::ShortText(Field(N, NameOf<Member>()));
+}
+
+// A value that must convert; a date may read an empty element as `ifEmpty`.
+template <auto Member>
+void ReadMust(XmlElement& N, OwnerOf<Member>& o, const QString& ifEmpty = {}) {
+    constexpr auto& row = fields::RowOf<Member>();
+    constexpr std::string_view name = row.name.Ascii();
+    if constexpr (row.kind == fields::Kind::Int)
+        o.*Member = MustInt(N, name);
+    else if constexpr (row.kind == fields::Kind::Flag)
+        o.*Member = MustFlag(N, name);
+    else if constexpr (row.kind == fields::Kind::Date)
+        o.*Member = MustDate(N, name, ifEmpty);
+    else {
+        static_assert(row.kind == fields::Kind::DateTime);
+        o.*Member = MustDateTime(N, name);
+    }
+}
+
+// A date the file holds as a day, read with the date-time rule (a time, if any, is kept).
+template <auto Member>
+void ReadMustAsDateTime(XmlElement& N, OwnerOf<Member>& o) {
+    static_assert(fields::RowOf<Member>().kind == fields::Kind::Date);
+    o.*Member = MustDateTime(N, NameOf<Member>());
+}
+
+// A whole number that may be empty (then 0) but must convert otherwise.
+template <auto Member>
+void ReadOrZero(XmlElement& N, OwnerOf<Member>& o) {
+    static_assert(fields::RowOf<Member>().kind == fields::Kind::Int);
+    o.*Member = IntOrZero(N, NameOf<Member>());
+}
+
 // Calls read(child, position, count) for every child element of parent's first `list`.
 template <class Read>
-void ForEachItem(XmlElement& parent, const char* list, Read read) {
+void ForEachItem(XmlElement& parent, std::string_view list, Read read) {
     const int count = parent.CountOf(list);
     parent.ForEach(list, [&](XmlElement& item, int i) { read(item, i, count); });
 }
 
-void ReadContacts(XmlElement& parent, ContactList& contacts) {
-    ForEachItem(parent, "Contacts", [&](XmlElement& c, int i, int) {
+void ReadContacts(XmlElement& parent, std::string_view list, ContactList& contacts) {
+    ForEachItem(parent, list, [&](XmlElement& c, int i, int) {
         TickEvery30(i);
         auto contact = std::make_shared<TContact>();
         contacts.push_back(contact);
@@ -99,7 +162,7 @@ void ReadContacts(XmlElement& parent, ContactList& contacts) {
     });
 }
 
-void ReadGroups(XmlElement& parent, const char* list, GroupList& groups) {
+void ReadGroups(XmlElement& parent, std::string_view list, GroupList& groups) {
     ForEachItem(parent, list, [&](XmlElement& g, int, int) {
         auto group = std::make_unique<TGroup>();
         group->Init();
@@ -128,8 +191,8 @@ void Progress(const char* title, int position, int count) {
 
 // Reads a list of the session: progress text, new object, added, then read.
 template <class T, class Make>
-void ReadSessionList(XmlElement& session, const char* list, const char* title, OwnedList<T>& items,
-                     Make make) {
+void ReadSessionList(XmlElement& session, std::string_view list, const char* title,
+                     OwnedList<T>& items, Make make) {
     ForEachItem(session, list, [&](XmlElement& n, int i, int count) {
         if (title) Progress(title, i, count);
         items.push_back(make());
@@ -145,180 +208,192 @@ std::unique_ptr<T> Made() {
 }  // namespace
 
 int TContact::LoadFromXMLNode(XmlElement& N) {
+    using C = TContact;
     return Guarded(false, [&] {
-        Phon = Field(N, "Phon");
-        FName = Field(N, "FName");
-        MName = Field(N, "MName");
-        LName = Field(N, "LName");
-        BDate = MustDate(N, "BDate");
-        F1 = Field(N, "F1");
-        F2 = Field(N, "F2");
-        F3 = MustDate(N, "F3");
-        Info = Field(N, "Info");
-        Status = IntOrZero(N, "Status");
-        Status1 = IntOrZero(N, "Status1");
-        MCnt = MustInt(N, "MCnt");
-        EMail = Field(N, "EMail");
+        ReadAsIs<&C::Phon>(N, *this);
+        ReadAsIs<&C::FName>(N, *this);
+        ReadAsIs<&C::MName>(N, *this);
+        ReadAsIs<&C::LName>(N, *this);
+        ReadMust<&C::BDate>(N, *this);
+        ReadAsIs<&C::F1>(N, *this);
+        ReadAsIs<&C::F2>(N, *this);
+        ReadMust<&C::F3>(N, *this);
+        ReadAsIs<&C::Info>(N, *this);
+        ReadOrZero<&C::Status>(N, *this);
+        ReadOrZero<&C::Status1>(N, *this);
+        ReadMust<&C::MCnt>(N, *this);
+        ReadAsIs<&C::EMail>(N, *this);
     });
 }
 
 int TGroup::LoadFromXMLNode(XmlElement& N) {
+    using G = TGroup;
     return Guarded(true, [&] {
-        Name = Field(N, "Name");
-        Info = Field(N, "Info");
-        ReadContacts(N, Contacts);
-        if (!tLoad) return ReadGroups(N, "SubGroups", SubGroups);
+        ReadAsIs<&G::Name>(N, *this);
+        ReadAsIs<&G::Info>(N, *this);
+        ReadContacts(N, NameOf<&G::Contacts>(), Contacts);
+        if (!tLoad) return ReadGroups(N, NameOf<&G::SubGroups>(), SubGroups);
         if (++tLoad->groupDepth > kMaxGroupDepth) {
             --tLoad->groupDepth;
             throw ReadFailure{
                 QStringLiteral("Слишком глубокая вложенность подгрупп в группе «%1»").arg(Name)};
         }
-        ReadGroups(N, "SubGroups", SubGroups);
+        ReadGroups(N, NameOf<&G::SubGroups>(), SubGroups);
         --tLoad->groupDepth;
     });
 }
 
 int TABook::LoadFromXMLNode(XmlElement& N) {
+    using B = TABook;
     return Guarded(true, [&] {
-        Name = Field(N, "Name");
-        Info = Field(N, "Info");
-        Status = MustInt(N, "Status");
-        ReadContacts(N, Contacts);
-        ReadGroups(N, "Groups", Groups);
+        ReadAsIs<&B::Name>(N, *this);
+        ReadAsIs<&B::Info>(N, *this);
+        ReadMust<&B::Status>(N, *this);
+        ReadContacts(N, NameOf<&B::Contacts>(), Contacts);
+        ReadGroups(N, NameOf<&B::Groups>(), Groups);
     });
 }
 
 int TMailing::LoadFromXMLNode(XmlElement& N) {
+    using M = TMailing;
     return Guarded(false, [&] {
-        Name = Field(N, "Name");
-        Sign = Field(N, "Sign");
-        Date = MustDateTime(N, "Date");
-        Text = Field(N, "Text");
-        Text1 = Field(N, "Text1");
-        SEMail = Field(N, "SEMail");
-        REMail = Field(N, "REMail");
-        Status = IntOrZero(N, "Status");
-        ReadContacts(N, Contacts);
+        ReadAsIs<&M::Name>(N, *this);
+        ReadAsIs<&M::Sign>(N, *this);
+        ReadMustAsDateTime<&M::Date>(N, *this);
+        ReadAsIs<&M::Text>(N, *this);
+        ReadAsIs<&M::Text1>(N, *this);
+        ReadAsIs<&M::SEMail>(N, *this);
+        ReadAsIs<&M::REMail>(N, *this);
+        ReadOrZero<&M::Status>(N, *this);
+        ReadContacts(N, NameOf<&M::Contacts>(), Contacts);
     });
 }
 
 int TTemplate::LoadFromXMLNode(XmlElement& N) {
     return Guarded(true, [&] {
-        Name = Field(N, "Name");
-        Text = Field(N, "Text");
+        ReadAsIs<&TTemplate::Name>(N, *this);
+        ReadAsIs<&TTemplate::Text>(N, *this);
     });
 }
 
 int TMacros::LoadFromXMLNode(XmlElement& N) {
     return Guarded(true, [&] {
-        Name = Field(N, "Name");
-        Value = Field(N, "Value");
+        ReadAsIs<&TMacros::Name>(N, *this);
+        ReadAsIs<&TMacros::Value>(N, *this);
     });
 }
 
 int TSMessage::LoadFromXMLNode(XmlElement& N) {
+    using S = TSMessage;
     return Guarded(false, [&] {
-        Date = MustDateTime(N, "Date");
-        Text = Field(N, "Text");
-        Text = Field(N, "Text1");  // the writer puts the text here a second time
-        Sign = Field(N, "Sign");
-        Contacts.SetText(Field(N, "Contacts"));
-        TextInserts.SetText(Field(N, "TextInserts"));
-        Status = IntOrZero(N, "Status");
-        SMSC = IntOrZero(N, "SMSC");
-        c1 = Field(N, "c1");
+        ReadMust<&S::Date>(N, *this);
+        ReadAsIs<&S::Text>(N, *this);
+        ReadAsIs<&S::Text, 1>(N, *this);  // the writer puts the text here a second time
+        ReadAsIs<&S::Sign>(N, *this);
+        ReadAsIs<&S::Contacts>(N, *this);
+        ReadAsIs<&S::TextInserts>(N, *this);
+        ReadOrZero<&S::Status>(N, *this);
+        ReadOrZero<&S::SMSC>(N, *this);
+        ReadAsIs<&S::c1>(N, *this);
     });
 }
 
 int TTicket::LoadFromXMLNode(XmlElement& N) {
+    using T = TTicket;
     return Guarded(false, [&] {
-        ID = Field(N, "ID");
-        Date_in = MustDateTime(N, "Date_in");
-        Date_out = MustDateTime(N, "Date_out");
-        Text_in = Field(N, "Text_in");
-        Text_out = Field(N, "Text_out");
-        Status = MustInt(N, "Status");
-        Status_r = MustInt(N, "Status_r");
+        ReadAsIs<&T::ID>(N, *this);
+        ReadMust<&T::Date_in>(N, *this);
+        ReadMust<&T::Date_out>(N, *this);
+        ReadAsIs<&T::Text_in>(N, *this);
+        ReadAsIs<&T::Text_out>(N, *this);
+        ReadMust<&T::Status>(N, *this);
+        ReadMust<&T::Status_r>(N, *this);
     });
 }
 
 int TInvoice::LoadFromXMLNode(XmlElement& N) {
+    using I = TInvoice;
     return Guarded(false, [&] {
-        No = Field(N, "No");
-        Date_in = MustDateTime(N, "Date_in");
-        Text = Field(N, "Text");
-        Status = MustInt(N, "Status");
-        Summ = Field(N, "Summ");
-        SmsCnt = Field(N, "SmsCnt");
-        SmsPrice = Field(N, "SmsPrice");
+        ReadAsIs<&I::No>(N, *this);
+        ReadMust<&I::Date_in>(N, *this);
+        ReadAsIs<&I::Text>(N, *this);
+        ReadMust<&I::Status>(N, *this);
+        ReadAsIs<&I::Summ>(N, *this);
+        ReadAsIs<&I::SmsCnt>(N, *this);
+        ReadAsIs<&I::SmsPrice>(N, *this);
     });
 }
 
 int TSMSCenter::LoadFromXMLNode(XmlElement& N) {
+    using G = TSMSCenter;
     return Guarded(false, [&] {
-        ID = MustInt(N, "ID");
-        Name = cp1251::ShortText(Field(N, "Name"));
-        Login = cp1251::ShortText(Field(N, "Login"));
-        Paswd = cp1251::ShortText(Field(N, "Paswd"));
-        ShortName = cp1251::ShortText(Field(N, "ShortName"));
-        Site = Field(N, "Site");
-        Signs.SetText(Field(N, "Signs"));
+        ReadMust<&G::ID>(N, *this);
+        ReadShort<&G::Name>(N, *this);
+        ReadShort<&G::Login>(N, *this);
+        ReadShort<&G::Paswd>(N, *this);
+        ReadShort<&G::ShortName>(N, *this);
+        ReadAsIs<&G::Site>(N, *this);
+        ReadAsIs<&G::Signs>(N, *this);
     });
 }
 
 int TSession::LoadFromXMLNode(XmlElement& N) {
+    using S = TSession;
     LoadContext context{this};
     LoadContext* outer = std::exchange(tLoad, &context);
+    const QString dayZero = QStringLiteral("01.01.1900");
     const int result = Guarded(true, [&] {
-        Date = MustDateTime(N, "Date");
-        Login = Field(N, "Login");
+        ReadMustAsDateTime<&S::Date>(N, *this);
+        ReadAsIs<&S::Login>(N, *this);
         // A login that holds a web page (a failed request stored as the login) brings no
         // password with it.
-        if (!Login.contains(QLatin1String("<!DOCTYPE"))) Pswd = Field(N, "Pswd");
-        PrgPswd = Field(N, "PrgPswd");
-        EMail = Field(N, "EMail");
-        Status = MustInt(N, "Status");  // Ver is the running program's, not the file's
-        Treaty = Field(N, "Treaty");
-        Proxy_Server = Field(N, "Proxy_Server");
-        Proxy_Port = Field(N, "Proxy_Port");
-        Proxy_User = Field(N, "Proxy_User");
-        Proxy_Pass = Field(N, "Proxy_Pass");
-        Set1 = MustFlag(N, "Set1");
-        Set2 = MustFlag(N, "Set2");
-        b_cloud_date = MustDate(N, "b_cloud_date", QStringLiteral("01.01.1900"));
-        b_local_date = MustDate(N, "b_local_date", QStringLiteral("01.01.1900"));
-        b_local_path = Field(N, "b_local_path");
+        if (!Login.contains(QLatin1String("<!DOCTYPE"))) ReadAsIs<&S::Pswd>(N, *this);
+        ReadAsIs<&S::PrgPswd>(N, *this);
+        ReadAsIs<&S::EMail>(N, *this);
+        ReadMust<&S::Status>(N, *this);  // Ver is the running program's, not the file's
+        ReadAsIs<&S::Treaty>(N, *this);
+        ReadAsIs<&S::Proxy_Server>(N, *this);
+        ReadAsIs<&S::Proxy_Port>(N, *this);
+        ReadAsIs<&S::Proxy_User>(N, *this);
+        ReadAsIs<&S::Proxy_Pass>(N, *this);
+        ReadMust<&S::Set1>(N, *this);
+        ReadMust<&S::Set2>(N, *this);
+        ReadMust<&S::b_cloud_date>(N, *this, dayZero);
+        ReadMust<&S::b_local_date>(N, *this, dayZero);
+        ReadAsIs<&S::b_local_path>(N, *this);
 
-        ReadSessionList(N, "SMSCs", "Информация о СМС-центрах (", SMSCs, [] {
+        ReadSessionList(N, NameOf<&S::SMSCs>(), "Информация о СМС-центрах (", SMSCs, [] {
             auto c = std::make_unique<TSMSCenter>();
             c->Init();
             return c;
         });
+        // The active gateway: the one with the stored ID, else the first.
         ActiveSMSC = SMSCs.empty() ? nullptr : SMSCs.front().get();
-        const int active = MustInt(N, "ActiveSMSC");
+        const int active = MustInt(N, NameOf<&S::ActiveSMSC>());
         for (const auto& c : SMSCs)
             if (c->ID == active) {
                 ActiveSMSC = c.get();
                 break;
             }
 
-        ReadSessionList(N, "ABooks", "Адресные книги (", ABooks, [] {
+        ReadSessionList(N, NameOf<&S::ABooks>(), "Адресные книги (", ABooks, [] {
             auto b = std::make_unique<TABook>();
             b->Init();
             return b;
         });
-        ReadSessionList(N, "Mailings", "Подготовленные рассылки (", Mailings, [] {
+        ReadSessionList(N, NameOf<&S::Mailings>(), "Подготовленные рассылки (", Mailings, [] {
             auto m = std::make_unique<TMailing>();
             m->Init();
             return m;
         });
-        ReadSessionList(N, "Templates", "Шаблоны (", Templates, Made<TTemplate>);
-        ReadSessionList(N, "Macroses", nullptr, Macroses, Made<TMacros>);
+        ReadSessionList(N, NameOf<&S::Templates>(), "Шаблоны (", Templates, Made<TTemplate>);
+        ReadSessionList(N, NameOf<&S::Macroses>(), nullptr, Macroses, Made<TMacros>);
         // Records are created without Init: the reader makes their line lists.
-        ReadSessionList(N, "SEmlMessages", "Отправленные почтовые рассылки (", SEmlMessages,
-                        Made<TSMessage>);
-        ReadSessionList(N, "Tickets", "Запросы службе поддержки (", Tickets, Made<TTicket>);
-        ReadSessionList(N, "Invoices", "Счета (", Invoices, Made<TInvoice>);
+        ReadSessionList(N, NameOf<&S::SEmlMessages>(), "Отправленные почтовые рассылки (",
+                        SEmlMessages, Made<TSMessage>);
+        ReadSessionList(N, NameOf<&S::Tickets>(), "Запросы службе поддержки (", Tickets,
+                        Made<TTicket>);
+        ReadSessionList(N, NameOf<&S::Invoices>(), "Счета (", Invoices, Made<TInvoice>);
 
         // Newest request first; invoices by number, descending; equal keys keep file order.
         std::stable_sort(Tickets.begin(), Tickets.end(),
@@ -331,7 +406,6 @@ int TSession::LoadFromXMLNode(XmlElement& N) {
 }
 
 int TSession::LoadFromXML(const QString& FN) {
-    std::lock_guard lock(Mutex());
     ABooks.clear();
     Mailings.clear();
     Templates.clear();

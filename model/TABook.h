@@ -22,6 +22,6 @@ public:
     QString getContactList(const QString& s) const;
     int UpdateContactsByCascade(const TContact& C);
 
-    void SaveAsXML(SessionXmlWriter& RN);
+    void SaveAsXML(SessionXmlWriter& RN) const;
     int LoadFromXMLNode(XmlElement& N);
 };

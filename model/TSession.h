@@ -2,10 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "model/LineList.h"
@@ -26,8 +24,11 @@ using OwnedList = std::vector<std::unique_ptr<T>>;
 // Everything the user works with during one run. One object, created by the loader before the
 // session file is read; it lives until the program ends.
 //
-// Threads: the main thread owns the session. Code that changes it off the main thread, and
-// every save, holds Mutex(); saves never overlap each other.
+// Threads: the session belongs to the main thread; only the main thread reads or changes it,
+// and it has no lock. Work on other threads receives values made from it (a job) and returns
+// values that the main thread applies. A save copies the stored content on the main thread
+// (sessionfile::TakeSnapshot) and writes that copy elsewhere. The stored fields and their
+// element names are listed once, in model/SessionFields.h.
 class TSession {
 public:
     TSession();  // Init: Tarif 0.95, Date now, delta from the clocks
@@ -66,7 +67,11 @@ public:
     OwnedList<TInvoice> Invoices;
     LineList Acts;  // attached TAct
     LineList Stat;  // attached TStat
-    std::atomic<int> Cnt{0};  // recipients of the send in progress; workers' outcome codes
+    // Set by the main thread from a worker's result: recipients of the send in progress, or the
+    // outcome code the windows show. Main thread only.
+    int Cnt = 0;
+    // The text, signature and extra numeric parameter of the send in progress, put aside by
+    // the starting handler for the message record. Main thread only.
     QString tmText;
     QString tmSign;
     QString tmc1;
@@ -110,11 +115,12 @@ public:
     QString CheckDlls() const;
 
     // --- session file ---
-    // Writes the session under SessionsFolder()/FN: through a temporary file renamed over
-    // it (a failed or killed save leaves the old file whole), mode 0600, Windows-1251 or, when
-    // a character needs it, UTF-8 with a byte-order mark. Sorts the books, groups and contacts
-    // (they stay sorted). 0, or -1 after OnError. Any thread; saves run one at a time and
-    // hold Mutex() while the tree is read.
+    // Writes the session under SessionsFolder()/FN, now, on this thread: a snapshot, sorted as
+    // the file requires (the lists in memory keep their order), written through a temporary
+    // file renamed over FN (a failed or killed save leaves the old file whole) and the folder
+    // synced, mode 0600, Windows-1251 or, when a character needs it, UTF-8 with a byte-order
+    // mark. 0, or -1 after OnError. Main thread; the caller sees that no other save of FN runs
+    // (the program's saves go through SessionSaver).
     int Save(const QString& FN);
     // Reads the greatest "*.vsx" of Path (with trailing "/"); 0 with no file (or no folder),
     // else the result of LoadFromXML. T must be 0. Calls OnLoadFinished at its end.
@@ -122,7 +128,7 @@ public:
     // Reads the file FN into this fresh session: 0, or -1 after OnError (what was read stays).
     int LoadFromXML(const QString& FN);
     int LoadFromXMLNode(XmlElement& N);
-    void SaveAsXML(SessionXmlWriter& RN);
+    void SaveAsXML(SessionXmlWriter& RN) const;
 
     // Where the session file lives: the program folder's Data/Sessions/ unless set (tests).
     QString SessionsFolder() const;
@@ -135,13 +141,8 @@ public:
     std::function<void(const QString&)> OnError;
     std::function<void()> OnLoadFinished;
 
-    std::recursive_mutex& Mutex() const { return mutex_; }
-
 private:
     QString sessionsFolder_;
-    mutable std::recursive_mutex mutex_;
-    std::mutex saveMutex_;  // one save at a time, in the order they were asked for
-    friend class SessionWriter;
 };
 
 // Installation identifier sent as "hid=": five digits, "-", five digits, from the serial of

@@ -8,6 +8,7 @@
 
 #include "model/SessionFileText.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/model/FieldTableSupport.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ CliRun Cli(const QStringList& args) {
             p.readAllStandardError()};
 }
 
-QJsonObject Dump(const QString& file) {
+// The object `dump` prints; a load that fails still prints it, with exit status 1.
+QJsonObject Dump(const QString& file, int exitCode = 0) {
     const CliRun r = Cli({"dump", file});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString();
     return QJsonDocument::fromJson(r.out).object();
 }
 
@@ -65,9 +67,61 @@ TEST(SessionCli, dumpOfABadFileReportsTheFailure) {
     f.open(QIODevice::WriteOnly);
     f.write("E12 not a session");
     f.close();
-    const QJsonObject d = Dump(bad);
+    const QJsonObject d = Dump(bad, 1);
     EXPECT_EQ(d["result"].toInt(), -1);
     EXPECT_EQ(d["errors"].toArray().size(), 1);
+    EXPECT_TRUE(d["session"].isObject());
+}
+
+// Compares one object of the dump with the field table: every row's element is a key of the
+// object, holding the field's value. A field the dump leaves out fails here.
+template <class T>
+void ExpectDumped(const QJsonObject& json, const T& o, const std::string& path) {
+    using fields::Kind;
+    fields::ForEach<T>([&](const auto& row) {
+        using Row = std::remove_cvref_t<decltype(row)>;
+        const QString key = QString::fromLatin1(row.name.Ascii().data(),
+                                                static_cast<qsizetype>(row.name.Ascii().size()));
+        const std::string at = path + '/' + key.toStdString();
+        if constexpr (Row::kind == Kind::Empty) {
+            return;
+        } else {
+            ASSERT_TRUE(json.contains(key)) << "missing from the dump: " << at;
+            const QJsonValue v = json[key];
+            if constexpr (Row::kind == Kind::Text)
+                EXPECT_EQ(v.toString(), o.*row.member) << at;
+            else if constexpr (Row::kind == Kind::Int)
+                EXPECT_EQ(v.toInt(-12345), o.*row.member) << at;
+            else if constexpr (Row::kind == Kind::Flag)
+                EXPECT_EQ(v.toBool(), o.*row.member) << at;
+            else if constexpr (Row::kind == Kind::Date || Row::kind == Kind::DateTime)
+                EXPECT_EQ(v.toString(), datetime::DateTimeToText(o.*row.member)) << at;
+            else if constexpr (Row::kind == Kind::Lines)
+                EXPECT_EQ(v.toVariant().toStringList(), (o.*row.member).Lines()) << at;
+            else if constexpr (Row::kind == Kind::Ref)
+                EXPECT_EQ(v.toInt(-12345), fields::RefId(row, o)) << at;
+            else {
+                const auto& list = o.*row.member;
+                const QJsonArray items = v.toArray();
+                ASSERT_EQ(static_cast<std::size_t>(items.size()), list.size()) << at;
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    ExpectDumped(items[static_cast<qsizetype>(i)].toObject(), *list[i],
+                                 at + '[' + std::to_string(i) + ']');
+            }
+        }
+    });
+}
+
+TEST(SessionCli, dumpShowsEveryFieldOfTheTable) {
+    QTemporaryDir dir;
+    TSession written;
+    fieldtest::FillSession(written);
+    written.SetSessionsFolder(dir.path());
+    ASSERT_EQ(written.Save(QStringLiteral("last.vsx")), 0);
+    TSession read;  // what the dump is made from
+    ASSERT_EQ(read.LoadFromXML(dir.filePath(QStringLiteral("last.vsx"))), 0);
+    const QJsonObject d = Dump(dir.filePath(QStringLiteral("last.vsx")));
+    ExpectDumped(d["session"].toObject(), read, "Session");
 }
 
 TEST(SessionCli, encodeWritesWhatDecodeReadsBack) {
@@ -86,6 +140,26 @@ TEST(SessionCli, encodeWritesWhatDecodeReadsBack) {
     EXPECT_EQ(QString::fromUtf8(decoded.out), expected);
     EXPECT_EQ(Dump(out)["session"].toObject(),
               Dump(DataFile("full-session-cp1251.vsx"))["session"].toObject());
+}
+
+// Input the program could not read as a session is refused: reason, exit 1, no file.
+TEST(SessionCli, encodeRefusesWhatIsNotXml) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.xml"));
+    const QString out = dir.filePath(QStringLiteral("out.vsx"));
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("just text"),
+          QByteArray("<Structure><Session>"), QByteArray("<a></b>")}) {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        const CliRun r = Cli({"encode", in, out});
+        EXPECT_NE(r.exitCode, 0) << text.toStdString();
+        EXPECT_TRUE(r.err.contains("is not XML")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << text.toStdString();
+    }
 }
 
 TEST(SessionCli, resaveRoundTrips) {
@@ -133,7 +207,7 @@ TEST(SessionCli, failuresExitNonZeroWithOneLine) {
           QStringList{"resave", dir.filePath(QStringLiteral("missing.vsx")),
                       dir.filePath(QStringLiteral("o.vsx"))},
           QStringList{"demo", dir.filePath(QStringLiteral("no/such/folder/last.vsx"))},
-          QStringList{"dump"}}) {
+          QStringList{"dump"}, QStringList{"dump", dir.filePath(QStringLiteral("missing.vsx"))}}) {
         const CliRun r = Cli(args);
         EXPECT_NE(r.exitCode, 0) << args.join(u' ').toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();

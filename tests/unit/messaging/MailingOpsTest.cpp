@@ -197,7 +197,7 @@ TEST(SMessageRecord, SaveAppendsAndSetsCnt) {
         0);
     ASSERT_EQ(s.SMessages.size(), 1u);
     const TSMessage& r = *s.SMessages[0];
-    EXPECT_EQ(s.Cnt.load(), 2);
+    EXPECT_EQ(s.Cnt, 2);
     EXPECT_EQ(r.Text, "Hi %I");
     EXPECT_EQ(r.Sign, "Shop");
     EXPECT_EQ(r.SMSC, 0);

@@ -1,17 +1,24 @@
-// Writing the session file: round trips, sorting on write, the code page rule, the file's
-// permissions, failed writes, and saves that are killed or run at the same time.
+// Writing the session file: round trips (every field of the field table), sorting on write,
+// snapshots, the code page rule, the file's permissions, failed writes (a full disk among
+// them), the folder sync, and saves that are killed.
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
-#include <thread>
+#include <cstdio>
 
 #include "model/Cp1251.h"
 #include "model/DateTime.h"
+#include "model/SessionSnapshot.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/model/FieldTableSupport.h"
 #include "tests/unit/model/SessionTestSupport.h"
 
 namespace {
@@ -216,7 +223,41 @@ TEST(SessionSave, everyStoredFieldComesBack) {
     EXPECT_EQ(b.ActiveSMSC->ID, 5);
 }
 
-TEST(SessionSave, booksGroupsAndContactsAreWrittenDescendingAndStayThatWay) {
+// The order the reader leaves a file written from `s`: sorted for the file, then the
+// reader's own ordering of requests and invoices.
+std::unique_ptr<TSession> AsReadBack(const TSession& s) {
+    auto expected = sessionfile::TakeSnapshot(s);
+    sessionfile::SortForFile(*expected);
+    std::stable_sort(expected->Tickets.begin(), expected->Tickets.end(),
+                     [](const auto& a, const auto& b) { return a->Date_in > b->Date_in; });
+    std::stable_sort(expected->Invoices.begin(), expected->Invoices.end(),
+                     [](const auto& a, const auto& b) { return a->No > b->No; });
+    return expected;
+}
+
+// Every row of the field table: a field the writer or the reader misses fails here.
+TEST(SessionSave, everyFieldOfTheTableComesBack) {
+    TSession s;
+    fieldtest::FillSession(s);
+    RoundTrip rt(s);
+    ASSERT_EQ(rt.saved, 0);
+    ASSERT_EQ(rt.loaded->result, 0) << rt.loaded->errors.join(u'\n').toStdString();
+    EXPECT_EQ(fieldtest::Difference(*AsReadBack(s), rt.Back()), "");
+    ASSERT_EQ(rt.Back().ABooks.size(), 2u);
+    EXPECT_FALSE(rt.Back().ABooks[0]->Groups[0]->SubGroups.empty());
+}
+
+// The file is the reference the writer produced before the field table: byte for byte.
+TEST(SessionSave, bytesAreThoseOfTheReferenceFile) {
+    Loaded l(testsupport::DataFolder() + QStringLiteral("/session/full-session-cp1251.vsx"));
+    ASSERT_EQ(l.result, 0);
+    RoundTrip rt(*l.session);
+    ASSERT_EQ(rt.saved, 0);
+    EXPECT_EQ(rt.bytes, testsupport::ReadFile(testsupport::DataFolder() +
+                                              QStringLiteral("/session/full-session-written.vsx")));
+}
+
+TEST(SessionSave, booksGroupsAndContactsAreWrittenDescendingWhileTheListsKeepTheirOrder) {
     TSession s;
     for (const char* name : {"Б", "А", "В"}) s.ABooks.push_back(Book(QString::fromUtf8(name)));
     s.ABooks.push_back(Book(QStringLiteral("Б"), QStringLiteral("second")));
@@ -226,6 +267,8 @@ TEST(SessionSave, booksGroupsAndContactsAreWrittenDescendingAndStayThatWay) {
         s.ABooks[0]->Groups.push_back(std::make_unique<TGroup>());
         s.ABooks[0]->Groups.back()->Name = QString::fromUtf8(name);
     }
+    for (const char* phon : {"+79000000005", "+79000000007"})
+        s.ABooks[0]->Groups[0]->Contacts.push_back(Contact(QString::fromUtf8(phon)));
     RoundTrip rt(s);
     ASSERT_EQ(rt.saved, 0);
     auto names = [](const TSession& x) {
@@ -233,14 +276,40 @@ TEST(SessionSave, booksGroupsAndContactsAreWrittenDescendingAndStayThatWay) {
         for (const auto& b : x.ABooks) l << b->Name + b->Info;
         return l;
     };
-    const QStringList expected = {"В", "Б", "Бsecond", "А"};
-    EXPECT_EQ(names(s), expected);
-    EXPECT_EQ(names(rt.Back()), expected);  // the reader keeps file order
+    EXPECT_EQ(names(rt.Back()), QStringList({"В", "Б", "Бsecond", "А"}));  // file order
     const TABook& b = *rt.Back().ABooks[1];
     EXPECT_EQ(b.Contacts[0]->Phon, "+79000000009");
     EXPECT_EQ(b.Contacts[2]->Phon, "+79000000001");
     EXPECT_EQ(b.Groups[0]->Name, "c");
-    EXPECT_EQ(s.ABooks[1]->Groups[2]->Name, "a");
+    EXPECT_EQ(b.Groups[2]->Contacts[0]->Phon, "+79000000007");
+    // The window keeps positions into these lists: a save leaves them as they were.
+    EXPECT_EQ(names(s), QStringList({"Б", "А", "В", "Бsecond"}));
+    EXPECT_EQ(s.ABooks[0]->Contacts[0]->Phon, "+79000000002");
+    EXPECT_EQ(s.ABooks[0]->Groups[0]->Name, "a");
+    EXPECT_EQ(s.ABooks[0]->Groups[0]->Contacts[0]->Phon, "+79000000005");
+}
+
+TEST(SessionSave, snapshotIsADeepCopyOfTheStoredContent) {
+    TSession s;
+    fieldtest::FillSession(s);
+    s.Mailings[0]->Contacts[0] = s.ABooks[0]->Contacts[0];  // a recipient shared with a book
+    s.ActiveSMSC = s.SMSCs[0].get();
+    s.Cnt = 5;  // not stored
+    const auto snapshot = sessionfile::TakeSnapshot(s);
+    EXPECT_EQ(fieldtest::Difference(s, *snapshot), "");
+    EXPECT_EQ(snapshot->ActiveSMSC, snapshot->SMSCs[0].get());
+    EXPECT_EQ(snapshot->Cnt, 0);
+    // Own objects: no contact, group or book of the snapshot is the live one.
+    EXPECT_NE(snapshot->ABooks[0]->Contacts[0], s.ABooks[0]->Contacts[0]);
+    EXPECT_NE(snapshot->Mailings[0]->Contacts[0], snapshot->ABooks[0]->Contacts[0]);
+    EXPECT_NE(snapshot->ABooks[0]->Groups[0].get(), s.ABooks[0]->Groups[0].get());
+    // Changes after the snapshot stay out of it.
+    s.ABooks[0]->Contacts[0]->FName = QStringLiteral("changed");
+    s.ABooks[0]->Groups[0]->SubGroups.clear();
+    s.ABooks.pop_back();
+    EXPECT_EQ(snapshot->ABooks.size(), 2u);
+    EXPECT_NE(snapshot->ABooks[0]->Contacts[0]->FName, "changed");
+    EXPECT_EQ(snapshot->ABooks[0]->Groups[0]->SubGroups.size(), 2u);
 }
 
 TEST(SessionSave, mailingRecipientsKeepTheirOrder) {
@@ -360,32 +429,86 @@ TEST(SessionSave, killedSaveNeverLeavesAnUnreadableFile) {
     }
 }
 
-TEST(SessionSave, concurrentSavesDoNotOverlap) {
-    Folder f;
+// Within a private mount of a tiny tmpfs (a child process in its own user and mount namespace,
+// so no privilege is needed where the system allows those): a save that finds the disk full
+// says the system's reason and leaves the old file whole. Exit codes: 0 passed, 77 cannot
+// mount here, other failed.
+int FullDiskChild() {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) return 77;
+    if (uid != 0) {
+        auto put = [](const char* file, const QByteArray& text) {
+            const int fd = open(file, O_WRONLY);
+            const bool ok = fd >= 0 && write(fd, text.constData(), text.size()) == text.size();
+            if (fd >= 0) close(fd);
+            return ok;
+        };
+        if (!put("/proc/self/setgroups", "deny") ||
+            !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return 77;
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    char dir[] = "/tmp/vestrel-full-XXXXXX";
+    if (!mkdtemp(dir)) return 77;
+    if (mount("tmpfs", dir, "tmpfs", 0, "size=256k") != 0) return 77;
+
     TSession s;
-    FillContacts(s, 3000);
-    s.SetSessionsFolder(f.Root());
-    std::atomic<int> failures{0};
-    auto saver = [&] {
-        for (int i = 0; i < 10; ++i)
-            if (s.Save(QStringLiteral("last.vsx")) != 0) ++failures;
-    };
-    auto editor = [&] {
-        for (int i = 0; i < 200; ++i) {
-            std::lock_guard lock(s.Mutex());
-            s.ABooks[0]->Contacts.push_back(
-                Contact(QStringLiteral("+7911%1").arg(i, 7, 10, QLatin1Char('0'))));
-        }
-    };
-    std::thread a(saver), b(saver), c(editor);
-    a.join();
-    b.join();
-    c.join();
-    EXPECT_EQ(failures, 0);
-    ASSERT_EQ(s.Save(QStringLiteral("last.vsx")), 0);
-    Loaded l(f.Path(QStringLiteral("last.vsx")));
-    ASSERT_EQ(l.result, 0);
-    EXPECT_EQ(l.session->ABooks[0]->Contacts.size(), 3200u);
+    QStringList errors;
+    s.OnError = [&](const QString& e) { errors << e; };
+    s.SetSessionsFolder(QString::fromLocal8Bit(dir));
+    FillContacts(s, 100);
+    if (s.Save(QStringLiteral("last.vsx")) != 0) return 2;
+    const QString file = QString::fromLocal8Bit(dir) + QStringLiteral("/last.vsx");
+    const QByteArray old = testsupport::ReadFile(file);
+    FillContacts(s, 20000);  // a file far over the space left
+    if (s.Save(QStringLiteral("last.vsx")) != -1) return 3;
+    std::fprintf(stderr, "%s\n", qPrintable(errors.value(0)));
+    if (errors.size() != 1 || !errors[0].contains(QLatin1String("No space left on device")) ||
+        !errors[0].contains(file))
+        return 4;
+    if (testsupport::ReadFile(file) != old) return 5;
+    if (QDir(QString::fromLocal8Bit(dir)).entryList(QDir::Files).size() != 1)
+        return 6;  // no leftovers
+    Loaded l(file);
+    return l.result == 0 && l.session->ABooks[0]->Contacts.size() == 100u ? 0 : 7;
+}
+
+TEST(SessionSave, fullDiskSaysWhyAndKeepsTheOldFile) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(FullDiskChild());
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs mount possible here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The folder is synced once the new file is in place under its name.
+QByteArray gExpectedBytes;
+QString gExpectedPath;
+int gSyncs = 0;
+QString RecordSync(const QString& folder) {
+    ++gSyncs;
+    EXPECT_EQ(folder, QFileInfo(gExpectedPath).absolutePath());
+    EXPECT_EQ(testsupport::ReadFile(gExpectedPath), gExpectedBytes);  // renamed already
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);         // no temporary file left
+    return {};
+}
+
+TEST(SessionSave, folderIsSyncedAfterTheRename) {
+    Folder f;
+    gExpectedPath = f.Path(QStringLiteral("last.vsx"));
+    gExpectedBytes = "new bytes";
+    f.WriteBytes(QStringLiteral("last.vsx"), "old bytes");
+    QString error;
+    ASSERT_TRUE(sessionfile::WriteFile(gExpectedPath, gExpectedBytes, &error, RecordSync));
+    EXPECT_EQ(gSyncs, 1);
+    // The real sync works on a folder and says why it cannot on a missing one.
+    EXPECT_EQ(sessionfile::SyncFolder(f.Root()), "");
+    EXPECT_FALSE(sessionfile::SyncFolder(f.Path(QStringLiteral("missing"))).isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // vestrel-cli dump FILE: loads FILE into a fresh session with the program's reader and prints
-// {"result": ..., "errors": [...], "session": {...}}: every stored field under its own name,
-// in the file's order; dates as DD.MM.YYYY, date-times with H:mm:ss unless at midnight.
+// {"result": ..., "errors": [...], "session": {...}}: every stored field of the field table
+// under its element name, in the file's order; dates as DD.MM.YYYY, date-times with H:mm:ss
+// unless at midnight, the active gateway as its ID or null. The object is printed even when
+// the load fails (result -1, the error texts); the exit status is then 1.
+#include <string_view>
+
+#include "model/SessionFields.h"
 #include "model/TSession.h"
 #include "tools/vestrel-cli/Command.h"
 
@@ -11,9 +16,9 @@ class Json {
 public:
     QString text;
 
-    void Key(const char* k) {
+    void Key(std::string_view k) {
         Separate();
-        Quoted(QString::fromUtf8(k));
+        Quoted(QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())));
         text += u':';
         afterKey_ = true;
     }
@@ -71,29 +76,6 @@ public:
         first_ = false;
     }
 
-    void Field(const char* k, const QString& v) { Key(k), String(v); }
-    void Field(const char* k, int v) { Key(k), Number(v); }
-    void Field(const char* k, bool v) { Key(k), Bool(v); }
-    void Date(const char* k, TDateTime v) { Field(k, datetime::DateToText(v)); }
-    void DateTime(const char* k, TDateTime v) { Field(k, datetime::DateTimeToText(v)); }
-    void Lines(const char* k, const LineList& l) {
-        Key(k);
-        Begin(u'[');
-        for (const QString& line : l.Lines()) String(line);
-        End(u']');
-    }
-    template <class List, class Each>
-    void Array(const char* k, const List& list, Each each) {
-        Key(k);
-        Begin(u'[');
-        for (const auto& item : list) {
-            Begin(u'{');
-            each(*item);
-            End(u'}');
-        }
-        End(u']');
-    }
-
 private:
     void Separate() {
         if (afterKey_) {
@@ -107,119 +89,48 @@ private:
     bool afterKey_ = false;
 };
 
-void Contacts(Json& j, const char* key, const ContactList& list) {
-    j.Array(key, list, [&](const TContact& c) {
-        j.Field("Phon", c.Phon);
-        j.Field("FName", c.FName);
-        j.Field("MName", c.MName);
-        j.Field("LName", c.LName);
-        j.Date("BDate", c.BDate);
-        j.Field("F1", c.F1);
-        j.Field("F2", c.F2);
-        j.Date("F3", c.F3);
-        j.Field("Info", c.Info);
-        j.Field("Status", c.Status);
-        j.Field("Status1", c.Status1);
-        j.Field("MCnt", c.MCnt);
-        j.Field("EMail", c.EMail);
-    });
+template <class T>
+void Object(Json& j, const T& object);
+
+template <class T, class Row>
+void Field(Json& j, const T& o, const Row& row) {
+    using fields::Kind;
+    if constexpr (Row::kind == Kind::Empty) {
+        return;  // no content of its own
+    } else {
+        j.Key(row.name.Ascii());
+        if constexpr (Row::kind == Kind::Text)
+            j.String(o.*row.member);
+        else if constexpr (Row::kind == Kind::Int)
+            j.Number(o.*row.member);
+        else if constexpr (Row::kind == Kind::Flag)
+            j.Bool(o.*row.member);
+        else if constexpr (Row::kind == Kind::Date || Row::kind == Kind::DateTime)
+            // A date read with the date-time rule may hold a time: shown as it is held.
+            j.String(datetime::DateTimeToText(o.*row.member));
+        else if constexpr (Row::kind == Kind::Lines) {
+            j.Begin(u'[');
+            for (const QString& line : (o.*row.member).Lines()) j.String(line);
+            j.End(u']');
+        } else if constexpr (Row::kind == Kind::List) {
+            j.Begin(u'[');
+            for (const auto& item : o.*row.member) Object(j, *item);
+            j.End(u']');
+        } else {
+            static_assert(Row::kind == Kind::Ref);
+            if (o.*row.member)
+                j.Number(fields::RefId(row, o));
+            else
+                j.Null();
+        }
+    }
 }
 
-void Groups(Json& j, const char* key, const GroupList& list) {
-    j.Array(key, list, [&](const TGroup& g) {
-        j.Field("Name", g.Name);
-        j.Field("Info", g.Info);
-        Contacts(j, "Contacts", g.Contacts);
-        Groups(j, "SubGroups", g.SubGroups);
-    });
-}
-
-void Session(Json& j, const TSession& s) {
-    j.DateTime("Date", s.Date);
-    j.Field("Login", s.Login);
-    j.Field("Pswd", s.Pswd);
-    j.Field("PrgPswd", s.PrgPswd);
-    j.Field("EMail", s.EMail);
-    j.Field("Ver", s.Ver);
-    j.Field("Status", s.Status);
-    j.Field("Treaty", s.Treaty);
-    j.Key("ActiveSMSC");
-    if (s.ActiveSMSC)
-        j.Number(s.ActiveSMSC->ID);
-    else
-        j.Null();
-    j.Field("Proxy_Server", s.Proxy_Server);
-    j.Field("Proxy_Port", s.Proxy_Port);
-    j.Field("Proxy_User", s.Proxy_User);
-    j.Field("Proxy_Pass", s.Proxy_Pass);
-    j.Field("Set1", s.Set1);
-    j.Field("Set2", s.Set2);
-    j.Date("b_cloud_date", s.b_cloud_date);
-    j.Date("b_local_date", s.b_local_date);
-    j.Field("b_local_path", s.b_local_path);
-    j.Array("ABooks", s.ABooks, [&](const TABook& b) {
-        j.Field("Name", b.Name);
-        j.Field("Info", b.Info);
-        j.Field("Status", b.Status);
-        Contacts(j, "Contacts", b.Contacts);
-        Groups(j, "Groups", b.Groups);
-    });
-    j.Array("Mailings", s.Mailings, [&](const TMailing& m) {
-        j.Field("Name", m.Name);
-        j.Field("Sign", m.Sign);
-        j.DateTime("Date", m.Date);
-        j.Field("Text", m.Text);
-        j.Field("Text1", m.Text1);
-        j.Field("Status", m.Status);
-        j.Field("SEMail", m.SEMail);
-        j.Field("REMail", m.REMail);
-        Contacts(j, "Contacts", m.Contacts);
-    });
-    j.Array("Templates", s.Templates, [&](const TTemplate& t) {
-        j.Field("Name", t.Name);
-        j.Field("Text", t.Text);
-    });
-    j.Array("Macroses", s.Macroses, [&](const TMacros& m) {
-        j.Field("Name", m.Name);
-        j.Field("Value", m.Value);
-    });
-    j.Array("SEmlMessages", s.SEmlMessages, [&](const TSMessage& m) {
-        j.DateTime("Date", m.Date);
-        j.Field("Text", m.Text);
-        j.Field("Sign", m.Sign);
-        j.Lines("Contacts", m.Contacts);
-        j.Lines("TextInserts", m.TextInserts);
-        j.Field("Status", m.Status);
-        j.Field("SMSC", m.SMSC);
-        j.Field("c1", m.c1);
-    });
-    j.Array("Tickets", s.Tickets, [&](const TTicket& t) {
-        j.Field("ID", t.ID);
-        j.DateTime("Date_in", t.Date_in);
-        j.DateTime("Date_out", t.Date_out);
-        j.Field("Text_in", t.Text_in);
-        j.Field("Text_out", t.Text_out);
-        j.Field("Status", t.Status);
-        j.Field("Status_r", t.Status_r);
-    });
-    j.Array("Invoices", s.Invoices, [&](const TInvoice& i) {
-        j.Field("No", i.No);
-        j.DateTime("Date_in", i.Date_in);
-        j.Field("Text", i.Text);
-        j.Field("Status", i.Status);
-        j.Field("Summ", i.Summ);
-        j.Field("SmsCnt", i.SmsCnt);
-        j.Field("SmsPrice", i.SmsPrice);
-    });
-    j.Array("SMSCs", s.SMSCs, [&](const TSMSCenter& c) {
-        j.Field("ID", c.ID);
-        j.Field("Name", c.Name);
-        j.Field("Site", c.Site);
-        j.Field("Login", c.Login);
-        j.Field("Paswd", c.Paswd);
-        j.Lines("Signs", c.Signs);
-        j.Field("ShortName", c.ShortName);
-    });
+template <class T>
+void Object(Json& j, const T& object) {
+    j.Begin(u'{');
+    fields::ForEach<T>([&](const auto& row) { Field(j, object, row); });
+    j.End(u'}');
 }
 
 cli::Registrar r{{"dump", "dump FILE", [](const QStringList& a) {
@@ -230,17 +141,19 @@ cli::Registrar r{{"dump", "dump FILE", [](const QStringList& a) {
                       const int result = session.LoadFromXML(a[0]);
                       Json j;
                       j.Begin(u'{');
-                      j.Field("result", result);
+                      j.Key("result");
+                      j.Number(result);
                       j.Key("errors");
                       j.Begin(u'[');
                       for (const QString& e : errors) j.String(e);
                       j.End(u']');
                       j.Key("session");
-                      j.Begin(u'{');
-                      Session(j, session);
-                      j.End(u'}');
+                      Object(j, session);
                       j.End(u'}');
                       cli::Out(j.text + u'\n');
+                      // Scripts read the object above either way; the status says whether
+                      // the file loaded.
+                      if (result != 0) return cli::Fail(QStringLiteral("cannot load %1").arg(a[0]));
                       return 0;
                   }}};
 
