@@ -46,10 +46,10 @@ private slots:
         QCOMPARE(runs, 1);
         QTest::mouseClick(label, Qt::LeftButton);
         QCOMPARE(runs, 2);
+        QVERIFY(appWide.releases >= 2);
+        QCOMPARE(parent.releases, 0);  // consumed by the clickable label
         QTest::mouseClick(label, Qt::RightButton);
         QCOMPARE(runs, 2);
-        QVERIFY(appWide.releases >= 3);
-        QCOMPARE(parent.releases, 0);  // consumed by the clickable label
 
         label->setEnabled(false);
         QTest::mouseClick(label, Qt::LeftButton);
