@@ -1,45 +1,48 @@
 #include "app/SessionSaver.h"
 
 #include <QDir>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QFileInfo>
 
-#include <mutex>
+#include <memory>
 
+#include "model/SessionErrors.h"
+#include "model/SessionSnapshot.h"
 #include "model/TSession.h"
 
 SessionSaver::SessionSaver(TSession& session, QObject* parent)
     : QObject(parent), session_(session) {}
 
-SessionSaver::~SessionSaver() {
-    if (running_.isValid()) running_.waitForFinished();
+// The file is complete before the program goes on to exit; the result is not handed over
+// (the window that listens is going away).
+SessionSaver::~SessionSaver() { periodic_.Wait(); }
+
+QString SessionSaver::FilePath() const {
+    return QDir(session_.SessionsFolder()).filePath(QString::fromLatin1(kFileName));
 }
 
-int SessionSaver::SaveLocked() {
-    std::lock_guard<std::recursive_mutex> lock(session_.Mutex());
-    QDir().mkpath(session_.SessionsFolder());  // a fresh program folder has no Data/Sessions
-    return session_.Save(QString::fromLatin1(kFileName));
-}
-
-bool SessionSaver::PeriodicSaveRunning() const {
-    return running_.isValid() && !running_.isFinished();
-}
+bool SessionSaver::PeriodicSaveRunning() const { return periodic_.Running(); }
 
 bool SessionSaver::StartPeriodicSave() {
-    if (!loaded_ || PeriodicSaveRunning()) return false;
-    emit periodicSaveStarted();
-    running_ = QtConcurrent::run([this] { return SaveLocked(); });
-    auto* watcher = new QFutureWatcher<int>(this);
-    connect(watcher, &QFutureWatcher<int>::finished, this, [this, watcher] {
-        emit periodicSaveFinished(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(running_);
-    return true;
+    if (!loaded_ || periodic_.Running()) return false;
+    std::shared_ptr<TSession> snapshot = sessionfile::TakeSnapshot(session_);
+    const QString path = FilePath();
+    const bool started = periodic_.Start(
+        std::move(snapshot),
+        [path](std::shared_ptr<TSession> s) {
+            QDir().mkpath(QFileInfo(path).absolutePath());  // a fresh program folder has none
+            return sessionfile::WriteSnapshot(*s, path);
+        },
+        [this](const QString& error) {
+            if (!error.isEmpty()) sessionerrors::Show(session_, error);
+            emit periodicSaveFinished(error.isEmpty() ? 0 : -1);
+        });
+    if (started) emit periodicSaveStarted();
+    return started;
 }
 
 int SessionSaver::SaveNow() {
     if (!loaded_) return -1;
-    if (running_.isValid()) running_.waitForFinished();
-    return SaveLocked();
+    periodic_.Finish();
+    QDir().mkpath(session_.SessionsFolder());
+    return session_.Save(QString::fromLatin1(kFileName));
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Writes the session as "last.vsx": the periodic save on a worker thread and the save at exit
-// (or at the end of the desktop session) on the calling thread.
+// (closing, logout, the end of the desktop session) on the calling thread.
 //
-// Saves never overlap: a periodic save is skipped while one is still running, and SaveNow()
-// waits for a running periodic save before it writes. Every save holds the session lock, so
-// it sees a consistent session, and TSession::Save writes through a temporary file, so a
+// Every save starts with a snapshot taken on the main thread (sessionfile::TakeSnapshot), which
+// is then sorted and written with no lock held: a periodic save writes it on a worker while the
+// window goes on changing the session; the file holds the session as it was at the snapshot.
+// The lists in memory are never reordered. TSession::Save writes through a temporary file, so a
 // failed write leaves the previous file intact.
+//
+// Saves never overlap: a periodic save is refused while one is still running, and SaveNow()
+// waits for a running periodic save (and hands its result over) before it writes.
 //
 // Nothing is saved until SetLoaded(): a session file that failed to load is never replaced by
 // the empty session of that run.
-#include <QFuture>
 #include <QObject>
+#include <QString>
+
+#include "ui/Job.h"
 
 class TSession;
 
@@ -25,23 +31,25 @@ public:
     void SetLoaded(bool loaded) { loaded_ = loaded; }
     bool Loaded() const { return loaded_; }
 
-    // Starts a save on a worker thread unless one is running or nothing was loaded.
-    // Main thread. Returns whether a save was started.
+    // Takes a snapshot and writes it on a worker thread, unless a periodic save is running or
+    // nothing was loaded. Main thread. Returns whether a save was started.
     bool StartPeriodicSave();
+    // Started and not yet finished (periodicSaveFinished not yet emitted).
     bool PeriodicSaveRunning() const;
     // Waits for a running periodic save, then saves on this thread. Main thread.
     // 0 on success, -1 on failure or when nothing was loaded.
     int SaveNow();
 
 signals:
-    // Main thread; the worker itself touches no widget.
+    // Main thread; the worker itself touches no widget. A failed save has shown its message
+    // (the session's OnError) before periodicSaveFinished(-1).
     void periodicSaveStarted();
     void periodicSaveFinished(int result);
 
 private:
-    int SaveLocked();
+    QString FilePath() const;
 
     TSession& session_;
     bool loaded_ = false;
-    QFuture<int> running_;
+    Job<QString> periodic_{this};  // result: the error text, empty on success
 };

@@ -4,11 +4,15 @@
 // A field added to the table is covered by every test that uses these.
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <type_traits>
 
 #include "model/DateTime.h"
 #include "model/SessionFields.h"
+#include "model/SessionSnapshot.h"
 
 namespace fieldtest {
 
@@ -114,6 +118,32 @@ std::string Difference(const T& a, const T& b, const std::string& path = {}) {
         }
     });
     return found;
+}
+
+// Date fields as the file holds them: the day alone.
+template <class T>
+void ToDays(T& o) {
+    fields::ForEach<T>([&](const auto& row) {
+        using Row = std::remove_cvref_t<decltype(row)>;
+        if constexpr (Row::kind == fields::Kind::Date) {
+            o.*row.member = std::trunc(o.*row.member);
+        } else if constexpr (Row::kind == fields::Kind::List) {
+            for (auto& item : o.*row.member) ToDays(*item);
+        }
+    });
+}
+
+// What the reader gives back from a file written from `s` now: its stored content sorted as
+// the file is, dates as days, then tickets and invoices in the reader's own order.
+inline std::unique_ptr<TSession> AsReadBack(const TSession& s) {
+    auto expected = sessionfile::TakeSnapshot(s);
+    sessionfile::SortForFile(*expected);
+    ToDays(*expected);
+    std::stable_sort(expected->Tickets.begin(), expected->Tickets.end(),
+                     [](const auto& a, const auto& b) { return a->Date_in > b->Date_in; });
+    std::stable_sort(expected->Invoices.begin(), expected->Invoices.end(),
+                     [](const auto& a, const auto& b) { return a->No > b->No; });
+    return expected;
 }
 
 }  // namespace fieldtest

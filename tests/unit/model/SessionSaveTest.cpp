@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -223,18 +222,6 @@ TEST(SessionSave, everyStoredFieldComesBack) {
     EXPECT_EQ(b.ActiveSMSC->ID, 5);
 }
 
-// The order the reader leaves a file written from `s`: sorted for the file, then the
-// reader's own ordering of requests and invoices.
-std::unique_ptr<TSession> AsReadBack(const TSession& s) {
-    auto expected = sessionfile::TakeSnapshot(s);
-    sessionfile::SortForFile(*expected);
-    std::stable_sort(expected->Tickets.begin(), expected->Tickets.end(),
-                     [](const auto& a, const auto& b) { return a->Date_in > b->Date_in; });
-    std::stable_sort(expected->Invoices.begin(), expected->Invoices.end(),
-                     [](const auto& a, const auto& b) { return a->No > b->No; });
-    return expected;
-}
-
 // Every row of the field table: a field the writer or the reader misses fails here.
 TEST(SessionSave, everyFieldOfTheTableComesBack) {
     TSession s;
@@ -242,7 +229,7 @@ TEST(SessionSave, everyFieldOfTheTableComesBack) {
     RoundTrip rt(s);
     ASSERT_EQ(rt.saved, 0);
     ASSERT_EQ(rt.loaded->result, 0) << rt.loaded->errors.join(u'\n').toStdString();
-    EXPECT_EQ(fieldtest::Difference(*AsReadBack(s), rt.Back()), "");
+    EXPECT_EQ(fieldtest::Difference(*fieldtest::AsReadBack(s), rt.Back()), "");
     ASSERT_EQ(rt.Back().ABooks.size(), 2u);
     EXPECT_FALSE(rt.Back().ABooks[0]->Groups[0]->SubGroups.empty());
 }
