@@ -84,9 +84,11 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), session_(std::make_unique<TSe
     passwordRow_->setFixedHeight(kPasswordRowHeight);
     auto* row = new QHBoxLayout(passwordRow_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Пароль:"), passwordRow_));
+    auto* passwordCaption = new QLabel(QStringLiteral("Пароль:"), passwordRow_);
+    row->addWidget(passwordCaption);
     password_ = new QLineEdit(passwordRow_);
     password_->setObjectName(QStringLiteral("RzMaskEdit1"));
+    passwordCaption->setBuddy(password_);  // the field's accessible name
     password_->setEchoMode(QLineEdit::Password);
     row->addWidget(password_, 1);
     showPassword_ = new QCheckBox(QStringLiteral(" Показать пароль"), passwordRow_);

@@ -50,7 +50,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     const QString site = QString::fromUtf16(notices::kSite);
     auto* link = new QLabel(QStringLiteral("<a href=\"https://%1\">%1</a>").arg(site), this);
     link->setObjectName(QStringLiteral("RzURLLabel1"));
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(link, &QLabel::linkActivated, this, &TForm4::linkClicked);
     texts->addWidget(link);
     top->addLayout(texts, 1);

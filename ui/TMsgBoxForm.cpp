@@ -34,6 +34,7 @@ TMsgBoxForm::TMsgBoxForm(QWidget* parent)
     // The text area scrolls only when a message is taller than the screen allows.
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+    scroll_->setAccessibleName(QStringLiteral("Текст сообщения"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
