@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/TForm1.h"
+#include "app/TForm3.h"
 #include "ui/MessageBox.h"
 #include "ui/TMsgBoxForm.h"
 
@@ -56,16 +57,29 @@ void Sections(TForm1* window, const QString& folder, int index) {
 
 }  // namespace
 
-void StartIfRequested(TForm1& window) {
+void StartIfRequested(TForm1& window, TForm3* loader) {
     const QString folder = qEnvironmentVariable("VESTREL_SCREENSHOTS");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
+    if (loader) {
+        // The loader while it shows "Данные загружены" (it fades out a second later).
+        auto* watch = new QTimer(loader);
+        watch->setInterval(50);
+        QObject::connect(watch, &QTimer::timeout, loader, [loader, watch, folder] {
+            if (loader->RzLabel1()->text() != QStringLiteral("Данные загружены")) return;
+            watch->stop();
+            Save(loader, folder, QStringLiteral("00-loader"));
+        });
+        watch->start();
+    }
     TForm1* w = &window;
     QObject::connect(w, &TForm1::firstActivationFinished, w, [w, folder] {
         QTimer::singleShot(kSettleMs * 2, w, [w, folder] {
             // The first-start window is modal over the main window when this is a first run.
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) {
                 Save(modal, folder, QStringLiteral("00-first-start"));
+                // The title the window system shows (the window's own title, nothing added).
+                qInfo("vestrel: first-start title \"%s\"", qUtf8Printable(modal->windowTitle()));
                 if (auto* close = modal->findChild<QPushButton*>(QStringLiteral("RzButton1")))
                     close->click();
             }

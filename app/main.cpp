@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
                              loader.EndProgram(0);  // nothing changed yet: nothing to save
                      });
 
-    app::ScreenshotTour::StartIfRequested(mainWindow);
+    app::ScreenshotTour::StartIfRequested(mainWindow, &loader);
     loader.show();
     return QApplication::exec();
 }
