@@ -187,6 +187,7 @@ private slots:
         sinceLoaded.start();
         QVERIFY(QTest::qWaitFor([&] { return shown.count() > 0; }, 10000));
         const qint64 ms = sinceLoaded.elapsed();
+        qInfo("hand-over %lld ms after the load", static_cast<long long>(ms));
         QVERIFY2(ms >= 3300 && ms < 4400, qPrintable(QString::number(ms)));
         QTest::qWait(2500);
         QCOMPARE(shown.count(), 1);
