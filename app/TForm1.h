@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
-#include <QMap>
 #include <QProgressBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
