@@ -1,5 +1,6 @@
 #include "contacts/forms/TreePresentation.h"
 
+#include "contacts/Presentation.h"
 #include "model/TSession.h"
 #include "ui/IconList.h"
 
@@ -7,8 +8,28 @@ namespace presentation {
 
 namespace {
 
-QString CountedText(const QString& name, int count) {
-    return name + QStringLiteral(" (") + QString::number(count) + u')';
+QString CountedText(const QString& name, int count) { return contacts::NodeText(name, count); }
+
+template <class Owner, class Children>
+int UpdateChildren(Owner& owner, const Children& children, ui::TreeView* LT, bool isBook) {
+    if (!LT) return -1;
+    ui::TreeNode* node = LT->FindData(&owner);
+    if (!node) return LT->Count();
+    if (!isBook) node->SetText(contacts::NodeText(owner));
+    int k = 0;
+    for (const auto& g : children) {
+        if (!g) continue;
+        if (node->Count() < k + 1) {
+            LT->AddChild(node, contacts::NodeText(*g), g.get())->SetImageIndex(ui::icons::Group);
+        } else {
+            ui::TreeNode* child = node->Item(k);
+            child->SetText(contacts::NodeText(*g));
+            if (isBook) child->SetImageIndex(ui::icons::Group);
+        }
+        ++k;
+    }
+    node->Expand();
+    return node->AbsoluteIndex();
 }
 
 }  // namespace
@@ -61,6 +82,85 @@ ui::TreeNode* AddToTreeView(TSession& session, ui::TreeView* Tree, int F) {
         Tree->SetSelected(Tree->Item(0));
     Tree->Click();
     return root;
+}
+
+ui::TreeNode* AddToRzCheckTree(TGroup& group, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
+                               TMailing* M) {
+    ui::TreeNode* node = Tree->AddChild(pN, contacts::NodeText(group), &group);
+    for (auto& sub : group.SubGroups)
+        if (sub) AddToRzCheckTree(*sub, Tree, node, F, M)->SetImageIndex(ui::icons::Group);
+    return node;
+}
+
+ui::TreeNode* AddToRzCheckTree(TABook& book, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
+                               TMailing* M) {
+    ui::TreeNode* node = Tree->AddChild(pN, contacts::NodeText(book), &book);
+    for (auto& group : book.Groups)
+        if (group) AddToRzCheckTree(*group, Tree, node, F, M)->SetImageIndex(ui::icons::Group);
+    return node;
+}
+
+ui::TreeNode* AddToRzCheckTree(TSession& session, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
+                               TMailing* M) {
+    if (!Tree) return pN;
+    if (F == 1) {
+        ui::TreeNode* root = Tree->AddChild(
+            nullptr,
+            CountedText(QStringLiteral("Адресные книги"), static_cast<int>(session.ABooks.size())),
+            &session);
+        root->SetImageIndex(ui::icons::AddressBook);
+        ui::TreeNode* last = nullptr;
+        for (auto& book : session.ABooks) {
+            if (!book) continue;
+            last = AddToRzCheckTree(*book, Tree, root, M ? 1 : 0, M);
+            last->SetImageIndex(ui::icons::AddressBook);
+        }
+        if (last) last->Expand(true);
+    } else if (F == 2) {
+        Tree->AddChild(
+            nullptr,
+            CountedText(QStringLiteral("Рассылки"), static_cast<int>(session.Mailings.size())),
+            &session);
+    }
+    ui::TreeNode* top =
+        Tree->topLevelItemCount() > 0
+            ? static_cast<ui::TreeNode*>(Tree->topLevelItem(Tree->topLevelItemCount() - 1))
+            : pN;
+    if (top) {
+        top->Expand();
+        Tree->SetSelected(top);
+    }
+    Tree->Click();
+    return top;
+}
+
+int UpdateInTree(TABook& book, ui::TreeView* LT) {
+    return UpdateChildren(book, book.Groups, LT, true);
+}
+
+int UpdateInTree(TGroup& group, ui::TreeView* LT) {
+    return UpdateChildren(group, group.SubGroups, LT, false);
+}
+
+void RefreshNodeTexts(ui::TreeView* Tree) {
+    if (!Tree) return;
+    // Pre-order walk without absolute-position lookups, so a refresh costs one pass.
+    std::vector<ui::TreeNode*> stack;
+    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i)
+        stack.push_back(static_cast<ui::TreeNode*>(Tree->topLevelItem(i)));
+    bool first = true;
+    while (!stack.empty()) {
+        ui::TreeNode* node = stack.back();
+        stack.pop_back();
+        if (!first) {
+            if (TABook* b = node->Data().As<TABook>())
+                node->SetText(contacts::NodeText(*b));
+            else if (TGroup* g = node->Data().As<TGroup>())
+                node->SetText(contacts::NodeText(*g));
+        }
+        first = false;
+        for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->Item(k));
+    }
 }
 
 }  // namespace presentation
