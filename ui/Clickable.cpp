@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "ui/ClickableAccessible.h"
+
 namespace ui {
 
 namespace {
@@ -62,7 +64,9 @@ private:
 }  // namespace
 
 void OnClick(QWidget* w, std::function<void()> action) {
-    if (w) new ClickWatcher(w, std::move(action));
+    if (!w) return;
+    new ClickWatcher(w, std::move(action));
+    MarkClickableForAccessibility(w);  // a button to screen readers
 }
 
 void OnHover(QWidget* w, std::function<void(bool)> hover) {

@@ -37,10 +37,20 @@ class E2E:
         self.desktop = desktop
         self.programs = []
 
-    def start_program(self, name="home"):
+    def start_program(self, name="home", wait_ready=True):
+        """Starts the program in a fresh program folder `name`."""
         program = vestrel_e2e.Program(self.bin_dir, self.workdir, name)
         self.programs.append(program)
-        return program.start()
+        return program.start(wait_ready)
+
+    def restart_program(self, previous, wait_ready=True):
+        """Starts the program again in the folder an earlier (ended) run left."""
+        name = os.path.basename(previous.home)
+        runs = sum(1 for p in self.programs if p.home == previous.home)
+        program = vestrel_e2e.Program(self.bin_dir, self.workdir, name, fresh=False,
+                                      run=runs + 1)
+        self.programs.append(program)
+        return program.start(wait_ready)
 
     def close(self):
         for program in self.programs:
@@ -91,6 +101,7 @@ def inside(args):
                         program.print_tree()
                     print("---- output of the program (%s) ----\n%s---- end ----"
                           % (program.log_path, program.output()), flush=True)
+                print(desktop.state(), flush=True)
                 desktop.screenshot(os.path.join(workdir, "failure.png"))
                 print("files of the run kept in %s" % workdir, flush=True)
                 return 1

@@ -14,6 +14,7 @@ compared with runs of blanks and line breaks taken as one blank and the ends tri
 
 import json
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -96,24 +97,7 @@ class Desktop:
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         os.environ["XDG_RUNTIME_DIR"] = runtime
-        # -displayfd: Xvfb picks a free display itself, so parallel runs never collide.
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Skip("Xvfb did not start")
-        self.display = ":" + number
-        os.environ["DISPLAY"] = self.display
-        # A new display occasionally refuses the first connections.
-        wait_until(lambda: subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL).returncode == 0,
-                   30, "the X display %s to answer" % self.display, 0.2)
+        self._start_xvfb()
         self.bus = subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
@@ -122,6 +106,34 @@ class Desktop:
         except Failure as e:
             raise Skip("no accessibility bus: %s" % e)
         log("desktop: display %s, accessibility bus up" % self.display)
+
+    def _start_xvfb(self):
+        """Xvfb on a display number of its own, drawn from 200..899 and taken with the X
+        server's lock file: a number in use makes Xvfb end at once and another is drawn.
+        (Xvfb -displayfd takes the lowest free number, which a display another run is just
+        closing can still hand over: the program then could not connect.)"""
+        self.xvfb_log = os.path.join(self.workdir, "xvfb.log")
+        numbers = random.sample(range(200, 900), 30)
+        for number in numbers:
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            display = ":%d" % number
+            with open(self.xvfb_log, "ab") as xvfb_log:
+                self.xvfb = subprocess.Popen(
+                    ["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                    stdout=xvfb_log, stderr=subprocess.STDOUT, start_new_session=True)
+            os.environ["DISPLAY"] = display
+            # A new display occasionally refuses the first connections: wait until it answers.
+            deadline = time.monotonic() + 30
+            while self.xvfb.poll() is None and time.monotonic() < deadline:
+                if subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    self.display = display
+                    return
+                time.sleep(0.2)
+            kill_group(self.xvfb)
+        raise Skip("Xvfb did not start on any of the displays %s (see %s)"
+                   % (numbers, self.xvfb_log))
 
     @staticmethod
     def _bus_answers():
@@ -133,6 +145,15 @@ class Desktop:
     def stop(self):
         kill_group(self.bus)
         kill_group(self.xvfb)
+
+    def state(self):
+        """A line on the display's health, for failure reports."""
+        alive = self.xvfb is not None and self.xvfb.poll() is None
+        answers = subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode == 0
+        return "display %s: Xvfb %s, %s" % (self.display, "running" if alive else "ended (%s)"
+                                             % self.xvfb.returncode,
+                                             "answers" if answers else "does not answer")
 
     def screenshot(self, path):
         if shutil.which("import"):
@@ -147,13 +168,14 @@ class Program:
 
     READY_LINE = "vestrel: main window ready"
 
-    def __init__(self, bin_dir, workdir, name="home"):
+    def __init__(self, bin_dir, workdir, name="home", fresh=True, run=1):
         self.bin_dir = bin_dir
         self.home = os.path.join(workdir, name)
-        self.log_path = os.path.join(workdir, name + ".log")
+        self.log_path = os.path.join(workdir, "%s-%d.log" % (name, run))
         self.process = None
         self.app = None
-        self._prepare_folder()
+        if fresh:
+            self._prepare_folder()
 
     # ------------------------------------------------------------ program folder and life
 
@@ -169,27 +191,36 @@ class Program:
     def session_file(self):
         return os.path.join(self.home, "Data", "Sessions", "last.vsx")
 
-    def start(self):
+    def start(self, wait_ready=True):
+        """Starts the program and finds it on the accessibility bus; with wait_ready, also
+        waits for the main window (the loader may ask for the start password first)."""
         env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "VESTREL_SERVICE_URL", "SESSION_MANAGER"):
             env.pop(name, None)
         env.update(VESTREL_HOME=self.home, VESTREL_NO_OPEN="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LC_ALL="C.UTF-8")
-        self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([os.path.join(self.bin_dir, "vestrel")], env=env,
-                                        stdout=self._log, stderr=subprocess.STDOUT)
-        log("program: pid %d, folder %s" % (self.process.pid, self.home))
-        try:
-            self.wait_output(self.READY_LINE, 120)
-        except Failure:
-            try:  # what the program shows instead (a message box?) goes into the report
-                self.app = self._find_application(10)
-            except Skip:
-                pass
-            raise
-        self.app = self._find_application(60)
+        for attempt in (1, 2):
+            self._log = open(self.log_path, "wb")
+            self.process = subprocess.Popen([os.path.join(self.bin_dir, "vestrel")], env=env,
+                                            stdout=self._log, stderr=subprocess.STDOUT)
+            log("program: pid %d, folder %s" % (self.process.pid, self.home))
+            try:
+                self.app = self._find_application(60)
+                break
+            except Failure:
+                self._log.close()
+                if attempt == 2 or "could not connect to display" not in self.output():
+                    raise
+                # The display refused the connection (seen once in tens of runs while other
+                # X servers came and went): the program did nothing yet, start it again.
+                log("program: the display refused it; starting it again:\n" + self.output())
+        if wait_ready:
+            self.wait_ready()
         return self
+
+    def wait_ready(self):
+        self.wait_output(self.READY_LINE, 120)
 
     def output(self):
         try:
@@ -207,6 +238,8 @@ class Program:
         wait_until(seen, timeout, "the program to print %r" % line, 0.2)
 
     def _find_application(self, timeout):
+        """The program's application object; a program that never shows up there (while it
+        runs) means the bridge does not work here: the run is skipped with that reason."""
         import pyatspi
         from gi.repository import Atspi
 
@@ -215,6 +248,8 @@ class Program:
         Atspi.Accessible.set_cache_mask(desktop, Atspi.Cache.NONE)
 
         def application():
+            if self.process.poll() is not None:
+                return "ended"
             for i in range(desktop.childCount):
                 child = desktop.getChildAtIndex(i)
                 if child is not None and child.name == "Vestrel":
@@ -226,6 +261,9 @@ class Program:
         except Failure as e:
             raise Skip("the accessibility bridge did not publish the program (%s); the "
                        "program itself started" % e)
+        if app == "ended":
+            raise Failure("the program ended (exit %s) before it showed a window"
+                          % self.process.returncode)
         Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
         log("program: on the accessibility bus")
         return app
@@ -362,11 +400,14 @@ class Program:
         self.xdotool("click", 1)
         time.sleep(0.2)
 
-    def type_text(self, text, into=None):
-        """Types with the keyboard. Without a window manager keys go to the window under the
-        pointer, so the pointer is moved onto `into` (clicked, for the focus) first."""
+    def type_text(self, text, into=None, replace=False):
+        """Types with the keyboard (Cyrillic too). Without a window manager keys go to the
+        window under the pointer, so the pointer is moved onto `into` (clicked, for the focus)
+        first; replace=True first selects and deletes what the field holds."""
         if into is not None:
             self.click(into)
+        if replace:
+            self.key("ctrl+a", "BackSpace")
         self.xdotool("type", "--delay", 40, text)
         time.sleep(0.2)
 

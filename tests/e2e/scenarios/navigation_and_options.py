@@ -18,7 +18,7 @@ SECTIONS = [
 
 def open_section(program, label, page_title):
     """Clicks the navigation label and waits for its page; returns the page."""
-    nav = program.find("label", label, program.main_window())
+    nav = program.find("push button", label, program.main_window())
     program.click(nav)
     page = program.find("filler", page_title, program.main_window())
     log("section %r open" % page_title)
