@@ -1,0 +1,269 @@
+#include "ui/ListTools.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include "contacts/ListSearch.h"
+#include "ui/DelphiColor.h"
+#include "ui/IconList.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Shell.h"
+
+namespace ui {
+
+namespace {
+
+const QString kFilterHint = QStringLiteral("Отфильтровать (наложить фильтр)");
+const QString kUnfilterHint = QStringLiteral("Снять фильтр");
+
+bool NumberedList(const ReportList* LV) { return LV->objectName() == u"RzListView1"; }
+
+// Shows a progress panel through the shell for the lifetime of the object.
+class Progress {
+public:
+    Progress(Shell* shell, const QString& caption)
+        : shell_(shell), panel_(shell ? shell->CreateProgressPanel(caption) : nullptr) {}
+    ~Progress() {
+        if (shell_) shell_->FreeProgressPanel(panel_);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    Shell* shell_;
+    ProgressPanel* panel_;
+};
+
+}  // namespace
+
+int FindText(ReportList* LV, QList<int>& tmFR, const QString& FS) {
+    if (!LV) return 0;
+    LV->ClearSelection();
+    const ReportListModel& model = LV->Model();
+    tmFR = contacts::FindMatches(contacts::ParseSearch(FS), model.Count(),
+                                 [&](int i, const QString*& caption, const QStringList*& subItems) {
+                                     const ReportListModel::Row& row = model.At(i);
+                                     caption = &row.caption;
+                                     subItems = &row.subItems;
+                                 });
+    if (!tmFR.isEmpty()) {
+        LV->SetItemIndex(tmFR.first());
+        LV->setFocus();
+    }
+    return static_cast<int>(tmFR.size());
+}
+
+int SortedColumn(const ReportList* LV) {
+    for (int c = 0; c < LV->ColumnCount(); ++c)
+        if (LV->ColumnCaption(c).contains(u'*')) return c;
+    return -1;
+}
+
+void NumberRows(ReportList* LV) {
+    if (!LV) return;
+    ReportListModel& model = LV->Model();
+    for (int i = 0; i < model.Count(); ++i) model.SetSubItem(i, 1, QString::number(i + 1));
+}
+
+int SortList(ReportList* LV, int N, Shell* shell) {
+    if (!LV || N < 0) return 0;
+    Progress progress(shell, QStringLiteral("Сортировка списка ..."));
+    ReportListModel& model = LV->Model();
+    const bool keepsSecond =
+        LV->objectName() != u"RzListView1" && LV->objectName() != u"RzListView3";
+    const int n = model.Count();
+
+    // The rows as they are read: caption, object, sub-item 0, icon and maybe sub-item 1.
+    std::vector<ReportListModel::Row> rows(static_cast<std::size_t>(n));
+    QStringList keys;
+    keys.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const ReportListModel::Row& from = model.At(i);
+        ReportListModel::Row& row = rows[static_cast<std::size_t>(i)];
+        row.caption = from.caption;
+        row.data = from.data;
+        row.imageIndex = from.imageIndex;
+        const qsizetype kept = std::min<qsizetype>(from.subItems.size(), keepsSecond ? 2 : 1);
+        row.subItems = from.subItems.mid(0, kept);
+        const QString sub0 = from.subItems.value(0);
+        const QString sub1 = keepsSecond ? from.subItems.value(1) : QString();
+        keys << contacts::SortKey(N, row.caption, sub0, row.imageIndex, sub1);
+    }
+    std::vector<int> order;
+    if (N == 2 && !keepsSecond) {
+        order.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+    } else {
+        order = contacts::SortOrder(keys);
+    }
+
+    model.BeginUpdate();
+    model.Clear();
+    for (int i : order) model.Append(std::move(rows[static_cast<std::size_t>(i)]));
+    model.SetColumns(contacts::MarkSortedColumn(model.Columns(), N));
+    if (NumberedList(LV)) NumberRows(LV);
+    model.EndUpdate();
+    return 0;
+}
+
+// --- SearchBar ---
+
+SearchBar::SearchBar(ReportList* list, const SearchBarNames& names, const QString& placeholder,
+                     Shell* shell, QWidget* parent)
+    : QWidget(parent), list_(list), shell_(shell) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+
+    edit_ = new QLineEdit(placeholder, this);
+    edit_->setObjectName(QString::fromLatin1(names.edit));
+    edit_->setAccessibleName(placeholder);
+    edit_->setMinimumWidth(140);
+    edit_->installEventFilter(this);
+    row->addWidget(edit_, 1);
+
+    auto button = [&](const char* name, const QIcon& icon, const QString& hint) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(icon);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setAutoRaise(true);
+        row->addWidget(b);
+        return b;
+    };
+    const IconList& il1 = IconList::Shared();
+    filter_ = button(names.filter, il1.Icon(icons::Filter), kFilterHint);
+    filter_->setCheckable(true);
+    find_ = button(names.find,
+                   QIcon::fromTheme(QStringLiteral("edit-find"),
+                                    style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                   QStringLiteral("Найти"));
+    next_ = button(names.next, style()->standardIcon(QStyle::SP_ArrowDown),
+                   QStringLiteral("Следующее совпадение"));
+    previous_ = button(names.previous, style()->standardIcon(QStyle::SP_ArrowUp),
+                       QStringLiteral("Предыдущее совпадение"));
+    DisableMatchButtons();
+
+    connect(edit_, &QLineEdit::textChanged, this, [this] { BoxChange(); });
+    connect(edit_, &QLineEdit::returnPressed, this, [this] { Find(); });
+    connect(find_, &QToolButton::clicked, this, [this] { Find(); });
+    connect(next_, &QToolButton::clicked, this, [this] { Next(); });
+    connect(previous_, &QToolButton::clicked, this, [this] { Previous(); });
+    connect(filter_, &QToolButton::clicked, this, [this] { FilterClick(); });
+
+    // Positions of a search mean nothing once rows were added, removed or reordered.
+    ReportListModel* model = &list_->Model();
+    auto forget = [this] { matches_.clear(); };
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+    connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+}
+
+bool SearchBar::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edit_ && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        BoxClick();
+    return QWidget::eventFilter(watched, e);
+}
+
+void SearchBar::BoxClick() { edit_->clear(); }
+
+void SearchBar::BoxChange() {
+    const bool any = !edit_->text().trimmed().isEmpty();
+    ColourBox(QColor(Qt::white), any ? FromTColor(0x000E9A0E) : FromTColor(0x00800000));
+}
+
+void SearchBar::ColourBox(const QColor& background, const QColor& text) {
+    background_ = background;
+    text_ = text;
+    edit_->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; "
+                                        "border: 1px solid %2; padding: 1px; }")
+                             .arg(background.name(), text.name()));
+}
+
+int SearchBar::Search() {
+    const int count = FindText(list_, matches_, edit_->text());
+    ColourBox(count > 0 ? FromTColor(0x00C6FFC6) : FromTColor(0x00D9D9FF),
+              text_.isValid() ? text_ : FromTColor(0x000E9A0E));
+    return count;
+}
+
+int SearchBar::Message(const QString& text) {
+    return shell_ ? shell_->MMessageBox(0, 0, text) : MessageBox::Show(window(), text, 0, 0);
+}
+
+void SearchBar::Find() {
+    if (edit_->text().trimmed().isEmpty()) return;
+    const int count = Search();
+    next_->setEnabled(count > 0);
+    previous_->setEnabled(count > 0);
+    Message(QStringLiteral("0=Найдено записей: ") + QString::number(count));
+    list_->setFocus();
+}
+
+void SearchBar::GoTo(int matchIndex) {
+    if (matchIndex < 0 || matchIndex >= matches_.size()) return;
+    list_->SetItemIndex(matches_[matchIndex]);
+    list_->setFocus();
+}
+
+void SearchBar::Next() { GoTo(contacts::GetNearestIndex(matches_, list_->currentIndex().row())); }
+
+void SearchBar::Previous() {
+    GoTo(contacts::GetNearestIndex1(matches_, list_->currentIndex().row()));
+}
+
+void SearchBar::DisableMatchButtons() {
+    next_->setEnabled(false);
+    previous_->setEnabled(false);
+}
+
+void SearchBar::SetFilterLook(bool down) {
+    filter_->setIcon(IconList::Shared().Icon(down ? icons::FilterOff : icons::Filter));
+    filter_->setToolTip(down ? kUnfilterHint : kFilterHint);
+    filter_->setAccessibleName(down ? kUnfilterHint : kFilterHint);
+}
+
+void SearchBar::ResetFilter() {
+    filter_->setChecked(false);
+    SetFilterLook(false);
+    DisableMatchButtons();
+    ColourBox(QColor(Qt::white), text_.isValid() ? text_ : FromTColor(0x00800000));
+}
+
+void SearchBar::FilterClick() {
+    DisableMatchButtons();
+    const bool down = filter_->isChecked();
+    SetFilterLook(down);
+    if (down) {
+        Progress progress(shell_, QStringLiteral("Фильтрация списка ..."));
+        // Without a search text the filter keeps the rows of the list's last search, when the
+        // list has not changed since; with no such search every row stays.
+        if (!edit_->text().trimmed().isEmpty()) Search();
+        const bool haveMatches = !edit_->text().trimmed().isEmpty() || !matches_.isEmpty();
+        if (haveMatches) {
+            const QList<int> keep = matches_;
+            QList<int> drop;
+            drop.reserve(list_->Items().Count() - keep.size());
+            qsizetype k = 0;
+            for (int i = 0; i < list_->Items().Count(); ++i) {
+                if (k < keep.size() && keep[k] == i)
+                    ++k;
+                else
+                    drop.append(i);
+            }
+            list_->setUpdatesEnabled(false);
+            list_->Items().Delete(drop);
+            list_->setUpdatesEnabled(true);
+        }
+    } else {
+        Progress progress(shell_, QStringLiteral("Загрузка данных ..."));
+        if (reload_) reload_();
+    }
+    if (afterFilter_) afterFilter_();
+}
+
+}  // namespace ui

@@ -1,0 +1,118 @@
+#pragma once
+// The list tools of every report-style list that shows contacts or messages: a search box
+// with find, next-match and previous-match buttons, a filter that keeps only the matching
+// rows, and sorting by a column. The rules (search modes ">5", "5<", "<5", plain text; sort
+// direction and order) are contacts/ListSearch.h; this is the widget side. Main thread only.
+//
+// A list whose objectName is "RzListView1" keeps each row's 1-based position in sub-item 1
+// (a value without a column of its own, found by searches).
+#include <QLineEdit>
+#include <QList>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+#include "ui/ReportList.h"
+
+namespace ui {
+
+class Shell;
+
+// Searches LV for FS: clears the selection, puts the matching rows' positions (ascending) in
+// tmFR and, when there is a match, selects the first one, makes it current and visible and
+// gives the list the focus. Returns the number of matches.
+int FindText(ReportList* LV, QList<int>& tmFR, const QString& FS);
+
+// Sorts LV by column N (0 caption, 1 sub-item 0 and icon, 2 sub-item 1; nothing for N < 0):
+// descending when the first row's key is not above the last row's, else ascending, equal keys
+// in their order. Rows are rebuilt from caption, object, sub-item 0, icon and (except in
+// RzListView1 and RzListView3) sub-item 1; check marks and further sub-items are dropped. The
+// sorted column's caption gets the "*" sort mark, the others lose theirs. In RzListView1 the
+// rows are numbered again. With a shell the progress panel "Сортировка списка ..." shows
+// meanwhile. Returns 0.
+int SortList(ReportList* LV, int N, Shell* shell = nullptr);
+
+// The column whose caption carries the sort mark "*", or -1.
+int SortedColumn(const ReportList* LV);
+
+// Sets sub-item 1 of every row to its 1-based position (added when the row has one).
+void NumberRows(ReportList* LV);
+
+// The objectNames of a search row's controls.
+struct SearchBarNames {
+    const char* edit;      // "RzEdit3"
+    const char* find;      // "RzBitBtn1"
+    const char* next;      // "RzBitBtn5"
+    const char* previous;  // "RzBitBtn4"
+    const char* filter;    // "RzBitBtn2"
+};
+
+// The search row of a list: search box, filter toggle, find, next and previous match.
+class SearchBar : public QWidget {
+    Q_OBJECT
+public:
+    // `placeholder` is the box's initial text ("поиск контактов"). Messages and progress
+    // panels go through `shell` (without one: the message box over this window, no panel).
+    SearchBar(ReportList* list, const SearchBarNames& names, const QString& placeholder,
+              Shell* shell, QWidget* parent = nullptr);
+
+    QLineEdit* SearchBox() const { return edit_; }
+    QToolButton* FindButton() const { return find_; }
+    QToolButton* NextButton() const { return next_; }
+    QToolButton* PreviousButton() const { return previous_; }
+    QToolButton* FilterButton() const { return filter_; }
+    ReportList* List() const { return list_; }
+
+    // Filter off: refill the list (and sort it again when a column carries the sort mark).
+    void SetReload(std::function<void()> reload) { reload_ = std::move(reload); }
+    // After the filter went on or off (the page sets its row counter caption).
+    void SetAfterFilter(std::function<void()> after) { afterFilter_ = std::move(after); }
+
+    // The positions found by the last search of this list; empty once the list changed.
+    const QList<int>& Matches() const { return matches_; }
+    bool FilterOn() const { return filter_->isChecked(); }
+
+    // --- handlers ---
+    // A click in the box empties it.
+    void BoxClick();
+    // Typing: window-coloured box, frame and text green with text, navy without.
+    void BoxChange();
+    // Find (also Enter in the box): with a non-empty trimmed text, searches, enables the match
+    // buttons and colours the box light green, or disables them and colours it light red when
+    // nothing matched, tells "Найдено записей: " + count and gives the list the focus.
+    void Find();
+    void Next();
+    void Previous();
+    // The filter button was pressed (its new state is FilterOn()).
+    void FilterClick();
+    // Filter up without reloading (another book or group is shown): icon 59, its hint, match
+    // buttons disabled, box background white.
+    void ResetFilter();
+    void DisableMatchButtons();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    int Search();
+    void ColourBox(const QColor& background, const QColor& text);
+    void SetFilterLook(bool down);
+    void GoTo(int matchIndex);
+    int Message(const QString& text);
+
+    ReportList* list_;
+    Shell* shell_;
+    QLineEdit* edit_ = nullptr;
+    QToolButton* filter_ = nullptr;
+    QToolButton* find_ = nullptr;
+    QToolButton* next_ = nullptr;
+    QToolButton* previous_ = nullptr;
+    QList<int> matches_;
+    QColor background_;
+    QColor text_;
+    std::function<void()> reload_;
+    std::function<void()> afterFilter_;
+};
+
+}  // namespace ui
