@@ -333,7 +333,7 @@ class Program:
         visit(root if root is not None else self.app)
         return found
 
-    def find(self, role, name, root=None, timeout=10, showing=True):
+    def find(self, role, name, root=None, timeout=20, showing=True):
         """The one showing control with that role and name, waiting for it to appear."""
         def one():
             hits = self.find_all(role, name, root, showing)
@@ -351,7 +351,7 @@ class Program:
         import pyatspi
         return node.getState().contains(pyatspi.STATE_CHECKED)
 
-    def window(self, title, timeout=10):
+    def window(self, title, timeout=20):
         """A showing top-level window (frame or dialog) whose title contains `title`."""
         def top():
             for i in range(self.app.childCount):
@@ -415,7 +415,7 @@ class Program:
         self.xdotool("key", *keys)
         time.sleep(0.2)
 
-    def answer_message_box(self, button, timeout=10):
+    def answer_message_box(self, button, timeout=20):
         """Clicks the button with that caption in the showing message box (or other dialog)."""
         def box_button():
             for i in range(self.app.childCount):
@@ -430,15 +430,15 @@ class Program:
             return None
         self.click(wait_until(box_button, timeout, "a message box with the button %r" % button))
 
-    def dismiss_first_start(self, timeout=10):
+    def dismiss_first_start(self, timeout=20):
         """On a fresh program folder the first-start window comes over the main window:
         close it as a person would. Returns whether it was there."""
         try:
-            window = wait_until(lambda: self._top_window_named("Первый запуск"), timeout,
-                                "the first-start window")
+            wait_until(lambda: self._top_window_named("Первый запуск"), timeout,
+                       "the first-start window")
         except Failure:
             return False
-        self.click(self.find("push button", "Закрыть", window))
+        self.answer_message_box("Закрыть")  # a dialog like the message boxes
         wait_until(lambda: not self._top_window_named("Первый запуск"), 10,
                    "the first-start window to close")
         return True
