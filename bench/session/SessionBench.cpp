@@ -4,6 +4,10 @@
 //   session_bench generate FILE   writes the session file
 //   session_bench load FILE       times TSession::LoadFromXML
 //   session_bench save FILE       generates the session again and times TSession::Save
+//   session_bench periodic FILE   generates the session again and times five periodic saves
+//                                 (SessionSaver): the main thread's part (the snapshot and the
+//                                 start of the worker, snapshot_ms alone beside it) and the
+//                                 worker's part (sort, encode, write), each as min/median/max
 //
 // Each prints "name=value" lines, peak resident memory included (one phase per process, so
 // the figure belongs to that phase). scripts/bench-session runs the three and xmllint.
@@ -12,8 +16,12 @@
 #include <QFileInfo>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "app/SessionSaver.h"
+#include "model/SessionSnapshot.h"
 #include "model/TSession.h"
 #include "tools/vestrel-cli/commands/DemoData.h"
 
@@ -66,13 +74,56 @@ int SaveTo(TSession& s, const QString& file, qint64* ms) {
     return r;
 }
 
+void PrintSpread(const char* name, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s_min=%.1f\n%s_median=%.1f\n%s_max=%.1f\n", name, ms.front(), name,
+                ms[ms.size() / 2], name, ms.back());
+}
+
+// Periodic saves as the window runs them: the main thread waits in StartPeriodicSave (the
+// snapshot and the start of the worker); the rest, up to the hand-over of the result on the
+// main thread (a few microseconds there), is the worker's.
+int Periodic(TSession& s, const QString& file) {
+    const QFileInfo out(file);
+    s.SetSessionsFolder(out.absolutePath());
+    std::vector<double> mainMs, snapshotMs, workerMs;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<TSession> snapshot = sessionfile::TakeSnapshot(s);
+        snapshotMs.push_back(t.nsecsElapsed() / 1e6);
+        snapshot.reset();
+
+        SessionSaver saver(s);
+        saver.SetLoaded(true);
+        int result = -1;
+        double handedOverMs = 0;
+        QObject::connect(&saver, &SessionSaver::periodicSaveFinished, [&](int r) {
+            result = r;
+            handedOverMs = t.nsecsElapsed() / 1e6;
+        });
+        t.restart();
+        if (!saver.StartPeriodicSave()) return 1;
+        const double startMs = t.nsecsElapsed() / 1e6;
+        while (saver.PeriodicSaveRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (result != 0) return 1;
+        mainMs.push_back(startMs);
+        workerMs.push_back(handedOverMs - startMs);
+    }
+    PrintSpread("periodic_main_thread_ms", mainMs);
+    PrintSpread("periodic_snapshot_ms", snapshotMs);
+    PrintSpread("periodic_worker_ms", workerMs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: session_bench generate|load|save FILE\n");
+        std::fprintf(stderr, "usage: session_bench generate|load|save|periodic FILE\n");
         return 2;
     }
     const QString& mode = args[0];
@@ -80,11 +131,15 @@ int main(int argc, char** argv) {
     TSession s;
     s.OnError = [](const QString& e) { std::fprintf(stderr, "error: %s\n", qPrintable(e)); };
     qint64 ms = 0;
-    if (mode == QLatin1String("generate") || mode == QLatin1String("save")) {
+    if (mode == QLatin1String("periodic")) {
+        demo::Fill(s, BenchSize());
+        if (Periodic(s, file) != 0) return 1;
+        PrintShape(s);
+    } else if (mode == QLatin1String("generate") || mode == QLatin1String("save")) {
         demo::Fill(s, BenchSize());
         if (SaveTo(s, file, &ms) != 0) return 1;
         if (mode == QLatin1String("save")) {
-            // The first save sorted the lists; time a save of the settled session too.
+            // A second save of the same session (warm allocator and caches).
             qint64 again = 0;
             if (SaveTo(s, file, &again) != 0) return 1;
             std::printf("save_ms=%lld\nsave_again_ms=%lld\n", ms, again);

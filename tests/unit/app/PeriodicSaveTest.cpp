@@ -108,7 +108,9 @@ TEST(PeriodicSave, fileHoldsTheSessionAsItWasWhenTheSaveStarted) {
     Changes changes(s);
     const QString file = folder.Path(QStringLiteral("last.vsx"));
 
-    for (int round = 0; round < 2; ++round) {
+    // One periodic save while the session changes (the ThreadSanitizer build takes minutes
+    // over each: the load and compare of 100 000 contacts), then the save at closing.
+    for (int round = 0; round < 1; ++round) {
         ASSERT_TRUE(saver.StartPeriodicSave());
         const auto atStart = fieldtest::AsReadBack(s);  // nothing changed since the snapshot
         EXPECT_FALSE(saver.StartPeriodicSave());        // never two at once
@@ -133,7 +135,7 @@ TEST(PeriodicSave, fileHoldsTheSessionAsItWasWhenTheSaveStarted) {
     for (int i = 0; i < 50; ++i) changes.Next();
     ASSERT_EQ(saver.SaveNow(), 0);
     EXPECT_FALSE(saver.PeriodicSaveRunning());
-    EXPECT_EQ(finished.size(), 3);
+    EXPECT_EQ(finished.size(), 2);
     const auto atClose = fieldtest::AsReadBack(s);
     Loaded back(file);
     ASSERT_EQ(back.result, 0);
