@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "contacts/forms/TIgnorListForm.h"
 #include "model/StartPassword.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
@@ -202,13 +203,24 @@ QWidget* SettingsPage::BuildContactsSheet() {
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("TabSheet16"));
     auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(
-        Group(QStringLiteral("RzGroupBox8"), QStringLiteral(" Черный список контактов: "), sheet));
+    auto* blacklist =
+        Group(QStringLiteral("RzGroupBox8"), QStringLiteral(" Черный список контактов: "), sheet);
+    auto* blacklistLayout = new QHBoxLayout(blacklist);
+    auto* blacklistButton = new QPushButton(QStringLiteral("Черный список"), blacklist);
+    blacklistButton->setObjectName(QStringLiteral("RzButton35"));
+    blacklistButton->setToolTip(
+        QStringLiteral("Указать контакты для черного списка (игнор-листа) контактов"));
+    connect(blacklistButton, &QPushButton::clicked, this, [this] { RzButton35Click(); });
+    blacklistLayout->addWidget(blacklistButton);
+    blacklistLayout->addStretch(1);
+    layout->addWidget(blacklist);
     layout->addWidget(Group(QStringLiteral("RzGroupBox9"),
                             QStringLiteral(" Автоматическое резервирование: "), sheet));
     layout->addStretch(1);
     return sheet;
 }
+
+void SettingsPage::RzButton35Click() { TIgnorListForm::Open(session_, shell_, shell_.Window()); }
 
 void SettingsPage::RzTabSheet1Show() {
     askPassword_->setChecked(false);

@@ -54,6 +54,8 @@ public:
     // boxes, then the shell's interfaceOptionsChanged.
     void RzCheckBox2Click();
     void RzCheckBox3Click();
+    // "Черный список": the blacklist window, modal.
+    void RzButton35Click();
 
 private:
     void ShowInterfaceOptions();

@@ -1,0 +1,340 @@
+// The book, group and contact dialogs driven through their controls, and the blacklist window.
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include "account/forms/SettingsPage.h"
+#include "contacts/forms/TAABForm.h"
+#include "contacts/forms/TACForm.h"
+#include "contacts/forms/TAGForm.h"
+#include "contacts/forms/TIgnorListForm.h"
+#include "model/DateTime.h"
+#include "model/TSession.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Shell.h"
+#include "ui/TreeView.h"
+
+namespace {
+
+// Records the messages; panels go over a window of its own.
+class FakeShell : public ui::Shell {
+public:
+    QStringList messages;
+    int MMessageBox(int, int, const QString& Txt) override {
+        messages << Txt;
+        return 0;
+    }
+    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
+        auto* p = new ui::ProgressPanel(&window_);
+        p->SetCaption(s);
+        return p;
+    }
+    void FreeProgressPanel(ui::ProgressPanel* panel) override { delete panel; }
+    void SetStatusText(const QString&) override {}
+    void OpenSection(int) override {}
+    void RefreshBalance() override {}
+    ui::ShellEvents& Events() override { return events_; }
+    QWidget* Window() override { return &window_; }
+
+private:
+    ui::ShellEvents events_;
+    QWidget window_;
+};
+
+ContactPtr Contact(const QString& phon, const QString& lname = {}, int status1 = 0) {
+    auto c = std::make_shared<TContact>();
+    c->Phon = phon;
+    c->LName = lname;
+    c->Status1 = status1;
+    return c;
+}
+
+TABook* AddBook(TSession& s, const QString& name) {
+    s.ABooks.push_back(std::make_unique<TABook>());
+    s.ABooks.back()->Name = name;
+    return s.ABooks.back().get();
+}
+
+// The colour a field's style sheet gives its text.
+QString ColourOf(QWidget* w) {
+    const QString css = w->styleSheet();
+    const int at = css.indexOf(QLatin1String("color: "));
+    return at < 0 ? QString() : css.mid(at + 7, 7).toLower();
+}
+
+// Types the text as key presses (QTest::keyClicks takes Latin-1 only).
+void Type(QWidget* w, const QString& text) {
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void ShowAndWait(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+}  // namespace
+
+class ContactFormsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void numberFieldKeepsDigitsAndColours() {
+        TSession s;
+        FakeShell shell;
+        TACForm f(s, shell);
+        f.A1 = AddBook(s, "A");
+        ShowAndWait(f);
+        QCOMPARE(f.windowTitle(), QString("Создание нового контакта"));
+        QCOMPARE(f.accessibleName(), f.windowTitle());
+        QCOMPARE(f.RzEdit2->text(), QString("7"));
+        QVERIFY(!f.RzEdit2->isEnabled());
+        // Pasting goes through the field's length limit, as the user's paste does.
+        f.RzEdit1->insert(QStringLiteral("8 (900) 123-45-67"));
+        QCOMPARE(f.RzEdit1->text(), QString("890012"));
+        QCOMPARE(f.RzLabel9->text(), QString("7"));
+        QCOMPARE(ColourOf(f.RzEdit1), QString("#ff0000"));
+        QCOMPARE(ColourOf(f.RzLabel9), QString("#ff0000"));
+        f.RzEdit1->clear();
+        Type(f.RzEdit1, "9001234567");
+        QCOMPARE(f.RzLabel9->text(), QString("11"));
+        QCOMPARE(ColourOf(f.RzEdit1), QString("#008000"));
+        f.RzEdit1->setText("3952123456");
+        QCOMPARE(ColourOf(f.RzEdit1), QString("#ff8040"));
+    }
+
+    void newContactSavedWithPrefixAndToday() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        ui::ReportList list;
+        TACForm f(s, shell);
+        f.A1 = a;
+        f.List = &list;
+        ShowAndWait(f);
+        Type(f.RzEdit1, "900123456");
+        QTest::keyClick(f.RzEdit1, Qt::Key_Return);  // Enter acts as "Готово"
+        QCOMPARE(shell.messages, QStringList{"0=Номер телефона должен быть не короче 11 цифр"});
+        QVERIFY(f.isVisible());
+        QVERIFY(a->Contacts.empty());
+        Type(f.RzEdit1, "7");
+        Type(f.RzEdit6, "Ива%нов");
+        QCOMPARE(f.RzEdit6->text(), QString("Иванов"));
+        Type(f.RzEdit3, "ив@mail.ru");
+        QCOMPARE(f.RzEdit3->text(), QString("@mail.ru"));
+        f.RzButton1->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(a->Contacts.size(), std::size_t(1));
+        const TContact& c = *a->Contacts[0];
+        QCOMPARE(c.Phon, QString("+79001234567"));
+        QCOMPARE(c.LName, QString("Иванов"));
+        QCOMPARE(c.BDate, datetime::Date());
+        QCOMPARE(list.Items().Count(), 1);
+        QCOMPARE(list.ItemIndex(), 0);
+        QCOMPARE(list.Items()[0].Caption(), QString("+79001234567"));
+    }
+
+    void otherFieldsToggleAndEscape() {
+        TSession s;
+        FakeShell shell;
+        TACForm f(s, shell);
+        f.A1 = AddBook(s, "A");
+        ShowAndWait(f);
+        QVERIFY(!f.RzGroupBox2->isVisible());
+        QTest::mouseClick(f.RzLabel1, Qt::LeftButton);
+        QCOMPARE(f.RzLabel1->text(), QString("Другие поля: скрыть -"));
+        QVERIFY(f.RzGroupBox2->isVisible());
+        QVERIFY(f.RzDateTimeEdit1->isVisible());
+        QCOMPARE(f.height(), 430);
+        Type(f.RzMemo2, "50% скидка");
+        QCOMPARE(f.RzMemo2->toPlainText(), QString("50 скидка"));
+        QTest::mouseClick(f.RzLabel1, Qt::LeftButton);
+        QCOMPARE(f.RzLabel1->text(), QString("Другие поля: показать +"));
+        QCOMPARE(f.height(), 315);
+        QTest::keyClick(f.RzEdit4, Qt::Key_Escape);
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QVERIFY(f.A1->Contacts.empty());
+    }
+
+    void editRefusesAnotherContactsNumberAndCascades() {
+        TSession s;
+        FakeShell shell;
+        QSignalSpy mailings(&shell.Events(), &ui::ShellEvents::mailingsChanged);
+        TABook* a = AddBook(s, "A");
+        TABook* b = AddBook(s, "B");
+        auto c = Contact("+79001111111", "Петров");
+        a->Contacts = {c, Contact("+79002222222")};
+        auto copy = Contact("+79001111111", "Петров");
+        b->Contacts.push_back(copy);
+        ui::ReportList list;
+        list.Items().Add(c->Phon, {"Петров"}, 40, ui::Attached(c.get()));
+        TACForm f(s, shell);
+        f.A1 = a;
+        f.C1 = c;
+        f.List = &list;
+        f.SetTag(0);
+        ShowAndWait(f);
+        QCOMPARE(f.windowTitle(), QString("Редактирование контакта"));
+        QCOMPARE(f.RzEdit1->text(), QString("9001111111"));
+        f.RzEdit1->setText("9002222222");
+        f.RzButton1->click();
+        QCOMPARE(shell.messages.value(0),
+                 QString("0=Контакт с таким номером телефона уже существует"));
+        QVERIFY(f.isVisible());
+        f.RzEdit1->setText("9001111111");
+        f.RzEdit6->setText("Сидоров");
+        f.RzButton1->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(copy->LName, QString("Сидоров"));
+        QCOMPARE(list.Items()[0].SubItem(0), QString("Сидоров"));
+        QCOMPARE(mailings.count(), 1);
+    }
+
+    void firstProposedBookNameAndRenameRefused() {
+        TSession s;
+        FakeShell shell;
+        ui::TreeView tree;
+        {
+            TAABForm f(s, shell);
+            f.Tree = &tree;
+            ShowAndWait(f);
+            QCOMPARE(f.windowTitle(), QString("Создание новой адресной книги"));
+            QCOMPARE(f.RzLabel1->text(), QString("Создание адресной книги"));
+            // The "c" of the proposed name is a Latin letter.
+            QCOMPARE(f.RzEdit1->text(), QString("Новая адре") + QChar(u'c') + "ная книга 0");
+            f.RzButton1->click();
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(s.ABooks.size(), std::size_t(1));
+        QCOMPARE(tree.Count(), 2);  // the root and the new book
+        TABook* second = AddBook(s, "Поставщики");
+        TAABForm f(s, shell);
+        f.A1 = second;
+        f.SetTag(1);
+        ShowAndWait(f);
+        QCOMPARE(f.RzLabel2->text(), QString("Измените имя или описание адресной книги."));
+        f.RzEdit1->setText(s.ABooks[0]->Name);
+        f.RzButton1->click();
+        QCOMPARE(shell.messages, QStringList{"0=Адресная книга с таким именем уже существует"});
+        QVERIFY(f.isVisible());
+        QCOMPARE(second->Name, QString("Поставщики"));
+        f.RzEdit1->clear();
+        QCOMPARE(ColourOf(f.RzEdit1), QString("#ff0000"));
+        f.RzEdit1->setText(" Поставщики ");  // its own name
+        f.RzButton1->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+    }
+
+    void groupNamesUniquePerParent() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        a->Groups.push_back(std::make_unique<TGroup>());
+        a->Groups[0]->Name = "Новая группа 1";
+        TAGForm f(s, shell);
+        f.A1 = a;
+        ShowAndWait(f);
+        QCOMPARE(f.RzEdit1->text(), QString("Новая группа 1"));
+        f.RzButton1->click();
+        QCOMPARE(shell.messages, QStringList{"255=Группа с таким именем уже существует"});
+        f.RzEdit1->setText("Друзья");
+        f.RzButton1->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(a->Groups.size(), std::size_t(2));
+        QCOMPARE(a->Groups[1]->Name, QString("Друзья"));
+    }
+
+    void newContactWithBlacklistedNumberStartsBlacklisted() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        TABook* b = AddBook(s, "B");
+        a->Contacts.push_back(Contact("+79001234567", "", 1));
+        TACForm f(s, shell);
+        f.A1 = b;
+        ShowAndWait(f);
+        Type(f.RzEdit1, "9001234567");
+        f.RzButton1->click();
+        QCOMPARE(b->Contacts.size(), std::size_t(1));
+        QCOMPARE(b->Contacts[0]->Status1, 1);
+    }
+
+    void blacklistListsPhoneOnceAndDoneReachesEveryCopy() {
+        TSession s;
+        FakeShell shell;
+        QSignalSpy contacts(&shell.Events(), &ui::ShellEvents::contactsChanged);
+        TABook* a = AddBook(s, "A");
+        TABook* b = AddBook(s, "B");
+        auto first = Contact("+79001234567", "Иванов");
+        a->Contacts = {first, Contact("+79005555555", "", 1)};
+        auto second = Contact("+79001234567", "Иванов");
+        b->Groups.push_back(std::make_unique<TGroup>());
+        b->Groups[0]->Contacts.push_back(second);
+        s.Mailings.push_back(std::make_unique<TMailing>());
+        auto recipient = Contact("+79001234567");
+        s.Mailings[0]->Contacts.push_back(recipient);
+
+        TIgnorListForm w(s, shell);
+        ShowAndWait(w);
+        QCOMPARE(w.RzListView1->Items().Count(), 2);
+        QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [2/1]: "));
+        const int row = w.RzListView1->Items().IndexOfCaption("+79001234567");
+        QVERIFY(row >= 0);
+        QVERIFY(!w.RzListView1->Items()[row].Checked());
+        w.RzButton9->click();  // invert: the listed phone on, the blacklisted one off
+        QCOMPARE(w.Tag(), 1);
+        w.RzButton9->click();
+        w.RzButton9->click();
+        QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [2/1]: "));
+        w.RzButton1->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(first->Status1, 1);
+        QCOMPARE(second->Status1, 1);
+        QCOMPARE(recipient->Status1, 1);
+        QCOMPARE(a->Contacts[1]->Status1, 0);
+        QCOMPARE(contacts.count(), 1);
+    }
+
+    void blacklistUserCheckCountsAndCancelChangesNothing() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        a->Contacts = {Contact("+79001111111"), Contact("+79002222222")};
+        TIgnorListForm w(s, shell);
+        ShowAndWait(w);
+        w.RzListView1->Model().setData(w.RzListView1->Model().index(0, 0), Qt::Checked,
+                                       Qt::CheckStateRole);
+        QCOMPARE(w.Tag(), 1);
+        QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [2/1]: "));
+        w.RzButton10->click();
+        QCOMPARE(w.Tag(), 2);
+        w.RzButton2->click();
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(a->Contacts[0]->Status1 + a->Contacts[1]->Status1, 0);
+    }
+
+    void settingsPageOpensTheBlacklist() {
+        TSession s;
+        FakeShell shell;
+        SettingsPage page(s, shell);
+        auto* button = page.findChild<QPushButton*>("RzButton35");
+        QVERIFY(button);
+        QCOMPARE(button->text(), QString("Черный список"));
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TIgnorListForm*>(QApplication::activeModalWidget());
+            if (!w) return;
+            caption = w->windowTitle();
+            w->RzButton2->click();
+        });
+        button->click();
+        QVERIFY(caption.endsWith(" :: Черный список"));
+    }
+};
+
+QTEST_MAIN(ContactFormsTest)
+#include "ContactFormsTest.moc"
