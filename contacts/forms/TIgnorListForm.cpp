@@ -44,7 +44,7 @@ TIgnorListForm::TIgnorListForm(TSession& session, ui::Shell& shell, QWidget* par
     auto* boxLayout = new QVBoxLayout(RzGroupBox1);
     RzListView1 = new ui::ReportList(RzGroupBox1);
     RzListView1->setObjectName(QStringLiteral("RzListView1"));
-    RzListView1->AddColumn(QStringLiteral("Телефон"), 130);
+    RzListView1->AddColumn(QStringLiteral("Телефон"), 170);
     RzListView1->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"), 300);
     RzListView1->SetCheckBoxes(true);
     RzListView1->SetMultiSelect(true);

@@ -317,6 +317,36 @@ private slots:
         QCOMPARE(a->Contacts[0]->Status1 + a->Contacts[1]->Status1, 0);
     }
 
+    void blacklistFilterWithoutSearchEmptiesTheListAndDoneChangesNothing() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        a->Contacts = {Contact("+79001111111"), Contact("+79002222222", "", 1)};
+        a->Contacts[0]->Field_1 = true;  // selected, not blacklisted
+        TIgnorListForm w(s, shell);
+        ShowAndWait(w);
+        QVERIFY(!w.RzListView1->Items()[0].Checked());
+        w.SearchRow->FilterButton()->click();
+        QCOMPARE(w.RzListView1->Items().Count(), 0);
+        QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [0/0]: "));
+        w.RzButton1->click();
+        QCOMPARE(a->Contacts[0]->Status1, 0);
+        QCOMPARE(a->Contacts[1]->Status1, 1);
+    }
+
+    void blacklistSortKeepsCheckMarks() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        a->Contacts = {Contact("+79001111111", "Б", 1), Contact("+79002222222", "А")};
+        TIgnorListForm w(s, shell);
+        ShowAndWait(w);
+        w.RzListView1ColumnClick(1);
+        QCOMPARE(w.RzListView1->Items()[0].Caption(), QString("+79002222222"));
+        QVERIFY(w.RzListView1->Items()[1].Checked());
+        QCOMPARE(w.Tag(), 1);
+    }
+
     void settingsPageOpensTheBlacklist() {
         TSession s;
         FakeShell shell;
