@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
         std::printf("%-34s %8.1f / %8.1f\n", what, Median(x.wall), Median(x.cpu));
     };
     line("open (fill, check marks)", open);
-    line("Инвертировать", invert);
-    line("Готово (flags on every copy)", done);
+    line("invert all check marks", invert);
+    line("done: flags on every copy", done);
     line("IsBlacklistedAnywhere, a miss", anywhere);
     line("BlacklistedPhones", phones);
     return 0;
