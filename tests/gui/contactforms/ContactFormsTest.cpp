@@ -1,4 +1,5 @@
 // The book, group and contact dialogs driven through their controls, and the blacklist window.
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTimer>
@@ -71,6 +72,22 @@ void Type(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Shown widgets a user can reach (focus, hint, pointing hand) that a screen reader cannot
+// name.
+QStringList Nameless(QWidget& window) {
+    QStringList out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        const bool reachable = (w->focusPolicy() & Qt::TabFocus) || !w->toolTip().isEmpty() ||
+                               w->cursor().shape() == Qt::PointingHandCursor;
+        if (!reachable) continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
+            out << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+    }
+    return out;
 }
 
 void ShowAndWait(QWidget& w) {
@@ -345,6 +362,29 @@ private slots:
         QCOMPARE(w.RzListView1->Items()[0].Caption(), QString("+79002222222"));
         QVERIFY(w.RzListView1->Items()[1].Checked());
         QCOMPARE(w.Tag(), 1);
+    }
+
+    void everyReachableControlHasAName() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        a->Contacts = {Contact("+79001111111")};
+        TAABForm book(s, shell);
+        ShowAndWait(book);
+        QCOMPARE(Nameless(book), QStringList());
+        TAGForm group(s, shell);
+        group.A1 = a;
+        ShowAndWait(group);
+        QCOMPARE(Nameless(group), QStringList());
+        TACForm contact(s, shell);
+        contact.A1 = a;
+        ShowAndWait(contact);
+        contact.RzLabel1Click();
+        QCOMPARE(Nameless(contact), QStringList());
+        TIgnorListForm blacklist(s, shell);
+        ShowAndWait(blacklist);
+        QCOMPARE(blacklist.accessibleName(), blacklist.windowTitle());
+        QCOMPARE(Nameless(blacklist), QStringList());
     }
 
     void settingsPageOpensTheBlacklist() {
