@@ -172,6 +172,18 @@ private slots:
         QTest::mouseClick(f.RzLabel1, Qt::LeftButton);
         QCOMPARE(f.RzLabel1->text(), QString("Другие поля: показать +"));
         QCOMPARE(f.height(), 315);
+        // The mouse over "Готово" turns its caption green, over "Отмена" red; leaving restores it.
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(f.RzButton1, &enter);
+        QCOMPARE(ColourOf(f.RzButton1), QString("#008000"));
+        QApplication::sendEvent(f.RzButton1, &leave);
+        QCOMPARE(f.RzButton1->styleSheet(), QString());
+        QApplication::sendEvent(f.RzButton2, &enter);
+        QCOMPARE(ColourOf(f.RzButton2), QString("#ff0000"));
+        QTest::keyClick(f.RzMemo2, Qt::Key_Return);  // Enter in the memo acts as "Готово"
+        QCOMPARE(f.RzMemo2->toPlainText(), QString("50 скидка"));
+        QCOMPARE(shell.messages, QStringList{"0=Номер телефона должен быть не короче 11 цифр"});
         QTest::keyClick(f.RzEdit4, Qt::Key_Escape);
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY(f.A1->Contacts.empty());
