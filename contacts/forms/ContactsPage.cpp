@@ -2,9 +2,52 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSet>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
 
+#include "contacts/Blacklist.h"
+#include "contacts/ContactTransfer.h"
+#include "contacts/Presentation.h"
+#include "contacts/forms/InfoPresentation.h"
+#include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TreePresentation.h"
+#include "messaging/MailingOps.h"
+#include "model/Blacklist.h"
+#include "model/TSession.h"
+#include "ui/IconList.h"
+#include "ui/LabelLines.h"
 #include "ui/MenuItems.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Tag.h"
+
+namespace {
+
+const QString kHolderCaption = QStringLiteral("Необходимо выбрать адресную книгу или группу");
+const QString kPathSeparator = QStringLiteral("\\\\");
+
+// A menu caption that shows `name` as it is ("&" is not a mnemonic).
+QString MenuCaption(const QString& name) {
+    QString s = name;
+    return s.replace(u'&', QStringLiteral("&&"));
+}
+
+// The shell's progress panel for the lifetime of the object.
+class Progress {
+public:
+    Progress(ui::Shell& shell, const QString& caption)
+        : shell_(shell), panel_(shell.CreateProgressPanel(caption)) {}
+    ~Progress() { shell_.FreeProgressPanel(panel_); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    ui::Shell& shell_;
+    ui::ProgressPanel* panel_;
+};
+
+}  // namespace
 
 ContactsPage::ContactsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet2"), QStringLiteral("RzPanel18"),
@@ -14,43 +57,177 @@ ContactsPage::ContactsPage(TSession& session, ui::Shell& shell, QWidget* parent)
                       parent),
       session_(session),
       shell_(shell) {
-    auto* row = new QHBoxLayout;
-    tree_ = new ui::TreeView(this);
-    tree_->setObjectName(QStringLiteral("RzTreeView2"));
-    tree_->header()->hide();
-    tree_->setMinimumWidth(220);
-    tree_->setMaximumWidth(300);
-    row->addWidget(tree_);
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("RzPanel19"));
-    row->addWidget(content_, 1);
-    Body()->addLayout(row, 1);
+    BuildControls();
     BuildMenus();
+    CheckControls();
 
-    connect(&shell_.Events(), &ui::ShellEvents::contactsChanged, this,
-            [this] { FillContactsTree(); });
+    connect(&shell_.Events(), &ui::ShellEvents::contactsChanged, this, [this] {
+        if (!emitting_) FillContactsTree();
+    });
+}
+
+void ContactsPage::BuildControls() {
+    auto* row = new QHBoxLayout;
+
+    // Left: tool buttons, the tree, the information panel.
+    auto* left = new QWidget(this);
+    left->setObjectName(QStringLiteral("RzPanel19"));
+    left->setMinimumWidth(230);
+    left->setMaximumWidth(320);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* toolbar = new QWidget(left);
+    toolbar->setObjectName(QStringLiteral("RzToolbar1"));
+    auto* toolLayout = new QHBoxLayout(toolbar);
+    toolLayout->setContentsMargins(0, 0, 0, 0);
+    toolLayout->setSpacing(2);
+    const struct {
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+    } tools[] = {
+        {"RzToolButton1", "Добавить новую адресную книгу", QStyle::SP_FileDialogNewFolder},
+        {"RzToolButton2", "Добавить новую группу", QStyle::SP_FileDialogListView},
+        {"RzToolButton3", "Изменить", QStyle::SP_FileDialogDetailedView},
+        {"RzToolButton4", "Удалить", QStyle::SP_DialogDiscardButton},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(toolbar);
+        b->setObjectName(QString::fromLatin1(tools[i].name));
+        b->setToolTip(QString::fromUtf8(tools[i].hint));
+        b->setAccessibleName(QString::fromUtf8(tools[i].hint));
+        b->setIcon(style()->standardIcon(tools[i].icon));
+        b->setAutoRaise(true);
+        toolLayout->addWidget(b);
+        toolButtons_[i] = b;
+    }
+    toolLayout->addStretch(1);
+    connect(toolButtons_[0], &QToolButton::clicked, this, [this] { RzButton3Click(); });
+    connect(toolButtons_[1], &QToolButton::clicked, this, [this] { N34Click(); });
+    connect(toolButtons_[2], &QToolButton::clicked, this, [this] { RzToolButton3Click(); });
+    connect(toolButtons_[3], &QToolButton::clicked, this, [this] { RzToolButton4Click(); });
+    leftLayout->addWidget(toolbar);
+
+    tree_ = new ui::TreeView(left);
+    tree_->setObjectName(QStringLiteral("RzTreeView2"));
+    tree_->setAccessibleName(QStringLiteral("Адресные книги и группы"));
+    tree_->header()->hide();
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::SetTag(tree_, -1);
+    leftLayout->addWidget(tree_, 3);
+    connect(tree_, &ui::TreeView::clickAction, this, [this] { RzTreeView2Click(); });
+    connect(
+        tree_, &ui::TreeView::nodeContextMenu, this,
+        [this](ui::TreeNode* node, const QPoint& pos) { RzTreeView2NodeContextMenu(node, pos); });
+    connect(tree_, &ui::TreeView::keyDown, this, [this](QKeyEvent* e) { TreeKeyDown(e); });
+
+    infoBox_ = new QGroupBox(QStringLiteral(" Краткая информация: "), left);
+    infoBox_->setObjectName(QStringLiteral("RzGroupBox1"));
+    auto* infoLayout = new QVBoxLayout(infoBox_);
+    infoLayout->setContentsMargins(2, 2, 2, 2);
+    panel_ = new ui::InfoPanel(infoBox_);
+    panel_->setObjectName(QStringLiteral("ScrollBox3"));
+    panel_->setAccessibleName(QStringLiteral("Краткая информация"));
+    ui::SetTag(panel_, -1);
+    presentation::SetGroupLineAction(panel_, [this](const QString& text) { LabelClick(text); });
+    infoLayout->addWidget(panel_);
+    leftLayout->addWidget(infoBox_, 2);
+    row->addWidget(left);
+
+    // Right: the contact list in its frame, the buttons and the search row under it.
+    listBox_ = new QGroupBox(this);
+    listBox_->setObjectName(QStringLiteral("RzGroupBox13"));
+    auto* boxLayout = new QVBoxLayout(listBox_);
+    boxLayout->setContentsMargins(4, 4, 4, 4);
+    listHolder_ = new QWidget(listBox_);
+    listHolder_->setObjectName(QStringLiteral("RzPanel1"));
+    auto* holderLayout = new QVBoxLayout(listHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderCaption_ = new QLabel(kHolderCaption, listHolder_);
+    holderCaption_->setObjectName(QStringLiteral("RzPanel1Caption"));
+    holderCaption_->setAlignment(Qt::AlignCenter);
+    holderCaption_->setWordWrap(true);
+    holderCaption_->hide();
+    holderLayout->addWidget(holderCaption_, 1);
+
+    list_ = new ui::ReportList(listHolder_);
+    list_->setObjectName(QStringLiteral("RzListView1"));
+    list_->setAccessibleName(QStringLiteral("Контакты"));
+    list_->AddColumn(QStringLiteral("Телефон"), 140);
+    list_->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"));
+    list_->SetMultiSelect(true);
+    list_->SetRowSelect(true);
+    list_->Model().SetImages(&ui::IconList::Shared());
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    holderLayout->addWidget(list_, 1);
+    boxLayout->addWidget(listHolder_, 1);
+    connect(list_, &ui::ReportList::selectionChange, this, [this] { RzListView1SelectItem(); });
+    connect(list_, &ui::ReportList::columnClick, this,
+            [this](int column) { RzListView1ColumnClick(column); });
+    connect(list_, &ui::ReportList::itemDblClick, this, [this] { RzButton1Click(); });
+    connect(list_, &ui::ReportList::keyDown, this, [this](QKeyEvent* e) { ListKeyDown(e); });
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu1Popup();
+        listMenu_->exec(list_->viewport()->mapToGlobal(pos));
+    });
+
+    buttonPanel_ = new QWidget(listBox_);
+    buttonPanel_->setObjectName(QStringLiteral("RzPanel11"));
+    auto* buttons = new QHBoxLayout(buttonPanel_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, buttonPanel_);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    addButton_ = button("RzButton3", QStringLiteral("Добавить"));
+    QFont bold = addButton_->font();
+    bold.setBold(true);
+    addButton_->setFont(bold);
+    editButton_ = button("RzButton1", QStringLiteral("Изменить"));
+    deleteButton_ = button("RzButton2", QStringLiteral("Удалить"));
+    editButton_->setEnabled(false);
+    connect(addButton_, &QPushButton::clicked, this, [this] { N33Click(); });
+    connect(editButton_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { RzButton2Click(); });
+    buttons->addSpacing(12);
+    search_ =
+        new ui::SearchBar(list_, {"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"},
+                          QStringLiteral("поиск контактов"), &shell_, buttonPanel_);
+    search_->SetReload([this] { ReloadList(); });
+    search_->SetAfterFilter([this] { SetListCaption(); });
+    buttons->addWidget(search_, 1);
+    boxLayout->addWidget(buttonPanel_);
+    row->addWidget(listBox_, 1);
+
+    Body()->addLayout(row, 1);
+    SetListCaption();
 }
 
 void ContactsPage::BuildMenus() {
-    // Main menu commands; each becomes available with its feature.
+    // Main menu commands; import, export and backup become available with their features.
+    Offer(ui::MakeAction(this, "N6", QStringLiteral("Создать"), [this] { RzButton3Click(); }));
+    Offer(ui::MakeAction(this, "N10", QStringLiteral("Создать"), [this] { N34Click(); }));
+    Offer(ui::MakeAction(this, "N12", QStringLiteral("Создать"), [this] { N33Click(); }));
     for (auto [name, caption] :
-         {std::pair{"N6", "Создать"},   // address book
-          std::pair{"N10", "Создать"},  // group
-          std::pair{"N12", "Создать"},  // contact
-          std::pair{"N13", "Microsoft Excel (.csv)"}, std::pair{"N8", "Drobnik 3.x"},
+         {std::pair{"N13", "Microsoft Excel (.csv)"}, std::pair{"N8", "Drobnik 3.x"},
           std::pair{"vCard5", "vCard 3.0"}, std::pair{"N14", "Microsoft Excel (.xls)"},
           std::pair{"vCard6", "vCard 3.0"}, std::pair{"N30", "Сохранить в облако"},
           std::pair{"N31", "Восстановить из облака"}})
         Offer(ui::MakeAction(this, name, QString::fromUtf8(caption)));
 
     listMenu_ = ui::MakePopupMenu(this, "PopupMenu1");  // contacts list
-    ui::AddItem(listMenu_, "MenuItem14", QStringLiteral("Добавить контакт"));
-    ui::AddItem(listMenu_, "MenuItem15", QStringLiteral("Изменить"));
-    ui::AddSubmenu(listMenu_, "MenuItem17", QStringLiteral("Копировать контакты в"))
-        ->setEnabled(false);
-    ui::AddSubmenu(listMenu_, "MenuItem18", QStringLiteral("Переместить контакты в"))
-        ->setEnabled(false);
-    ui::AddItem(listMenu_, "MenuItem16", QStringLiteral("Удалить"));
+    ui::AddItem(listMenu_, "MenuItem14", QStringLiteral("Добавить контакт"),
+                [this] { N33Click(); });
+    ui::AddItem(listMenu_, "MenuItem15", QStringLiteral("Изменить"), [this] { RzButton1Click(); });
+    copyMenu_ = ui::AddSubmenu(listMenu_, "MenuItem17", QStringLiteral("Копировать контакты в"));
+    moveMenu_ = ui::AddSubmenu(listMenu_, "MenuItem18", QStringLiteral("Переместить контакты в"));
+    copyMenu_->menuAction()->setEnabled(false);
+    moveMenu_->menuAction()->setEnabled(false);
+    for (QMenu* m : {copyMenu_, moveMenu_})
+        connect(m, &QMenu::triggered, this, [this](QAction* a) { PopupMenuItemClick(a); });
+    ui::AddItem(listMenu_, "MenuItem16", QStringLiteral("Удалить"), [this] { RzButton2Click(); });
     QMenu* listImport =
         ui::AddSubmenu(listMenu_, "MenuItem19", QStringLiteral("Импортировать контакты"));
     ui::AddItem(listImport, "MenuItem20", QStringLiteral("Microsoft Excel"));
@@ -59,15 +236,20 @@ void ContactsPage::BuildMenus() {
         ui::AddSubmenu(listMenu_, "MenuItem21", QStringLiteral("Экспортировать контакты"));
     ui::AddItem(listExport, "MenuItem22", QStringLiteral("Microsoft Excel"));
     ui::AddItem(listExport, "vCard2", QStringLiteral("vCard"));
-    ui::AddItem(listMenu_, "N24", QStringLiteral("Добавить в черный список"));
-    ui::AddItem(listMenu_, "N25", QStringLiteral("Удалить из черного списка"));
+    ui::AddItem(listMenu_, "N24", QStringLiteral("Добавить в черный список"),
+                [this] { N24Click(); });
+    ui::AddItem(listMenu_, "N25", QStringLiteral("Удалить из черного списка"),
+                [this] { N25Click(); });
 
     treeMenu_ = ui::MakePopupMenu(this, "PopupMenu5");  // address book tree
-    ui::AddItem(treeMenu_, "N29", QStringLiteral("Добавить адресную книгу"));
-    ui::AddItem(treeMenu_, "MenuItem3", QStringLiteral("Добавить группу"));
-    ui::AddItem(treeMenu_, "MenuItem4", QStringLiteral("Добавить контакт"));
-    ui::AddItem(treeMenu_, "MenuItem6", QStringLiteral("Изменить"));
-    ui::AddItem(treeMenu_, "MenuItem7", QStringLiteral("Удалить"));
+    ui::AddItem(treeMenu_, "N29", QStringLiteral("Добавить адресную книгу"),
+                [this] { RzButton3Click(); });
+    ui::AddItem(treeMenu_, "MenuItem3", QStringLiteral("Добавить группу"), [this] { N34Click(); });
+    ui::AddItem(treeMenu_, "MenuItem4", QStringLiteral("Добавить контакт"), [this] { N33Click(); });
+    ui::AddItem(treeMenu_, "MenuItem6", QStringLiteral("Изменить"),
+                [this] { RzToolButton3Click(); });
+    ui::AddItem(treeMenu_, "MenuItem7", QStringLiteral("Удалить"),
+                [this] { RzToolButton4Click(); });
     QMenu* treeImport =
         ui::AddSubmenu(treeMenu_, "MenuItem10", QStringLiteral("Импортировать контакты"));
     ui::AddItem(treeImport, "MenuItem11", QStringLiteral("Microsoft Excel"));
@@ -79,11 +261,443 @@ void ContactsPage::BuildMenus() {
     ui::AddItem(treeExport, "vCard4", QStringLiteral("vCard"));
 
     addMenu_ = ui::MakePopupMenu(this, "PopupMenu2");
-    ui::AddItem(addMenu_, "N21", QStringLiteral("Группу"));
-    ui::AddItem(addMenu_, "N23", QStringLiteral("Контакт"));
+    ui::AddItem(addMenu_, "N21", QStringLiteral("Группу"), [this] { N34Click(); });
+    ui::AddItem(addMenu_, "N23", QStringLiteral("Контакт"), [this] { N33Click(); });
 }
 
-void ContactsPage::FillContactsTree() { presentation::AddToTreeView(session_, tree_, 1); }
+void ContactsPage::FillContactsTree() {
+    // The shown object may be gone: forget it, so the selection is shown afresh.
+    shown_ = {};
+    ui::SetTag(panel_, -1);
+    presentation::AddToTreeView(session_, tree_, 1);
+}
+
+void ContactsPage::ContactsChanged() {
+    emitting_ = true;
+    emit shell_.Events().contactsChanged();
+    emitting_ = false;
+}
+
+void ContactsPage::MailingsChanged() { emit shell_.Events().mailingsChanged(); }
+
+TABook* ContactsPage::SelectedBook() const {
+    ui::TreeNode* node = tree_->Selected();
+    return node && node->Level() == 1 ? node->Data().As<TABook>() : nullptr;
+}
+
+TGroup* ContactsPage::SelectedGroup() const {
+    ui::TreeNode* node = tree_->Selected();
+    return node && node->Level() >= 2 ? node->Data().As<TGroup>() : nullptr;
+}
+
+std::vector<TContact*> ContactsPage::SelectedContacts() const {
+    std::vector<TContact*> rows;
+    for (int i : list_->SelectedIndexes())
+        if (TContact* c = list_->Model().At(i).data.As<TContact>()) rows.push_back(c);
+    return rows;
+}
+
+int ContactsPage::CheckControls() {
+    const bool any = !session_.ABooks.empty();
+    for (int i = 1; i < 4; ++i) toolButtons_[i]->setEnabled(any);
+    return 0;
+}
+
+void ContactsPage::SetListCaption() {
+    listBox_->setTitle(QStringLiteral(" Контакты [") + QString::number(list_->Items().Count()) +
+                       QStringLiteral("]: "));
+}
+
+void ContactsPage::ShowList(bool shown) {
+    list_->setVisible(shown);
+    buttonPanel_->setVisible(shown);
+    holderCaption_->setVisible(!shown);
+}
+
+void ContactsPage::ReloadList() {
+    if (TABook* b = SelectedBook())
+        presentation::ShowInfoInList(*b, list_, 2);
+    else if (TGroup* g = SelectedGroup())
+        presentation::ShowInfoInList(*g, list_, 2);
+    else
+        return;
+    const int sorted = ui::SortedColumn(list_);
+    if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, &shell_);
+    ui::NumberRows(list_);
+}
+
+void ContactsPage::RzTreeView2Click() {
+    CheckControls();
+    ui::TreeNode* node = tree_->Selected();
+    if (!node) return;
+    ui::SetTag(tree_, node->AbsoluteIndex());
+    if (node->Level() == 0) {
+        for (QAction* a : OfferedActions())
+            if (a->objectName().startsWith(u"vCard")) a->setEnabled(false);
+        ui::SetTag(tree_, -1);
+        ui::SetTag(panel_, -1);
+        shown_ = {};
+        list_->Items().Clear();
+        ui::FreeChildControls(panel_);
+        infoBox_->setTitle(QStringLiteral(" Краткая информация: "));
+        QStringList books;
+        for (const auto& b : session_.ABooks)
+            if (b) books << contacts::NodeText(*b);
+        QList<contacts::InfoLine> lines = contacts::GroupLines(books, 15, panel_->LineWidth() - 30);
+        presentation::PlaceLines(panel_, lines, 5);
+        ShowList(false);
+    } else {
+        TABook* book = node->Data().As<TABook>();
+        TGroup* group = node->Data().As<TGroup>();
+        if (!book && !group) return;
+        if (shown_ == node->Data()) {
+            if (book)
+                presentation::UpdateInfo(*book, panel_, 0, nullptr);
+            else
+                presentation::UpdateInfo(*group, panel_, 0, nullptr);
+        } else {
+            search_->ResetFilter();
+            infoBox_->setTitle(book ? QStringLiteral(" Информация об адресной книге: ")
+                                    : QStringLiteral(" Информация о группе: "));
+            Progress progress(shell_, QStringLiteral("Загрузка данных ..."));
+            if (book) {
+                presentation::ShowInfo(*book, panel_, 5, 10, 0, nullptr);
+                presentation::ShowInfoInList(*book, list_, 2);
+            } else {
+                presentation::ShowInfo(*group, panel_, 5, 10, 0, nullptr);
+                presentation::ShowInfoInList(*group, list_, 2);
+            }
+            const int sorted = ui::SortedColumn(list_);
+            if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, &shell_);
+            ui::SetTag(panel_, node->AbsoluteIndex());
+            shown_ = node->Data();
+        }
+        ShowList(true);
+    }
+    SetListCaption();
+    ui::NumberRows(list_);
+}
+
+void ContactsPage::RzTreeView2NodeContextMenu(ui::TreeNode* node, const QPoint& pos) {
+    if (!node) return;
+    tree_->SetSelected(node);
+    PopupMenu5Popup();
+    treeMenu_->exec(tree_->viewport()->mapToGlobal(pos));
+}
+
+void ContactsPage::TreeKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space) {
+        e->accept();
+        RzToolButton3Click();
+    } else if (e->key() == Qt::Key_Delete) {
+        e->accept();
+        RzToolButton4Click();
+    }
+}
+
+void ContactsPage::ListKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Insert) {
+        e->accept();
+        N33Click();
+    } else if (e->key() == Qt::Key_Space) {
+        e->accept();
+        RzButton1Click();
+    } else if (e->key() == Qt::Key_Delete) {
+        e->accept();
+        RzButton2Click();
+    } else if (e->key() == Qt::Key_A && (e->modifiers() & Qt::ControlModifier)) {
+        e->accept();
+        list_->SelectAll();
+    }
+}
+
+void ContactsPage::RzButton3Click() {
+    ShowBookForm(nullptr);
+    CheckControls();
+    tree_->setFocus();
+}
+
+void ContactsPage::N34Click() {
+    ui::TreeNode* node = tree_->Selected();
+    if (!node || node->Level() == 0) return;
+    if (TABook* book = SelectedBook())
+        ShowGroupForm(-1, book, nullptr, nullptr);
+    else if (TGroup* group = SelectedGroup())
+        ShowGroupForm(-1, nullptr, group, nullptr);
+    tree_->setFocus();
+}
+
+void ContactsPage::N33Click() {
+    list_->ClearSelection();
+    TABook* book = SelectedBook();
+    TGroup* group = SelectedGroup();
+    if (book || group) {
+        ShowContactForm(-1, book, group, nullptr);
+        RefreshNodeTexts();
+        if (book)
+            presentation::UpdateInfo(*book, panel_, 0, nullptr);
+        else
+            presentation::UpdateInfo(*group, panel_, 0, nullptr);
+    }
+    SetListCaption();
+    list_->setFocus();
+}
+
+void ContactsPage::RzToolButton3Click() {
+    ui::TreeNode* node = tree_->Selected();
+    if (!node || node->Level() == 0) return;
+    const int position = node->Parent() ? node->Parent()->indexOfChild(node) : 0;
+    if (TABook* book = SelectedBook()) {
+        ShowBookForm(book);
+    } else if (TGroup* group = SelectedGroup()) {
+        ui::TreeNode* parent = node->Parent();
+        ShowGroupForm(position, parent->Data().As<TABook>(), parent->Data().As<TGroup>(), group);
+    }
+    tree_->setFocus();
+}
+
+void ContactsPage::RzToolButton4Click() {
+    ui::TreeNode* node = tree_->Selected();
+    if (!node || node->Level() == 0) {
+        tree_->setFocus();
+        CheckControls();
+        return;
+    }
+    ui::TreeNode* parent = node->Parent();
+    const int position = parent->indexOfChild(node);
+    bool deleted = false;
+    auto removePhones = [this](const QString& phones) {
+        for (auto& m : session_.Mailings)
+            if (m) messaging::RemoveContacts(*m, phones);
+    };
+    if (TABook* book = SelectedBook()) {
+        if (shell_.MMessageBox(
+                1, 1, QStringLiteral("0=Удалить адресную книгу: ") + book->Name + u'?') == 0) {
+            removePhones(book->getContactList(QString()));
+            auto& books = session_.ABooks;
+            if (position >= 0 && position < static_cast<int>(books.size()) &&
+                books[static_cast<std::size_t>(position)].get() == book)
+                books.erase(books.begin() + position);
+            deleted = true;
+        }
+    } else if (TGroup* group = SelectedGroup()) {
+        if (shell_.MMessageBox(1, 1, QStringLiteral("0=Удалить группу: ") + group->Name + u'?') ==
+            0) {
+            removePhones(group->getContactList(QString()));
+            GroupList* siblings = nullptr;
+            if (TABook* b = parent->Data().As<TABook>())
+                siblings = &b->Groups;
+            else if (TGroup* g = parent->Data().As<TGroup>())
+                siblings = &g->SubGroups;
+            if (siblings && position >= 0 && position < static_cast<int>(siblings->size()) &&
+                (*siblings)[static_cast<std::size_t>(position)].get() == group)
+                siblings->erase(siblings->begin() + position);
+            deleted = true;
+        }
+    }
+    if (deleted) {
+        FillContactsTree();
+        MailingsChanged();
+        ContactsChanged();
+    }
+    tree_->setFocus();
+    CheckControls();
+}
+
+void ContactsPage::RzButton1Click() {
+    if (list_->SelCount() == 0) return;
+    TContact* c = list_->Selected().Data().As<TContact>();
+    if (!c) return;
+    TABook* book = SelectedBook();
+    TGroup* group = SelectedGroup();
+    if (!book && !group) return;
+    const int tag = book ? book->IndexOfName(c->Phon, 3) : group->IndexOfName(c->Phon, 3);
+    ShowContactForm(tag, book, group, c);
+}
+
+void ContactsPage::RzButton2Click() {
+    const QList<int> rows = list_->SelectedIndexes();
+    TABook* book = SelectedBook();
+    TGroup* group = SelectedGroup();
+    if (!rows.isEmpty() && (book || group)) {
+        QStringList phones;
+        for (int i : rows) phones << list_->Items()[i].Caption();
+        const QString question =
+            rows.size() == 1 ? QStringLiteral("0=Вы действительно желаете удалить контакт: ") +
+                                   phones.first() + QStringLiteral(" ?")
+                             : QStringLiteral("0=Вы действительно желаете удалить контакты: ") +
+                                   phones.first() + QStringLiteral(" ...\r\n0=(всего ") +
+                                   QString::number(rows.size()) + QStringLiteral(") ?");
+        if (shell_.MMessageBox(1, 1, question) == 0) {
+            contacts::DeleteContacts(session_, book ? book->Contacts : group->Contacts, phones);
+            if (book)
+                presentation::UpdateInfo(*book, panel_, 0, nullptr);
+            else
+                presentation::UpdateInfo(*group, panel_, 0, nullptr);
+            if (ui::TreeNode* node = tree_->Selected())
+                node->SetText(book ? contacts::NodeText(*book) : contacts::NodeText(*group));
+            const int first = rows.first();
+            list_->Items().Delete(rows);
+            const int count = list_->Items().Count();
+            if (count > 0) list_->SetItemIndex(std::min(first, count - 1));
+            list_->setFocus();
+            MailingsChanged();
+            ContactsChanged();
+        }
+    }
+    RefreshNodeTexts();
+    SetListCaption();
+}
+
+void ContactsPage::BuildDestinationMenus() {
+    copyMenu_->clear();
+    moveMenu_->clear();
+    destinations_.clear();
+    const QIcon bookIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon groupIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    auto add = [&](const QString& caption, ui::Attached target, const QIcon& icon) {
+        const int index = static_cast<int>(destinations_.size());
+        destinations_.push_back(target);
+        for (int tag : {0, 1}) {
+            QMenu* menu = tag == 0 ? copyMenu_ : moveMenu_;
+            QAction* a = menu->addAction(icon, MenuCaption(caption));
+            a->setData(index);
+            ui::SetTag(a, tag);
+        }
+    };
+    // Depth first, in list order: a book, then each of its groups at any depth by path.
+    std::function<void(const GroupList&, const QString&)> addGroups = [&](const GroupList& groups,
+                                                                          const QString& path) {
+        for (const auto& g : groups) {
+            if (!g) continue;
+            const QString p = path + kPathSeparator + g->Name;
+            add(p, g.get(), groupIcon);
+            addGroups(g->SubGroups, p);
+        }
+    };
+    for (const auto& b : session_.ABooks) {
+        if (!b) continue;
+        add(b->Name, b.get(), bookIcon);
+        addGroups(b->Groups, b->Name);
+    }
+    copyMenu_->menuAction()->setEnabled(!copyMenu_->isEmpty());
+    moveMenu_->menuAction()->setEnabled(!moveMenu_->isEmpty());
+}
+
+void ContactsPage::PopupMenuItemClick(QAction* item) {
+    if (!item) return;
+    const bool move = ui::Tag(item) == 1;
+    const int index = item->data().toInt();
+    if (shell_.MMessageBox(
+            1, 1,
+            QStringLiteral("0=") +
+                (move ? QStringLiteral("Вы действительно желаете переместить контакт(ы)?")
+                      : QStringLiteral("Вы действительно желаете скопировать контакт(ы)?"))) != 0)
+        return;
+    int count = 0;
+    bool failed = false;
+    {
+        Progress progress(
+            shell_, move ? QStringLiteral("Перемещение ...") : QStringLiteral("Копирование ..."));
+        ContactList* destination = nullptr;
+        if (index >= 0 && index < static_cast<int>(destinations_.size())) {
+            const ui::Attached target = destinations_[static_cast<std::size_t>(index)];
+            if (TABook* b = target.As<TABook>())
+                destination = &b->Contacts;
+            else if (TGroup* g = target.As<TGroup>())
+                destination = &g->Contacts;
+        }
+        TABook* book = SelectedBook();
+        TGroup* group = SelectedGroup();
+        ContactList* source = book ? &book->Contacts : group ? &group->Contacts : nullptr;
+        if (!destination || !source) {
+            failed = true;
+        } else {
+            const QSet<QString> blacklisted = blacklist::BlacklistedPhones(session_);
+            const QList<int> rows = list_->SelectedIndexes();
+            std::vector<const TContact*> moved;
+            count = contacts::CopyContacts(SelectedContacts(), *source, *destination, move,
+                                           blacklisted, &moved);
+            if (move) {
+                // The rows whose contacts left the source.
+                const QSet<const TContact*> left(moved.begin(), moved.end());
+                QList<int> gone;
+                for (int i : rows)
+                    if (left.contains(list_->Model().At(i).data.As<TContact>())) gone << i;
+                list_->Items().Delete(gone);
+                SetListCaption();
+                shown_ = {};
+                tree_->Click();
+            }
+        }
+    }
+    RefreshNodeTexts();
+    if (failed) {
+        shell_.MMessageBox(2, 0, QStringLiteral("255=Извините, произошла ошибка"));
+        return;
+    }
+    ContactsChanged();
+    shell_.MMessageBox(0, 0, QStringLiteral("0=Обработанно контактов: ") + QString::number(count));
+}
+
+void ContactsPage::RzListView1SelectItem() { editButton_->setEnabled(list_->SelCount() == 1); }
+
+void ContactsPage::RzListView1ColumnClick(int column) {
+    search_->DisableMatchButtons();
+    if (column == 0 || column == 1) ui::SortList(list_, column, &shell_);
+}
+
+void ContactsPage::N24Click() {
+    const std::vector<TContact*> rows = SelectedContacts();
+    if (rows.empty()) return;
+    contacts::SetBlacklisted(session_, rows.front()->Phon, true);
+    list_->Items()[list_->ItemIndex()].SetImageIndex(contacts::ContactImage(*rows.front()));
+    ContactsChanged();
+    MailingsChanged();
+}
+
+void ContactsPage::N25Click() {
+    const std::vector<TContact*> rows = SelectedContacts();
+    if (rows.empty()) return;
+    contacts::SetBlacklisted(session_, rows.front()->Phon, false);
+    list_->Items()[list_->ItemIndex()].SetImageIndex(contacts::ContactImage(*rows.front()));
+    ContactsChanged();
+    MailingsChanged();
+}
+
+void ContactsPage::PopupMenu5Popup() {
+    for (QAction* a : treeMenu_->actions()) a->setEnabled(false);
+    auto item = [this](const char* name) {
+        return treeMenu_->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    ui::TreeNode* node = tree_->Selected();
+    if (!node) return;
+    if (node->Level() == 0) {
+        item("N29")->setEnabled(true);
+        return;
+    }
+    for (const char* name : {"MenuItem3", "MenuItem4", "MenuItem6", "MenuItem7"})
+        item(name)->setEnabled(true);
+    // Import and export stay unavailable until those features exist.
+}
+
+void ContactsPage::PopupMenu1Popup() {
+    for (QAction* a : listMenu_->actions()) a->setEnabled(false);
+    auto item = [this](const char* name) -> QAction* {
+        for (QAction* a : listMenu_->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return nullptr;
+    };
+    item("MenuItem14")->setEnabled(true);
+    if (list_->SelCount() == 0) return;
+    item("MenuItem15")->setEnabled(true);
+    item("MenuItem16")->setEnabled(true);
+    BuildDestinationMenus();
+    const TContact* first = SelectedContacts().empty() ? nullptr : SelectedContacts().front();
+    if (first) item(first->Status1 == 1 ? "N25" : "N24")->setEnabled(true);
+}
+
+void ContactsPage::RefreshNodeTexts() { presentation::RefreshNodeTexts(tree_); }
 
 void ContactsPage::LabelClick(const QString& text) {
     for (int i = 0; i < tree_->Count(); ++i) {

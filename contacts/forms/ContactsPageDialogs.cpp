@@ -1,0 +1,28 @@
+// The editing dialogs the contacts section opens. Each dialog writes the session itself and
+// brings the tree (and, for contacts, the list) up to date; the section then tells the other
+// pages.
+#include "contacts/forms/ContactsPage.h"
+#include "contacts/forms/TAABForm.h"
+#include "contacts/forms/TACForm.h"
+#include "contacts/forms/TAGForm.h"
+#include "model/TSession.h"
+
+void ContactsPage::ShowBookForm(TABook* book) {
+    const int result = book ? TAABForm::Edit(session_, shell_, *book, tree_, window())
+                            : TAABForm::Create(session_, shell_, tree_, window());
+    if (result == QDialog::Accepted) ContactsChanged();
+}
+
+void ContactsPage::ShowGroupForm(int tag, TABook* A1, TGroup* G1, TGroup* G2) {
+    Q_UNUSED(tag);  // the dialog finds the group's position itself
+    const int result = G2 ? TAGForm::Edit(session_, shell_, *G2, tree_, window())
+                          : TAGForm::Create(session_, shell_, A1, G1, tree_, window());
+    if (result == QDialog::Accepted) ContactsChanged();
+}
+
+void ContactsPage::ShowContactForm(int tag, TABook* A1, TGroup* G1, TContact* C1) {
+    Q_UNUSED(tag);  // the dialog finds the contact's position itself
+    const int result = C1 ? TACForm::Edit(session_, shell_, A1, G1, *C1, list_, window())
+                          : TACForm::Create(session_, shell_, A1, G1, list_, window());
+    if (result == QDialog::Accepted) ContactsChanged();
+}
