@@ -6,6 +6,7 @@
 
 #include "contacts/ListSearch.h"
 #include "ui/DelphiColor.h"
+#include "ui/Hint.h"
 #include "ui/IconList.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressPanel.h"
@@ -128,8 +129,7 @@ SearchBar::SearchBar(ReportList* list, const SearchBarNames& names, const QStrin
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(icon);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
+        SetHint(b, hint);
         b->setAutoRaise(true);
         row->addWidget(b);
         return b;
@@ -223,8 +223,7 @@ void SearchBar::DisableMatchButtons() {
 
 void SearchBar::SetFilterLook(bool down) {
     filter_->setIcon(IconList::Shared().Icon(down ? icons::FilterOff : icons::Filter));
-    filter_->setToolTip(down ? kUnfilterHint : kFilterHint);
-    filter_->setAccessibleName(down ? kUnfilterHint : kFilterHint);
+    SetHint(filter_, down ? kUnfilterHint : kFilterHint);
 }
 
 void SearchBar::ResetFilter() {

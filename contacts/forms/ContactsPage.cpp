@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QSet>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "messaging/MailingOps.h"
 #include "model/Blacklist.h"
 #include "model/TSession.h"
+#include "ui/Hint.h"
 #include "ui/IconList.h"
 #include "ui/LabelLines.h"
 #include "ui/MenuItems.h"
@@ -94,8 +96,7 @@ void ContactsPage::BuildControls() {
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(toolbar);
         b->setObjectName(QString::fromLatin1(tools[i].name));
-        b->setToolTip(QString::fromUtf8(tools[i].hint));
-        b->setAccessibleName(QString::fromUtf8(tools[i].hint));
+        ui::SetHint(b, QString::fromUtf8(tools[i].hint));
         b->setIcon(style()->standardIcon(tools[i].icon));
         b->setAutoRaise(true);
         toolLayout->addWidget(b);
@@ -130,6 +131,7 @@ void ContactsPage::BuildControls() {
     panel_->setAccessibleName(QStringLiteral("Краткая информация"));
     ui::SetTag(panel_, -1);
     presentation::SetGroupLineAction(panel_, [this](const QString& text) { LabelClick(text); });
+    panel_->installEventFilter(this);
     infoLayout->addWidget(panel_);
     leftLayout->addWidget(infoBox_, 2);
     row->addWidget(left);
@@ -203,6 +205,30 @@ void ContactsPage::BuildControls() {
 
     Body()->addLayout(row, 1);
     SetListCaption();
+}
+
+bool ContactsPage::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == panel_ && e->type() == QEvent::Resize && !redrawPending_ &&
+        panel_->LineWidth() != panelWidth_) {
+        redrawPending_ = true;
+        QTimer::singleShot(0, this, [this] { RedrawPanel(); });
+    }
+    return ui::SectionPage::eventFilter(watched, e);
+}
+
+void ContactsPage::RedrawPanel() {
+    redrawPending_ = false;
+    panelWidth_ = panel_->LineWidth();
+    ui::TreeNode* node = tree_->Selected();
+    if (!node) return;
+    if (node->Level() == 0) {
+        tree_->Click();
+        return;
+    }
+    if (TABook* book = shown_.As<TABook>())
+        presentation::ShowInfo(*book, panel_, 5, 10, 0, nullptr);
+    else if (TGroup* group = shown_.As<TGroup>())
+        presentation::ShowInfo(*group, panel_, 5, 10, 0, nullptr);
 }
 
 void ContactsPage::BuildMenus() {

@@ -76,8 +76,13 @@ public:
     // Every book and group node gets its current text (Name (count)).
     void RefreshNodeTexts();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void BuildControls();
+    // Lines are measured against the panel's width: redraw them when it changes.
+    void RedrawPanel();
     void BuildMenus();
     void FillContactsTree();
     void SetListCaption();
@@ -126,4 +131,6 @@ private:
     // Destinations of the copy and move submenus; an item's data is its index here.
     std::vector<ui::Attached> destinations_;
     bool emitting_ = false;
+    int panelWidth_ = -1;
+    bool redrawPending_ = false;
 };
