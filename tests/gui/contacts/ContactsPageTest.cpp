@@ -336,6 +336,99 @@ private slots:
         QCOMPARE(bar->FilterButton()->toolTip(), QString("Отфильтровать (наложить фильтр)"));
         QCOMPARE(Captions(list), QStringList{"+79000000099"});
     }
+
+    void deletingBooksAndGroups() {
+        Fixture f;
+        TABook* keep = AddBook(f.session, "Оставить");
+        TABook* drop = AddBook(f.session, "Удалить");
+        TGroup* group = AddGroup(keep->Groups, "Группа");
+        group->Contacts = {Contact("+79000000001")};
+        drop->Contacts = {Contact("+79000000002")};
+        keep->Contacts = {Contact("+79000000003")};
+        f.session.Mailings.push_back(std::make_unique<TMailing>());
+        f.session.Mailings[0]->Contacts = {group->Contacts[0], drop->Contacts[0],
+                                           keep->Contacts[0]};
+        f.Open();
+        ContactsPage& page = *f.page;
+        Select(page, 2);  // the group
+        ui::MessageBox::setNextAnswer(1);
+        QTest::keyClick(page.RzTreeView2(), Qt::Key_Delete);
+        QCOMPARE(ui::MessageBox::History().last().Txt, QString("0=Удалить группу: Группа?"));
+        QCOMPARE(keep->Groups.size(), 1u);
+        QTest::keyClick(page.RzTreeView2(), Qt::Key_Delete);
+        QVERIFY(keep->Groups.empty());
+        QCOMPARE(Phones(f.session.Mailings[0]->Contacts),
+                 (QStringList{"+79000000002", "+79000000003"}));
+        QCOMPARE(page.RzTreeView2()->Count(), 3);
+
+        Select(page, 2);  // the second book
+        page.RzToolButton4Click();
+        QCOMPARE(ui::MessageBox::History().last().Txt,
+                 QString("0=Удалить адресную книгу: Удалить?"));
+        QCOMPARE(f.session.ABooks.size(), 1u);
+        QCOMPARE(Phones(f.session.Mailings[0]->Contacts), QStringList{"+79000000003"});
+        QCOMPARE(page.RzTreeView2()->Item(0)->Text(), QString("Адресные книги (1)"));
+
+        Select(page, 1);
+        page.RzToolButton4Click();
+        QVERIFY(f.session.ABooks.empty());
+        QVERIFY(!page.findChild<QToolButton*>("RzToolButton4")->isEnabled());
+    }
+
+    void blacklistCommandsAndBlacklistedCopies() {
+        Fixture f;
+        TABook* a = AddBook(f.session, "А");
+        TABook* b = AddBook(f.session, "Б");
+        a->Contacts = {Contact("+79000000001")};
+        b->Contacts = {Contact("+79000000001"), Contact("+79000000002")};
+        f.session.Mailings.push_back(std::make_unique<TMailing>());
+        f.session.Mailings[0]->Contacts = {Contact("+79000000001")};
+        f.Open();
+        ContactsPage& page = *f.page;
+        QMenu* menu = page.PopupMenu1();
+        page.RzListView1()->SetItemIndex(0);
+        page.PopupMenu1Popup();
+        QVERIFY(Named(menu, "N24")->isEnabled());
+        QVERIFY(!Named(menu, "N25")->isEnabled());
+        Named(menu, "N24")->trigger();
+        QCOMPARE(a->Contacts[0]->Status1, 1);
+        QCOMPARE(b->Contacts[0]->Status1, 1);
+        QCOMPARE(f.session.Mailings[0]->Contacts[0]->Status1, 1);
+        QCOMPARE(page.RzListView1()->Items()[0].ImageIndex(), 4);
+        page.PopupMenu1Popup();
+        QVERIFY(Named(menu, "N25")->isEnabled());
+        QVERIFY(!Named(menu, "N24")->isEnabled());
+
+        // A copy of a blacklisted number into a book that lacks it starts blacklisted.
+        TABook* c = AddBook(f.session, "В");
+        emit f.shell.events.contactsChanged();
+        Select(page, 1);
+        page.RzListView1()->SetItemIndex(0);
+        page.PopupMenu1Popup();
+        page.PopupMenuItemClick(page.CopyMenu()->actions().at(2));
+        QCOMPARE(Phones(c->Contacts), QStringList{"+79000000001"});
+        QCOMPARE(c->Contacts[0]->Status1, 1);
+
+        page.PopupMenu1Popup();
+        Named(menu, "N25")->trigger();
+        for (const auto& book : f.session.ABooks)
+            for (const auto& contact : book->Contacts) QCOMPARE(contact->Status1, 0);
+    }
+
+    void rightClickOnANodeSelectsItForTheMenu() {
+        Fixture f;
+        AddBook(f.session, "А");
+        AddBook(f.session, "Б");
+        f.Open();
+        ContactsPage& page = *f.page;
+        ui::TreeView* tree = page.RzTreeView2();
+        QTimer::singleShot(0, page.PopupMenu5(), [&] { page.PopupMenu5()->close(); });
+        page.RzTreeView2NodeContextMenu(tree->Item(0),
+                                        tree->visualItemRect(tree->Item(0)).center());
+        QCOMPARE(tree->Selected(), tree->Item(0));
+        QVERIFY(Named(page.PopupMenu5(), "N29")->isEnabled());
+        QVERIFY(!Named(page.PopupMenu5(), "MenuItem3")->isEnabled());
+    }
 };
 
 QTEST_MAIN(ContactsPageTest)
