@@ -652,7 +652,6 @@ void ContactsPage::PopupMenuItemClick(QAction* item) {
                     if (left.contains(list_->Model().At(i).data.As<TContact>())) gone << i;
                 list_->Items().Delete(gone);
                 SetListCaption();
-                shown_ = {};
                 tree_->Click();
             }
         }

@@ -273,7 +273,8 @@ private slots:
         QVERIFY(page.findChild<QPushButton*>("RzButton1")->isEnabled());
         page.PopupMenu1Popup();
         QVERIFY(Named(menu, "MenuItem15")->isEnabled() && Named(menu, "MenuItem16")->isEnabled());
-        page.RzListView1()->SelectAll();
+        QTest::keyClick(page.RzListView1(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(page.RzListView1()->SelCount(), 2);
         QVERIFY(!page.findChild<QPushButton*>("RzButton1")->isEnabled());
 
         page.PopupMenu5Popup();
