@@ -153,6 +153,7 @@ void TForm1::BuildHeader(QWidget* parent, QVBoxLayout* layout) {
     brandRow->setContentsMargins(0, 0, 0, 0);
     auto* logo = MakeLabel(QStringLiteral("Image1"), QString(), brand);
     logo->setPixmap(pictures::Logo(60));
+    logo->setAccessibleName(QStringLiteral("Сайт программы Vestrel"));
     logo->setCursor(Qt::PointingHandCursor);
     ui::OnClick(logo, [this] { Image1Click(); });
     brandRow->addWidget(logo);
@@ -244,6 +245,7 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
         positions_.Add(QString::fromLatin1(s.label) + u'=' + QString::number(top));
         iconNames_.Add(QString::fromLatin1(s.label) + u'=' + QString::fromLatin1(s.icon));
         auto* icon = MakeLabel(QString::fromLatin1(s.icon), QString(), sections);
+        icon->setAccessibleName(QString::fromUtf8(s.caption).simplified());
         icon->setGeometry(16, top, 32, 32);
         icon->setPixmap(pictures::ImageList1(2 * i + 1));
         icon->setCursor(Qt::PointingHandCursor);

@@ -10,6 +10,7 @@ BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     setObjectName(QStringLiteral("RzPanel5"));
     setToolTip(QStringLiteral("Ваш баланс"));
     setStatusTip(toolTip());
+    setAccessibleName(toolTip());
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 0, 0, 0);
     grid->setVerticalSpacing(2);

@@ -126,6 +126,7 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
     auto* caption = new QLabel(QStringLiteral("Пароль для запуска программы:"), passwordRow_);
     password_ = new QLineEdit(passwordRow_);
     password_->setObjectName(QStringLiteral("RzMaskEdit1"));
+    caption->setBuddy(password_);  // the field's accessible name
     password_->setEchoMode(QLineEdit::Password);
     password_->setMinimumWidth(180);
     showPassword_ = new QCheckBox(QStringLiteral(" Показать пароль"), passwordRow_);
@@ -155,6 +156,7 @@ QWidget* SettingsPage::BuildSendingSheet() {
     auto* centresLayout = new QVBoxLayout(centres);
     auto* centreList = new QListWidget(centres);
     centreList->setObjectName(QStringLiteral("RzListView12"));
+    centreList->setAccessibleName(QStringLiteral("Сервисы отправки (СМС-центры)"));
     centresLayout->addWidget(centreList);
     layout->addWidget(centres, 0, 0);
 
@@ -186,6 +188,7 @@ QWidget* SettingsPage::BuildSendingSheet() {
     auto* signsLayout = new QVBoxLayout(signs);
     signList_ = new QListWidget(signs);
     signList_->setObjectName(QStringLiteral("RzListView2"));
+    signList_->setAccessibleName(QStringLiteral("Подписи (имена отправителей)"));
     signsLayout->addWidget(signList_);
     layout->addWidget(signs, 1, 0);
 
@@ -194,6 +197,7 @@ QWidget* SettingsPage::BuildSendingSheet() {
     auto* templatesLayout = new QVBoxLayout(templates);
     templateList_ = new QListWidget(templates);
     templateList_->setObjectName(QStringLiteral("RzListView13"));
+    templateList_->setAccessibleName(QStringLiteral("Шаблоны сообщений"));
     templatesLayout->addWidget(templateList_);
     layout->addWidget(templates, 1, 1);
     return sheet;

@@ -27,6 +27,7 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     auto* aboutLayout = new QHBoxLayout(about);
     logo_ = new QLabel(about);
     logo_->setObjectName(QStringLiteral("Image25"));
+    logo_->setAccessibleName(QStringLiteral("Сайт программы Vestrel"));
     logo_->setCursor(Qt::PointingHandCursor);
     logo_->setFixedSize(64, 64);
     ui::OnClick(logo_, [this] { Image25Click(); });
@@ -70,6 +71,7 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     licencePages->setObjectName(QStringLiteral("RzPageControl6"));
     agreement_ = new QPlainTextEdit(licencePages);
     agreement_->setObjectName(QStringLiteral("RzMemo5"));
+    agreement_->setAccessibleName(QStringLiteral("Соглашение"));
     agreement_->setReadOnly(true);
     agreement_->setPlainText(AgreementText());
     licencePages->addTab(agreement_, QStringLiteral("Соглашение"));

@@ -20,6 +20,7 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     auto* row = new QHBoxLayout;
     tree_ = new ui::TreeView(this);
     tree_->setObjectName(QStringLiteral("RzTreeView3"));
+    tree_->setAccessibleName(QStringLiteral("Рассылки"));
     tree_->header()->hide();
     tree_->setMinimumWidth(220);
     tree_->setMaximumWidth(300);

@@ -1,0 +1,255 @@
+// What a screen reader (and the end-to-end tests) can tell about the program's windows: every
+// window's accessible name is its caption, every control a user can reach has a name, and the
+// lists and trees expose their rows and cells.
+//
+// The rule of the walk. An object of the accessibility tree must have a non-empty name when
+//   - it is a widget that is shown (not hidden, not on a hidden page), and
+//   - a user can reach it: it takes keyboard focus (Tab or click), or it acts on a click
+//     (labels and pictures that act as buttons: ui::OnClick, or the pointing-hand cursor), or
+//     it carries a hint (a tool tip: the program means it to be noticed).
+// Disabled controls count: screen readers read them too. Everything else is layout (frames,
+// panels, scroll-area viewports) or decoration (a picture nobody can click), and is passed
+// over; so are page controls, whose tab bars are the controls (named by the current tab).
+// Item views are checked as wholes: their rows and cells are not widgets.
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QMenuBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "account/forms/SettingsPage.h"
+#include "app/TForm1.h"
+#include "app/TForm3.h"
+#include "app/TForm4.h"
+#include "model/Notices.h"
+#include "model/TSession.h"
+#include "tests/gui/app/ProgramFolderFixture.h"
+#include "ui/Clickable.h"
+#include "ui/ClickableAccessible.h"
+#include "ui/Hint.h"
+#include "ui/MessageBox.h"
+#include "ui/ReportList.h"
+#include "ui/TMsgBoxForm.h"
+#include "ui/TreeView.h"
+
+namespace {
+
+QString Name(QAccessibleInterface* iface) { return iface->text(QAccessible::Name).trimmed(); }
+
+bool Reachable(const QWidget* w) {
+    if (qobject_cast<const QTabWidget*>(w)) return false;
+    return (w->focusPolicy() & Qt::TabFocus) || (w->focusPolicy() & Qt::ClickFocus) ||
+           ui::IsClickable(w) || w->cursor().shape() == Qt::PointingHandCursor ||
+           !w->toolTip().isEmpty();
+}
+
+QString Describe(const QWidget* w) {
+    QString path = w->objectName().isEmpty()
+                       ? QStringLiteral("(no objectName) ") + w->metaObject()->className()
+                       : w->objectName();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            return path + QStringLiteral(" in ") + p->objectName();
+    }
+    return path;
+}
+
+// Walks the shown part of the tree under `root` and adds every reachable widget without a name.
+void CollectNameless(QAccessibleInterface* root, QSet<QString>& nameless) {
+    if (!root || root->state().invisible) return;
+    QWidget* widget = qobject_cast<QWidget*>(root->object());
+    if (widget && Reachable(widget) && Name(root).isEmpty()) nameless.insert(Describe(widget));
+    if (qobject_cast<QAbstractItemView*>(widget)) return;  // rows and cells: see below
+    for (int i = 0; i < root->childCount(); ++i) CollectNameless(root->child(i), nameless);
+}
+
+QStringList Sorted(const QSet<QString>& set) {
+    QStringList list(set.begin(), set.end());
+    list.sort();
+    return list;
+}
+
+// Every command of a menu (and its submenus) has a caption.
+void CollectNamelessActions(const QList<QAction*>& actions, QSet<QString>& nameless) {
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        if (action->text().trimmed().isEmpty())
+            nameless.insert(action->objectName().isEmpty() ? QStringLiteral("(menu command)")
+                                                           : action->objectName());
+        if (action->menu()) CollectNamelessActions(action->menu()->actions(), nameless);
+    }
+}
+
+QAccessibleInterface* Of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+}  // namespace
+
+class AccessibleNamesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        folder_ = std::make_unique<ProgramFolderFixture>();
+        ui::MessageBox::clearAnswers();
+        ui::MessageBox::setAutoAnswer(0);
+        notices::FillStandard(notices::List());
+    }
+    void cleanup() { folder_.reset(); }
+
+    void everySectionOfTheMainWindowNamesItsControls() {
+        TSession session;
+        TForm1 form(session);
+        form.SessionLoaded();
+        form.show();
+        QVERIFY(QTest::qWaitFor([&] { return form.FirstActivationDone(); }, 5000));
+        QCOMPARE(Name(Of(&form)), form.windowTitle());
+
+        QSet<QString> nameless;
+        for (int section = 0; section < form.RzPageControl1()->count(); ++section) {
+            form.OpenSection(section);
+            QCOMPARE(form.CurrentSection(), section);
+            CollectNameless(Of(&form), nameless);
+        }
+        // The inner pages of the settings section.
+        form.OpenSection(3);
+        QTabWidget* inner = form.Settings()->RzPageControl5();
+        for (int page = 0; page < inner->count(); ++page) {
+            if (!inner->isTabVisible(page)) continue;
+            inner->setCurrentIndex(page);
+            CollectNameless(Of(&form), nameless);
+        }
+        CollectNamelessActions(form.menuBar()->actions(), nameless);
+        QVERIFY2(nameless.isEmpty(), qPrintable(QStringLiteral("controls without an accessible "
+                                                               "name: ") +
+                                                Sorted(nameless).join(QStringLiteral(", "))));
+    }
+
+    void everyOtherWindowNamesItselfAndItsControls() {
+        QSet<QString> nameless;
+
+        TForm3 loader;
+        loader.show();
+        loader.RzPanel7()->show();  // the start-password row
+        QVERIFY(QTest::qWaitForWindowExposed(&loader));
+        QCOMPARE(Name(Of(&loader)), loader.windowTitle());
+        CollectNameless(Of(&loader), nameless);
+        loader.EndProgram(0);
+
+        TForm4 welcome;
+        welcome.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&welcome));
+        QVERIFY(!Name(Of(&welcome)).isEmpty());
+        QCOMPARE(Name(Of(&welcome)), welcome.windowTitle().trimmed());
+        CollectNameless(Of(&welcome), nameless);
+        welcome.close();
+
+        ui::MessageBox::setNextAnswer(0);
+        ui::MessageBox::Show(nullptr, QStringLiteral("0=Удалить рассылку?"), 1, 1);
+        TMsgBoxForm* box = ui::MessageBox::Form();
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QVERIFY(!Name(Of(box)).isEmpty());
+        QCOMPARE(Name(Of(box)), box->windowTitle());
+        QCOMPARE(Name(Of(box->RzButton1)), QStringLiteral("Да"));
+        CollectNameless(Of(box), nameless);
+        box->hide();
+
+        QVERIFY2(nameless.isEmpty(), qPrintable(QStringLiteral("controls without an accessible "
+                                                               "name: ") +
+                                                Sorted(nameless).join(QStringLiteral(", "))));
+    }
+
+    // A screen reader reads a report list row by row and cell by cell, and a tree node by node.
+    void listsAndTreesExposeRowsAndCells() {
+        ui::ReportList list;
+        list.AddColumn(QStringLiteral("Телефон"));
+        list.AddColumn(QStringLiteral("Имя"));
+        list.Items().Add(QStringLiteral("79001234567"), {QStringLiteral("Иван")});
+        list.Items().Add(QStringLiteral("79007654321"), {QStringLiteral("Мария")});
+        list.setAccessibleName(QStringLiteral("Контакты"));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QAccessibleInterface* iface = Of(&list);
+        QCOMPARE(Name(iface), QStringLiteral("Контакты"));
+        QAccessibleTableInterface* table = iface->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(Name(table->cellAt(1, 0)), QStringLiteral("79007654321"));
+        QCOMPARE(Name(table->cellAt(1, 1)), QStringLiteral("Мария"));
+        QAccessibleTableCellInterface* cell = table->cellAt(1, 1)->tableCellInterface();
+        QVERIFY(cell);
+        const QList<QAccessibleInterface*> headers = cell->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(Name(headers.first()), QStringLiteral("Имя"));
+
+        ui::TreeView tree;
+        ui::TreeNode* root = tree.AddChild(nullptr, QStringLiteral("Адресные книги (1)"));
+        tree.AddChild(root, QStringLiteral("Korvana (1)"));
+        tree.FullExpand();
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QAccessibleTableInterface* nodes = Of(&tree)->tableInterface();
+        QVERIFY(nodes);
+        QCOMPARE(nodes->rowCount(), 2);
+        QCOMPARE(Name(nodes->cellAt(1, 0)), QStringLiteral("Korvana (1)"));
+    }
+
+    // A picture or label that acts on a click is a button with the press action; an icon-only
+    // one is named by its hint.
+    void clickableLabelsAreButtons() {
+        QWidget window;
+        auto* picture = new QLabel(&window);
+        picture->setPixmap(QPixmap(24, 24));
+        picture->setToolTip(QStringLiteral("Обновить баланс"));
+        QCOMPARE(Of(picture)->role(), QAccessible::Graphic);  // asked for before the hook-up
+        auto* caption = new QLabel(QStringLiteral("Счета"), &window);
+        caption->move(0, 40);
+        int pictureClicks = 0;
+        int captionClicks = 0;
+        ui::OnClick(picture, [&] { ++pictureClicks; });
+        ui::OnClick(caption, [&] { ++captionClicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QAccessibleInterface* iface = Of(picture);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(Name(iface), QStringLiteral("Обновить баланс"));
+        QCOMPARE(Name(Of(caption)), QStringLiteral("Счета"));
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pictureClicks, 1);
+        QCOMPARE(captionClicks, 0);
+
+        picture->setEnabled(false);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pictureClicks, 1);
+    }
+
+    // An icon-only button is read by its hint, also after the hint changes; a button with a
+    // caption keeps the caption as its name.
+    void hintNamesControlsWithoutCaption() {
+        QToolButton filter;
+        filter.setIcon(QIcon(QPixmap(16, 16)));
+        ui::SetHint(&filter, QStringLiteral("Отфильтровать (наложить фильтр)"));
+        QCOMPARE(Name(Of(&filter)), QStringLiteral("Отфильтровать (наложить фильтр)"));
+        ui::SetHint(&filter, QStringLiteral("Снять фильтр"));
+        QCOMPARE(Name(Of(&filter)), QStringLiteral("Снять фильтр"));
+        QCOMPARE(filter.toolTip(), QStringLiteral("Снять фильтр"));
+        QCOMPARE(filter.statusTip(), QStringLiteral("Снять фильтр"));
+
+        QPushButton remove(QStringLiteral("Удалить"));
+        ui::SetHint(&remove, QStringLiteral("Удалить задачу"));
+        QCOMPARE(Name(Of(&remove)), QStringLiteral("Удалить"));
+        QCOMPARE(remove.toolTip(), QStringLiteral("Удалить задачу"));
+    }
+
+private:
+    std::unique_ptr<ProgramFolderFixture> folder_;
+};
+
+QTEST_MAIN(AccessibleNamesTest)
+#include "AccessibleNamesTest.moc"
