@@ -13,6 +13,7 @@
 // Item views are checked as wholes: their rows and cells are not widgets.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSet>
 #include <QTabWidget>
@@ -158,6 +159,39 @@ private slots:
         QVERIFY2(nameless.isEmpty(), qPrintable(QStringLiteral("controls without an accessible "
                                                                "name: ") +
                                                 Sorted(nameless).join(QStringLiteral(", "))));
+    }
+
+    // The rule itself: a field, a clickable picture and a hinted frame without names are
+    // reported; a decorative picture, a plain frame and anything hidden are not.
+    void walkReportsWhatAUserCanReach() {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Окно"));
+        auto* layout = new QVBoxLayout(&window);
+        auto add = [&](QWidget* w, const char* name) {
+            w->setObjectName(QLatin1String(name));
+            layout->addWidget(w);
+            return w;
+        };
+        add(new QLineEdit, "field");
+        auto* clickable = static_cast<QLabel*>(add(new QLabel, "clickable"));
+        clickable->setPixmap(QPixmap(16, 16));
+        ui::OnClick(clickable, [] {});
+        add(new QFrame, "hinted")->setToolTip(QStringLiteral("Ваш баланс"));
+        static_cast<QLabel*>(add(new QLabel, "decoration"))->setPixmap(QPixmap(16, 16));
+        add(new QFrame, "frame");
+        add(new QLineEdit, "hidden")->hide();
+        auto* labelled = add(new QLineEdit, "labelled");
+        auto* caption = new QLabel(QStringLiteral("Телефон:"), &window);
+        caption->setBuddy(labelled);
+        layout->addWidget(caption);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QSet<QString> nameless;
+        CollectNameless(Of(&window), nameless);
+        QCOMPARE(Sorted(nameless),
+                 (QStringList{QStringLiteral("clickable"), QStringLiteral("field"),
+                              QStringLiteral("hinted")}));
     }
 
     // A screen reader reads a report list row by row and cell by cell, and a tree node by node.
