@@ -401,15 +401,50 @@ class Program:
         time.sleep(0.2)
 
     def type_text(self, text, into=None, replace=False):
-        """Types with the keyboard (Cyrillic too). Without a window manager keys go to the
-        window under the pointer, so the pointer is moved onto `into` (clicked, for the focus)
-        first; replace=True first selects and deletes what the field holds."""
-        if into is not None:
-            self.click(into)
-        if replace:
-            self.key("ctrl+a", "BackSpace")
-        self.xdotool("type", "--delay", 40, text)
+        """Types with the keyboard (Cyrillic too) at the end of the field `into`, or into what
+        holds the focus. Without a window manager keys go to the window under the pointer, so
+        the pointer is moved onto `into` (clicked, for the focus) first; replace=True first
+        selects and deletes what the field holds.
+
+        xdotool types a letter missing from the keyboard map (Cyrillic under Xvfb's US map)
+        by mapping it onto a spare key for a moment; a busy program can read that key after
+        the map is restored and lose the letter. So letters are typed one at a time with a
+        pause, and a field that can be read back is checked and, as a person who sees a typo
+        would, cleared and typed again. A password field cannot be read back: type only
+        Latin letters, digits and signs there."""
+        if into is None:
+            self._type_slowly(text)
+            return
+        self.click(into)
+        self.key("End")
+        if into.getRoleName() == "password text":
+            if replace:
+                self.key("ctrl+a", "BackSpace")
+            self._type_slowly(text)
+            return
+        before = "" if replace else self.field_text(into)
+        for attempt in range(3):
+            if replace or attempt > 0:
+                self.key("ctrl+a", "BackSpace")
+                self._type_slowly(before)
+            self._type_slowly(text)
+            try:
+                wait_until(lambda: self.field_text(into) == before + text, 3, "the typed text")
+                return
+            except Failure:
+                log("typing: the field holds %r, not %r; typing again"
+                    % (self.field_text(into), before + text))
+        raise Failure("could not type %r into %s %r" % (text, into.getRoleName(), into.name))
+
+    def _type_slowly(self, text):
+        for letter in text:
+            self.xdotool("type", letter)
+            time.sleep(0.25 if ord(letter) > 127 else 0.05)
         time.sleep(0.2)
+
+    def field_text(self, node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
 
     def key(self, *keys):
         self.xdotool("key", *keys)

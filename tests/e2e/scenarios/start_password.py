@@ -5,7 +5,9 @@ import time
 
 from vestrel_e2e import Failure, log, wait_until
 
-PASSWORD = "ключ2024"  # typed with the keyboard, Cyrillic included
+# Latin letters and digits: a password field cannot be read back, and a Cyrillic letter that
+# xdotool has to map for a moment can get lost on a busy machine (see Program.type_text).
+PASSWORD = "tajna2024"
 
 
 def run(e2e):
@@ -31,7 +33,7 @@ def run(e2e):
     time.sleep(1)
     if again.find_all("label", "Авторизация успешна", loader):
         raise Failure("the loader let the user in with a part of the password")
-    again.type_text(PASSWORD[-1])
+    again.type_text(PASSWORD[-1], into=again.find("password text", "Пароль:", loader))
     again.find("label", "Авторизация успешна", loader)
     again.wait_ready()
     again.dismiss_first_start()  # "Больше не показывать" was not ticked the first time
