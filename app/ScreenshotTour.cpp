@@ -5,8 +5,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "account/forms/SettingsPage.h"
 #include "app/TForm1.h"
 #include "app/TForm3.h"
+#include "contacts/forms/ContactsPage.h"
+#include "contacts/forms/TACForm.h"
 #include "ui/MessageBox.h"
 #include "ui/TMsgBoxForm.h"
 
@@ -28,7 +31,66 @@ bool Save(QWidget* w, const QString& folder, const QString& name) {
 
 void Sections(TForm1* window, const QString& folder, int index);
 
+// Grabs the modal dialog the caller is about to open once it has settled, then cancels it.
+// With `otherName`, the contact dialog is shot a second time with "Другие поля" shown.
+void ShootModal(QWidget* context, const QString& folder, const QString& name,
+                const QString& otherName = {}) {
+    QTimer::singleShot(kSettleMs, context, [folder, name, otherName] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            qWarning("vestrel: screenshot %s: no dialog opened", qUtf8Printable(name));
+            return;
+        }
+        Save(dialog, folder, name);
+        auto* contact = qobject_cast<TACForm*>(dialog);
+        if (otherName.isEmpty() || !contact) {
+            dialog->reject();
+            return;
+        }
+        contact->RzLabel1Click();
+        QTimer::singleShot(kSettleMs, dialog, [dialog, folder, otherName] {
+            Save(dialog, folder, otherName);
+            dialog->reject();
+        });
+    });
+}
+
+// The contacts page showing the first address book, expanded, with its contacts listed.
+void ShowFirstBook(TForm1* window) {
+    auto* page = window->findChild<ContactsPage*>();
+    if (!page || !page->RzTreeView2()->Item(1)) return;
+    ui::TreeNode* book = page->RzTreeView2()->Item(1);
+    book->setExpanded(true);
+    page->RzTreeView2()->SetSelected(book);
+    page->RzTreeView2()->Click();
+    page->RzTreeView2()->scrollToTop();  // the root line stays in the picture
+}
+
+// The book, group and contact dialogs of the contacts page and the blacklist window of the
+// settings page, each opened as a person would and cancelled.
+void Dialogs(TForm1* window, const QString& folder) {
+    auto* page = window->findChild<ContactsPage*>();
+    if (page) {
+        window->OpenSection(1);
+        ShowFirstBook(window);
+        ShootModal(window, folder, QStringLiteral("02a-book-form"));
+        page->RzButton3Click();
+        ShootModal(window, folder, QStringLiteral("02b-group-form"));
+        page->N34Click();
+        page->RzListView1()->SetItemIndex(0);
+        ShootModal(window, folder, QStringLiteral("02c-contact-form"),
+                   QStringLiteral("02d-contact-form-other-fields"));
+        page->RzButton1Click();
+    }
+    if (SettingsPage* settings = window->Settings()) {
+        window->OpenSection(3);
+        ShootModal(window, folder, QStringLiteral("02e-blacklist"));
+        settings->RzButton35Click();
+    }
+}
+
 void MessageBoxShot(TForm1* window, const QString& folder) {
+    Dialogs(window, folder);
     QTimer::singleShot(kSettleMs, window, [folder] {
         TMsgBoxForm* box = ui::MessageBox::Form();
         Save(box, folder, QStringLiteral("08-message-box"));
@@ -49,6 +111,7 @@ void Sections(TForm1* window, const QString& folder, int index) {
         return;
     }
     window->OpenSection(index);
+    if (index == 1) ShowFirstBook(window);
     QTimer::singleShot(kSettleMs, window, [window, folder, index] {
         Save(window, folder, QString::fromLatin1(kSectionFiles[index]));
         Sections(window, folder, index + 1);
