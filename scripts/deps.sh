@@ -22,6 +22,8 @@ vestrel_install_deps() {
 vestrel_configure_build() {
   # $1 build folder, further arguments go to cmake
   local dir=$1; shift
+  # Paths relative to the checkout, so a second clone (CI's) reuses the compiler cache.
+  export CCACHE_BASEDIR="$VESTREL_ROOT" CCACHE_NOHASHDIR=true
   cmake -S "$VESTREL_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
   cmake --build "$dir" -j "$(nproc)"
 }
