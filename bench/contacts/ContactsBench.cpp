@@ -15,6 +15,7 @@
 #include "contacts/forms/ContactsPage.h"
 #include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -38,27 +39,20 @@ const char* const kSurnames[] = {"Иванов", "Петров",   "Сидоро
                                  "Попов",  "Васильев", "Соколов", "Михайлов", "Новиков"};
 
 ContactPtr MakeContact(int i) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = QStringLiteral("+79%1").arg(i, 9, 10, QLatin1Char('0'));
-    c->LName = QString::fromUtf8(kSurnames[i % 10]);
-    c->FName = QStringLiteral("Пётр");
-    c->MName = QStringLiteral("Сергеевич");
-    return c;
+    return testsupport::Contact(QStringLiteral("+79%1").arg(i, 9, 10, QLatin1Char('0')),
+                                {.LName = QString::fromUtf8(kSurnames[i % 10]),
+                                 .FName = QStringLiteral("Пётр"),
+                                 .MName = QStringLiteral("Сергеевич")});
 }
 
-TGroup* AddGroup(GroupList& list, const QString& name) {
-    list.push_back(std::make_unique<TGroup>());
-    list.back()->Name = name;
-    return list.back().get();
-}
+using testsupport::AddBook;
+using testsupport::AddGroup;
 
 void BuildSession(TSession& s) {
     int next = 0;
     // 20 books x 10 groups x (own + 2 subgroups): 99 600 contacts in 600 lists.
     for (int b = 0; b < 20; ++b) {
-        s.ABooks.push_back(std::make_unique<TABook>());
-        TABook& book = *s.ABooks.back();
-        book.Name = QStringLiteral("Книга %1").arg(b);
+        TABook& book = *AddBook(s, QStringLiteral("Книга %1").arg(b));
         for (int g = 0; g < 10; ++g) {
             TGroup* group = AddGroup(book.Groups, QStringLiteral("Группа %1").arg(g));
             TGroup* subs[] = {AddGroup(group->SubGroups, QStringLiteral("Подгруппа 1")),
@@ -72,9 +66,8 @@ void BuildSession(TSession& s) {
     }
     // Top up to 100 000 in the first book's own contacts.
     while (next < 100000) s.ABooks[0]->Contacts.push_back(MakeContact(next++));
-    s.ABooks.push_back(std::make_unique<TABook>());
-    s.ABooks.back()->Name = QStringLiteral("Большая книга");
-    for (int i = 0; i < 100000; ++i) s.ABooks.back()->Contacts.push_back(MakeContact(i + 500000));
+    TABook* big = AddBook(s, QStringLiteral("Большая книга"));
+    for (int i = 0; i < 100000; ++i) big->Contacts.push_back(MakeContact(i + 500000));
 }
 
 void Paint(QWidget& w) {

@@ -12,6 +12,7 @@
 #include "contacts/forms/TIgnorListForm.h"
 #include "model/DateTime.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
@@ -43,19 +44,8 @@ private:
     QWidget window_;
 };
 
-ContactPtr Contact(const QString& phon, const QString& lname = {}, int status1 = 0) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->LName = lname;
-    c->Status1 = status1;
-    return c;
-}
-
-TABook* AddBook(TSession& s, const QString& name) {
-    s.ABooks.push_back(std::make_unique<TABook>());
-    s.ABooks.back()->Name = name;
-    return s.ABooks.back().get();
-}
+using testsupport::AddBook;
+using testsupport::Contact;
 
 // The colour a field's style sheet gives its text.
 QString ColourOf(QWidget* w) {
@@ -282,7 +272,7 @@ private slots:
         FakeShell shell;
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
-        a->Contacts.push_back(Contact("+79001234567", "", 1));
+        a->Contacts.push_back(Contact("+79001234567", {.Status1 = 1}));
         TACForm f(s, shell);
         f.A1 = b;
         ShowAndWait(f);
@@ -299,7 +289,7 @@ private slots:
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
         auto first = Contact("+79001234567", "Иванов");
-        a->Contacts = {first, Contact("+79005555555", "", 1)};
+        a->Contacts = {first, Contact("+79005555555", {.Status1 = 1})};
         auto second = Contact("+79001234567", "Иванов");
         b->Groups.push_back(std::make_unique<TGroup>());
         b->Groups[0]->Contacts.push_back(second);
@@ -350,7 +340,7 @@ private slots:
         TSession s;
         FakeShell shell;
         TABook* a = AddBook(s, "A");
-        a->Contacts = {Contact("+79001111111"), Contact("+79002222222", "", 1)};
+        a->Contacts = {Contact("+79001111111"), Contact("+79002222222", {.Status1 = 1})};
         a->Contacts[0]->Field_1 = true;  // selected, not blacklisted
         TIgnorListForm w(s, shell);
         ShowAndWait(w);
@@ -367,7 +357,8 @@ private slots:
         TSession s;
         FakeShell shell;
         TABook* a = AddBook(s, "A");
-        a->Contacts = {Contact("+79001111111", "Б", 1), Contact("+79002222222", "А")};
+        a->Contacts = {Contact("+79001111111", {.LName = "Б", .Status1 = 1}),
+                       Contact("+79002222222", "А")};
         TIgnorListForm w(s, shell);
         ShowAndWait(w);
         w.RzListView1ColumnClick(1);

@@ -7,6 +7,7 @@
 #include "contacts/forms/ContactsPage.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "ui/LabelLines.h"
 #include "ui/MessageBox.h"
 #include "ui/Tag.h"
@@ -35,24 +36,9 @@ public:
     QStringList panels;
 };
 
-ContactPtr Contact(const QString& phon, const QString& lname = {}) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->LName = lname;
-    return c;
-}
-
-TABook* AddBook(TSession& s, const QString& name) {
-    s.ABooks.push_back(std::make_unique<TABook>());
-    s.ABooks.back()->Name = name;
-    return s.ABooks.back().get();
-}
-
-TGroup* AddGroup(GroupList& list, const QString& name) {
-    list.push_back(std::make_unique<TGroup>());
-    list.back()->Name = name;
-    return list.back().get();
-}
+using testsupport::AddBook;
+using testsupport::AddGroup;
+using testsupport::Contact;
 
 QStringList PanelTexts(ContactsPage& page) {
     QStringList t;

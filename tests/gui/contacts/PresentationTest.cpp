@@ -7,28 +7,14 @@
 #include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "ui/LabelLines.h"
 
 namespace {
 
-ContactPtr Contact(const QString& phon, const QString& lname = {}) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->LName = lname;
-    return c;
-}
-
-TABook* AddBook(TSession& s, const QString& name) {
-    s.ABooks.push_back(std::make_unique<TABook>());
-    s.ABooks.back()->Name = name;
-    return s.ABooks.back().get();
-}
-
-TGroup* AddGroup(GroupList& list, const QString& name) {
-    list.push_back(std::make_unique<TGroup>());
-    list.back()->Name = name;
-    return list.back().get();
-}
+using testsupport::AddBook;
+using testsupport::AddGroup;
+using testsupport::Contact;
 
 QStringList Texts(QWidget* panel) {
     QStringList t;

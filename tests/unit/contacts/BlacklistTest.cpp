@@ -2,22 +2,18 @@
 #include "contacts/Blacklist.h"
 #include "model/Blacklist.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-ContactPtr Contact(const QString& phon, int status1 = 0) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->Status1 = status1;
-    return c;
-}
+using testsupport::Contact;
 
 // Two books, a subgroup three levels down and a mailing, all holding copies of one phone.
 struct Copies {
     TSession s;
     std::vector<ContactPtr> all;
-    ContactPtr other = Contact("+79005555555", 1);
+    ContactPtr other = Contact("+79005555555", {.Status1 = 1});
 
     Copies() {
         for (int i = 0; i < 2; ++i) {

@@ -2,14 +2,14 @@
 #include "contacts/ContactTransfer.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
+// A contact with a failed report, a message count, its check mark and a note set as well.
 ContactPtr Contact(const QString& phon, const QString& lname = {}) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->LName = lname;
+    ContactPtr c = testsupport::Contact(phon, lname);
     c->Status = -1;
     c->MCnt = 3;
     c->Field_1 = true;

@@ -1,30 +1,16 @@
 // Field filters, proposed names and the save steps of the book, group and contact dialogs.
 #include "contacts/EditForms.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using namespace contacts;
 
-ContactPtr Contact(const QString& phon, const QString& lname = {}) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->LName = lname;
-    return c;
-}
-
-TABook* AddBook(TSession& s, const QString& name) {
-    s.ABooks.push_back(std::make_unique<TABook>());
-    s.ABooks.back()->Name = name;
-    return s.ABooks.back().get();
-}
-
-TGroup* AddGroup(GroupList& list, const QString& name) {
-    list.push_back(std::make_unique<TGroup>());
-    list.back()->Name = name;
-    return list.back().get();
-}
+using testsupport::AddBook;
+using testsupport::AddGroup;
+using testsupport::Contact;
 
 struct PhoneCase {
     const char* name;

@@ -2,25 +2,13 @@
 #include "contacts/Presentation.h"
 #include "model/TABook.h"
 #include "model/TMailing.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-ContactPtr Contact(const QString& phon, const QString& lname = {}, const QString& fname = {},
-                   const QString& mname = {}) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->LName = lname;
-    c->FName = fname;
-    c->MName = mname;
-    return c;
-}
-
-TGroup* AddGroup(GroupList& list, const QString& name) {
-    list.push_back(std::make_unique<TGroup>());
-    list.back()->Name = name;
-    return list.back().get();
-}
+using testsupport::AddGroup;
+using testsupport::Contact;
 
 struct IconCase {
     const char* name;
@@ -52,16 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FullName, joinsSurnameNameAndPatronymicTrimmed) {
-    EXPECT_EQ(contacts::FullName(*Contact("1", "Иванов", "Иван", "Иванович")),
+    EXPECT_EQ(contacts::FullName(
+                  *Contact("1", {.LName = "Иванов", .FName = "Иван", .MName = "Иванович"})),
               "Иванов Иван Иванович");
-    EXPECT_EQ(contacts::FullName(*Contact("1", "", "Иван", "")), "Иван");
-    EXPECT_EQ(contacts::FullName(*Contact("1", "Иванов", "", "")), "Иванов");
-    EXPECT_EQ(contacts::FullName(*Contact("1", "Иванов", "", "Петрович")), "Иванов  Петрович");
+    EXPECT_EQ(contacts::FullName(*Contact("1", {.FName = "Иван"})), "Иван");
+    EXPECT_EQ(contacts::FullName(*Contact("1", "Иванов")), "Иванов");
+    EXPECT_EQ(contacts::FullName(*Contact("1", {.LName = "Иванов", .MName = "Петрович"})),
+              "Иванов  Петрович");
     EXPECT_EQ(contacts::FullName(*Contact("1")), "");
 }
 
 TEST(ListRows, modesGiveTheirColumnsAndIcons) {
-    auto c = Contact("+79001234567", "Иванов", "Иван");
+    auto c = Contact("+79001234567", {.LName = "Иванов", .FName = "Иван"});
     c->EMail = "ivan@example.org";
     c->Status = -1;
     struct Case {

@@ -2,17 +2,19 @@
 #include "messaging/Inserts.h"
 #include "messaging/TTranslit.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
-#include "tests/unit/messaging/Fixtures.h"
 
 using namespace messaging;
-using testfix::Contact;
+using testsupport::Contact;
 
 namespace {
 
 TDateTime Day(int y, int m, int d) { return datetime::EncodeDate(y, m, d); }
 
-const ContactPtr kIvanov = Contact("+79001112233", "Иванов", "Иван", "Иванович", Day(1980, 2, 1));
+const ContactPtr kIvanov =
+    Contact("+79001112233",
+            {.LName = "Иванов", .FName = "Иван", .MName = "Иванович", .BDate = Day(1980, 2, 1)});
 
 struct LocalCase {
     const char* name;
@@ -66,11 +68,11 @@ TEST(InsertRecord, LookupBySessionAndIndexAgree) {
     auto book = std::make_unique<TABook>();
     auto group = std::make_unique<TGroup>();
     auto sub = std::make_unique<TGroup>();
-    sub->Contacts.push_back(Contact("+79005550000", "Deep", "Sub"));
+    sub->Contacts.push_back(Contact("+79005550000", {.LName = "Deep", .FName = "Sub"}));
     group->SubGroups.push_back(std::move(sub));
-    group->Contacts.push_back(Contact("+79001112233", "GroupCopy", "G"));
+    group->Contacts.push_back(Contact("+79001112233", {.LName = "GroupCopy", .FName = "G"}));
     book->Groups.push_back(std::move(group));
-    book->Contacts.push_back(Contact("+79001112233", "BookOwn", "B"));
+    book->Contacts.push_back(Contact("+79001112233", {.LName = "BookOwn", .FName = "B"}));
     s.ABooks.push_back(std::move(book));
     const ContactIndex index(s);
     for (const QString p : {"79001112233", "79005550000", "79990000000"}) {
@@ -84,10 +86,12 @@ TEST(InsertRecord, LookupBySessionAndIndexAgree) {
 
 class ServerLists : public ::testing::Test {
 protected:
-    ContactList list = {Contact("+79001112233", "Иванов", "Анна", "", Day(1980, 2, 1)),
-                        Contact("", "NoPhone", "X"),
-                        Contact("+79004445566", "Black", "Y", "", 0, 1),
-                        Contact("79007778899", "Петров", "Олег", "Ильич", Day(1975, 7, 15))};
+    ContactList list = {
+        Contact("+79001112233", {.LName = "Иванов", .FName = "Анна", .BDate = Day(1980, 2, 1)}),
+        Contact("", {.LName = "NoPhone", .FName = "X"}),
+        Contact("+79004445566", {.LName = "Black", .FName = "Y", .Status1 = 1}),
+        Contact("79007778899",
+                {.LName = "Петров", .FName = "Олег", .MName = "Ильич", .BDate = Day(1975, 7, 15)})};
 };
 
 TEST_F(ServerLists, PhonesAndSectionsStayAligned) {

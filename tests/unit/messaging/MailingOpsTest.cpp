@@ -1,11 +1,11 @@
 #include "messaging/DeliveryStatus.h"
 #include "messaging/MailingOps.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
-#include "tests/unit/messaging/Fixtures.h"
 
 using namespace messaging;
-using testfix::Contact;
+using testsupport::Contact;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(RecipientImages, ByPhoneStatusAndBlacklist) {
     EXPECT_EQ(RecipientImage(*failed), 57);
     failed->Phon = "+74951112233";
     EXPECT_EQ(RecipientImage(*failed), 58);
-    EXPECT_EQ(RecipientImage(*Contact("+79001112233", "", "", "", 0, 1)), 4);
+    EXPECT_EQ(RecipientImage(*Contact("+79001112233", {.Status1 = 1})), 4);
     EXPECT_EQ(RecipientImage(*Contact("")), 49);
 }
 

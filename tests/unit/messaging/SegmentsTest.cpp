@@ -1,11 +1,11 @@
 #include "messaging/EditorCounter.h"
 #include "messaging/Segments.h"
 #include "model/TMailing.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
-#include "tests/unit/messaging/Fixtures.h"
 
 using namespace messaging;
-using testfix::Contact;
+using testsupport::Contact;
 
 namespace {
 
@@ -42,9 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
 class Widths : public ::testing::Test {
 protected:
     void SetUp() override {
-        M.Contacts = {Contact("+79001112233", "Li", "Anna", "", datetime::EncodeDate(1980, 2, 1)),
-                      Contact("+79004445566", "Konstantinopolsky", "Jo", "Petrovich"),
-                      Contact("+79007778899", "", "", "VeryLongPatronymicOnly", 0, 1)};
+        M.Contacts = {
+            Contact("+79001112233",
+                    {.LName = "Li", .FName = "Anna", .BDate = datetime::EncodeDate(1980, 2, 1)}),
+            Contact("+79004445566",
+                    {.LName = "Konstantinopolsky", .FName = "Jo", .MName = "Petrovich"}),
+            Contact("+79007778899", {.MName = "VeryLongPatronymicOnly", .Status1 = 1})};
     }
     TMailing M;
 };

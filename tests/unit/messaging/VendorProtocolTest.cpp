@@ -5,11 +5,11 @@
 #include "model/TMailing.h"
 #include "model/TSMessage.h"
 #include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
-#include "tests/unit/messaging/Fixtures.h"
 
 using namespace messaging;
-using testfix::Contact;
+using testsupport::Contact;
 
 namespace {
 
@@ -43,9 +43,10 @@ protected:
     void SetUp() override {
         M.Text = "Скидка 50% для %I \"сегодня\"";
         M.Sign = "Shop";
-        M.Contacts = {Contact("+79001112233", "Иванов", "Анна"),
-                      Contact("+79004445566", "Петров", "Олег", "", 0, 1),  // blacklisted
-                      Contact("+79007778899", "O'Brien", "Jo")};
+        M.Contacts = {Contact("+79001112233", {.LName = "Иванов", .FName = "Анна"}),
+                      Contact("+79004445566",
+                              {.LName = "Петров", .FName = "Олег", .Status1 = 1}),  // blacklisted
+                      Contact("+79007778899", {.LName = "O'Brien", .FName = "Jo"})};
     }
     TSession S;
     TMailing M;
@@ -77,7 +78,8 @@ TEST_F(MailingSend, EmptyLoginTakesTheDefaultAccount) {
 TEST_F(MailingSend, NoEligibleRecipientMakesNoRequest) {
     SendRequestFields f;
     QString why;
-    const ContactList onlyBad = {Contact("", "A"), Contact("+79000000000", "B", "", "", 0, 1)};
+    const ContactList onlyBad = {Contact("", "A"),
+                                 Contact("+79000000000", {.LName = "B", .Status1 = 1})};
     EXPECT_FALSE(MakeSendRequest(S, "h", M, onlyBad, "05.03.2014 9:05:00", 0, &f, &why));
     EXPECT_FALSE(why.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "model/TSession.h"
 #include "model/TextRules.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -48,25 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // Building blocks
 
-ContactPtr Contact(const QString& phon, const QString& fname = {}, const QString& email = {}) {
-    auto c = std::make_shared<TContact>();
-    c->Phon = phon;
-    c->FName = fname;
-    c->EMail = email;
-    return c;
-}
-
-TGroup* AddGroup(GroupList& list, const QString& name) {
-    list.push_back(std::make_unique<TGroup>());
-    list.back()->Name = name;
-    return list.back().get();
-}
-
-TABook* AddBook(TSession& s, const QString& name) {
-    s.ABooks.push_back(std::make_unique<TABook>());
-    s.ABooks.back()->Name = name;
-    return s.ABooks.back().get();
-}
+using testsupport::AddBook;
+using testsupport::AddGroup;
+using testsupport::Contact;
 
 // ---------------------------------------------------------------------------------------------
 // IndexOfName
@@ -78,7 +63,8 @@ TEST(IndexOfName, EachLevelSearchesOnlyItsKinds) {
     b1->Contacts = {Contact("+71111111111")};
     b2->Contacts = {Contact("+72222222222"), Contact("+73333333333")};
     TGroup* g = AddGroup(b2->Groups, "VIP");
-    g->Contacts = {Contact("+74444444444", "", "a@b.ru"), Contact("+75555555555", "", "C@d.ru")};
+    g->Contacts = {Contact("+74444444444", {.EMail = "a@b.ru"}),
+                   Contact("+75555555555", {.EMail = "C@d.ru"})};
     AddGroup(g->SubGroups, "Старые");
 
     EXPECT_EQ(s.IndexOfName("Партнёры", 1), 1);
@@ -133,7 +119,7 @@ TEST(GetContactBy, FindsDeepSubgroupAndPrefersOwnList) {
     TGroup* g1 = AddGroup(b->Groups, "1");
     TGroup* g2 = AddGroup(g1->SubGroups, "2");
     TGroup* g3 = AddGroup(g2->SubGroups, "3");
-    ContactPtr deep = Contact("+79001234567", "deep");
+    ContactPtr deep = Contact("+79001234567", {.FName = "deep"});
     g3->Contacts = {deep};
 
     EXPECT_EQ(s.GetContactBy("+79001234567"), deep.get());
@@ -141,7 +127,7 @@ TEST(GetContactBy, FindsDeepSubgroupAndPrefersOwnList) {
     EXPECT_EQ(g1->GetContactBy("+79001234567"), deep.get());
     EXPECT_EQ(s.GetContactBy("+70000000000"), nullptr);
 
-    ContactPtr own = Contact("+79001234567", "own");
+    ContactPtr own = Contact("+79001234567", {.FName = "own"});
     b->Contacts = {own};
     EXPECT_EQ(b->GetContactBy("+79001234567"), own.get());
     EXPECT_EQ(s.GetContactBy("+79001234567"), own.get());
@@ -291,16 +277,16 @@ TEST(GetContactList, SameResultAsPerLevelMergeOnRandomTrees) {
 TEST(UpdateContactsByCascade, ReachesEveryListButOnlyFirstCopyInEach) {
     TSession s;
     TABook* b = AddBook(s, "b");
-    ContactPtr inBook = Contact("+79001234567", "old");
-    b->Contacts = {Contact("+70000000000", "other"), inBook};
+    ContactPtr inBook = Contact("+79001234567", {.FName = "old"});
+    b->Contacts = {Contact("+70000000000", {.FName = "other"}), inBook};
     TGroup* g1 = AddGroup(b->Groups, "g1");
     TGroup* g2 = AddGroup(b->Groups, "g2");
-    ContactPtr inG1 = Contact("+79001234567", "old");
-    ContactPtr inG1Again = Contact("+79001234567", "old");
+    ContactPtr inG1 = Contact("+79001234567", {.FName = "old"});
+    ContactPtr inG1Again = Contact("+79001234567", {.FName = "old"});
     g1->Contacts = {inG1, inG1Again};
-    ContactPtr inSub = Contact("+79001234567", "old");
+    ContactPtr inSub = Contact("+79001234567", {.FName = "old"});
     AddGroup(g2->SubGroups, "sub")->Contacts = {inSub};
-    ContactPtr otherBook = Contact("+79001234567", "old");
+    ContactPtr otherBook = Contact("+79001234567", {.FName = "old"});
     AddBook(s, "b2")->Contacts = {otherBook};
 
     TContact edited = *inG1;
@@ -324,9 +310,9 @@ TEST(UpdateContactsByCascade, ReachesEveryListButOnlyFirstCopyInEach) {
 
 TEST(UpdateContactsByCascade, FromOneOfTheCopies) {
     TABook b;
-    ContactPtr inBook = Contact("+71", "old");
+    ContactPtr inBook = Contact("+71", {.FName = "old"});
     b.Contacts = {inBook};
-    ContactPtr inGroup = Contact("+71", "old");
+    ContactPtr inGroup = Contact("+71", {.FName = "old"});
     AddGroup(b.Groups, "g")->Contacts = {inGroup};
 
     inGroup->FName = "edited in the group";
