@@ -113,6 +113,9 @@ void ContactsPage::BuildControls() {
     tree_->setObjectName(QStringLiteral("RzTreeView2"));
     tree_->setAccessibleName(QStringLiteral("Адресные книги и группы"));
     tree_->header()->hide();
+    // Long book and group names scroll sideways instead of being cut with an ellipsis.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui::SetTag(tree_, -1);
     leftLayout->addWidget(tree_, 3);
