@@ -6,6 +6,7 @@ ended with SIGTERM and the saved session holds the book and its group and no con
 from vestrel_e2e import Failure, log, normalized, wait_until
 
 BOOK = "Друзья"
+DESCRIPTION = "Соседи"
 GROUP = "Школа"
 PHONE = "9161234567"
 FIRST_NAME = "Иван"
@@ -27,8 +28,16 @@ def gone(program, title):
                "the dialog %r to close" % title)
 
 
-def fill(program, window, field, text, replace=True):
-    program.type_text(text, program.find("text", field, window), replace=replace)
+def fill(program, window, field, text):
+    """Replaces what the field holds by `text`. Under Xvfb a Cyrillic letter is now and then
+    lost on its way (see Program.type_text, which types again up to three times); a second
+    round of attempts keeps a run from failing on the keyboard rather than on the program."""
+    node = program.find("text", field, window)
+    try:
+        program.type_text(text, node, replace=True)
+    except Failure as e:
+        log("typing: %s; once more" % e)
+        program.type_text(text, node, replace=True)
 
 
 def finish(program, window, title):
@@ -102,7 +111,7 @@ def run(e2e):
     title = "Создание новой адресной книги"
     window = dialog(program, title)
     fill(program, window, "Название*:", BOOK)
-    fill(program, window, "Описание:", "Друзья и знакомые", replace=False)
+    fill(program, window, "Описание:", DESCRIPTION)
     finish(program, window, title)
     program.click(tree_node(program, page, BOOK + " (0)"))
     log("book %r created" % BOOK)
@@ -153,7 +162,7 @@ def run(e2e):
 
     after = books_shape(end(program))
     ours = [b for b in after if b not in before]
-    expected = [(BOOK, "Друзья и знакомые", 0, [(GROUP, 0, 0)])]
+    expected = [(BOOK, DESCRIPTION, 0, [(GROUP, 0, 0)])]
     if ours != expected or sorted(after) != sorted(before + expected):
         raise Failure("the saved session holds %r; expected %r and %r"
                       % (after, before, expected))
