@@ -17,15 +17,20 @@ NEW_SURNAME = "Сидоров"
 def dialog(program, title):
     """The showing dialog whose title contains `title`; the pointer rests on it, so the keys
     typed next go to it (there is no window manager to give it the focus)."""
-    window = wait_until(lambda: program._top_window_named(title), 20, "the dialog %r" % title)
+    window = program.window(title)
     x, y = program.centre(window)
     program.xdotool("mousemove", "--sync", x, y)
     return window
 
 
 def gone(program, title):
-    wait_until(lambda: not program._top_window_named(title), 20,
-               "the dialog %r to close" % title)
+    def closed():
+        for i in range(program.app.childCount):
+            child = program.app.getChildAtIndex(i)
+            if child is not None and title in child.name and program.is_showing(child):
+                return False
+        return True
+    wait_until(closed, 20, "the dialog %r to close" % title)
 
 
 def fill(program, window, field, text):
