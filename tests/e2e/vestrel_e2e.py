@@ -200,7 +200,7 @@ class Program:
         env.update(VESTREL_HOME=self.home, VESTREL_NO_OPEN="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LC_ALL="C.UTF-8")
-        for attempt in (1, 2):
+        for attempt in (1, 2, 3):
             self._log = open(self.log_path, "wb")
             self.process = subprocess.Popen([os.path.join(self.bin_dir, "vestrel")], env=env,
                                             stdout=self._log, stderr=subprocess.STDOUT)
@@ -210,11 +210,12 @@ class Program:
                 break
             except Failure:
                 self._log.close()
-                if attempt == 2 or "could not connect to display" not in self.output():
+                if attempt == 3 or "could not connect to display" not in self.output():
                     raise
                 # The display refused the connection (seen once in tens of runs while other
                 # X servers came and went): the program did nothing yet, start it again.
                 log("program: the display refused it; starting it again:\n" + self.output())
+                time.sleep(1)
         if wait_ready:
             self.wait_ready()
         return self
