@@ -1,26 +1,13 @@
 #include "contacts/forms/TAABForm.h"
 
-#include <QGroupBox>
-#include <QVBoxLayout>
-
 #include "contacts/EditForms.h"
-#include "contacts/forms/NameDialogLayout.h"
 #include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
 TAABForm::TAABForm(TSession& session, ui::Shell& shell, QWidget* parent)
-    : EditDialog(shell, parent), session_(session) {
+    : NameDialog(shell, parent), session_(session) {
     setObjectName(QStringLiteral("AABForm"));
-    const contactforms::NameDialogControls c = contactforms::BuildNameDialog(this);
-    RzLabel1 = c.heading;
-    RzLabel2 = c.instruction;
-    RzEdit1 = c.name;
-    RzMemo2 = c.memo;
-    connect(RzEdit1, &QLineEdit::textChanged, this, [this] { RzEdit1Change(); });
-    connect(RzMemo2, &QPlainTextEdit::textChanged, this, [this] { RzMemo2Change(); });
-    RzEdit1Change();
-    RzMemo2Change();
 }
 
 TAABForm::~TAABForm() = default;
@@ -77,12 +64,4 @@ void TAABForm::RzButton1Click() {
     }
     if (Tree) presentation::AddToTreeView(session_, Tree, 1);
     accept();
-}
-
-void TAABForm::RzEdit1Change() {
-    ColourFilled(RzEdit1, !text::Trim(RzEdit1->text()).isEmpty(), contacts::kColorRequired);
-}
-
-void TAABForm::RzMemo2Change() {
-    ColourFilled(RzMemo2, !RzMemo2->toPlainText().isEmpty(), contacts::kColorEmpty);
 }

@@ -8,13 +8,9 @@
 //   TAABForm::Edit(session, shell, book, RzTreeView2, window)    // edit the selected book
 // Both show the dialog modally and return QDialog::Accepted when the book was saved. They emit
 // no event; the caller tells other pages (ShellEvents::contactsChanged) when it wants to.
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 #include <memory>
 
-#include "contacts/forms/EditDialog.h"
+#include "contacts/forms/NameDialog.h"
 
 class TABook;
 class TSession;
@@ -23,7 +19,7 @@ namespace ui {
 class TreeView;
 }
 
-class TAABForm : public contactforms::EditDialog {
+class TAABForm : public contactforms::NameDialog {
     Q_OBJECT
 public:
     TAABForm(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
@@ -38,20 +34,12 @@ public:
     // The contacts tree rebuilt after a save (may be null).
     ui::TreeView* Tree = nullptr;
 
-    QLabel* RzLabel1 = nullptr;  // heading
-    QLabel* RzLabel2 = nullptr;  // instruction
-    QLineEdit* RzEdit1 = nullptr;
-    QPlainTextEdit* RzMemo2 = nullptr;
-
     void RzButton1Click() override;
 
 protected:
     void FormActivate() override;
 
 private:
-    void RzEdit1Change();
-    void RzMemo2Change();
-
     TSession& session_;
     std::unique_ptr<TABook> created_;
 };

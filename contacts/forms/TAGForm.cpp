@@ -1,23 +1,13 @@
 #include "contacts/forms/TAGForm.h"
 
 #include "contacts/EditForms.h"
-#include "contacts/forms/NameDialogLayout.h"
 #include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
 TAGForm::TAGForm(TSession& session, ui::Shell& shell, QWidget* parent)
-    : EditDialog(shell, parent), session_(session) {
+    : NameDialog(shell, parent), session_(session) {
     setObjectName(QStringLiteral("AGForm"));
-    const contactforms::NameDialogControls c = contactforms::BuildNameDialog(this);
-    RzLabel1 = c.heading;
-    RzLabel2 = c.instruction;
-    RzEdit1 = c.name;
-    RzMemo2 = c.memo;
-    connect(RzEdit1, &QLineEdit::textChanged, this, [this] { RzEdit1Change(); });
-    connect(RzMemo2, &QPlainTextEdit::textChanged, this, [this] { RzMemo2Change(); });
-    RzEdit1Change();
-    RzMemo2Change();
 }
 
 TAGForm::~TAGForm() = default;
@@ -89,12 +79,4 @@ void TAGForm::RzButton1Click() {
             presentation::UpdateInTree(*A1, Tree);
     }
     accept();
-}
-
-void TAGForm::RzEdit1Change() {
-    ColourFilled(RzEdit1, !text::Trim(RzEdit1->text()).isEmpty(), contacts::kColorRequired);
-}
-
-void TAGForm::RzMemo2Change() {
-    ColourFilled(RzMemo2, !RzMemo2->toPlainText().isEmpty(), contacts::kColorEmpty);
 }

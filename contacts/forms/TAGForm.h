@@ -9,13 +9,9 @@
 //   TAGForm::Create(session, shell, nullptr, group, RzTreeView2, window) // subgroup
 //   TAGForm::Edit(session, shell, group, RzTreeView2, window)            // edit a group
 // Modal; QDialog::Accepted when the group was saved. No event is emitted.
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 #include <memory>
 
-#include "contacts/forms/EditDialog.h"
+#include "contacts/forms/NameDialog.h"
 
 class TABook;
 class TGroup;
@@ -25,7 +21,7 @@ namespace ui {
 class TreeView;
 }
 
-class TAGForm : public contactforms::EditDialog {
+class TAGForm : public contactforms::NameDialog {
     Q_OBJECT
 public:
     TAGForm(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
@@ -41,20 +37,12 @@ public:
     TGroup* G2 = nullptr;  // the group edited; in create mode made by FormActivate
     ui::TreeView* Tree = nullptr;
 
-    QLabel* RzLabel1 = nullptr;
-    QLabel* RzLabel2 = nullptr;
-    QLineEdit* RzEdit1 = nullptr;
-    QPlainTextEdit* RzMemo2 = nullptr;
-
     void RzButton1Click() override;
 
 protected:
     void FormActivate() override;
 
 private:
-    void RzEdit1Change();
-    void RzMemo2Change();
-
     TSession& session_;
     std::unique_ptr<TGroup> created_;
 };
