@@ -27,17 +27,6 @@
 
 namespace {
 
-demo::Size BenchSize() {
-    demo::Size size;
-    size.books = 20;
-    size.groupsPerBook = 10;
-    size.subgroupsPerGroup = 2;
-    size.contacts = 100000;
-    size.mailings = 5;
-    size.recipientsPerMailing = 10000;
-    return size;
-}
-
 long PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -132,11 +121,11 @@ int main(int argc, char** argv) {
     s.OnError = [](const QString& e) { std::fprintf(stderr, "error: %s\n", qPrintable(e)); };
     qint64 ms = 0;
     if (mode == QLatin1String("periodic")) {
-        demo::Fill(s, BenchSize());
+        demo::Fill(s, demo::kLargeSession);
         if (Periodic(s, file) != 0) return 1;
         PrintShape(s);
     } else if (mode == QLatin1String("generate") || mode == QLatin1String("save")) {
-        demo::Fill(s, BenchSize());
+        demo::Fill(s, demo::kLargeSession);
         if (SaveTo(s, file, &ms) != 0) return 1;
         if (mode == QLatin1String("save")) {
             // A second save of the same session (warm allocator and caches).

@@ -21,17 +21,6 @@ namespace {
 using sessiontest::Folder;
 using sessiontest::Loaded;
 
-demo::Size LargeSession() {
-    demo::Size size;
-    size.books = 20;
-    size.groupsPerBook = 10;
-    size.subgroupsPerGroup = 2;
-    size.contacts = 100000;
-    size.mailings = 5;
-    size.recipientsPerMailing = 10000;
-    return size;
-}
-
 // One change of the kinds the window makes, picked in turn.
 class Changes {
 public:
@@ -100,7 +89,7 @@ TEST(PeriodicSave, fileHoldsTheSessionAsItWasWhenTheSaveStarted) {
     TSession s;
     QStringList errors;
     s.OnError = [&](const QString& e) { errors << e; };
-    demo::Fill(s, LargeSession());
+    demo::Fill(s, demo::kLargeSession);
     s.SetSessionsFolder(folder.Root());
     SessionSaver saver(s);
     saver.SetLoaded(true);

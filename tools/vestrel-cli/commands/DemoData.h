@@ -15,6 +15,11 @@ struct Size {
     int recipientsPerMailing = 20;
 };
 
+// The large session the save benchmark and the periodic-save test measure: 20 books of 10
+// groups with 2 subgroups each, 100 000 contacts (200 000 contact records), 5 mailings of
+// 10 000 recipients.
+inline constexpr Size kLargeSession{20, 10, 2, 100000, 5, 10000};
+
 // Fills an empty session. Deterministic: the same size gives the same session.
 void Fill(TSession& session, const Size& size);
 
