@@ -53,9 +53,9 @@ void ApplyDefaultLogin(TSession& session) {
     session.Pswd = QStringLiteral("907153");
 }
 
-bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
-                     QString* why) {
+bool MakeSendRequest(const QString& login, const QString& passwd, const QString& hid,
+                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
+                     SendRequestFields* out, QString* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = QString::fromUtf8(reason);
         return false;
@@ -65,10 +65,9 @@ bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
     if (!IsSendableDate(f.date_send)) return fail("send time cannot be read");
     f.to = GetContactsFieldList(recipients, 0);
     if (f.to.isEmpty()) return fail("no recipient with a phone off the blacklist");
-    ApplyDefaultLogin(session);
     f.hid = hid;
-    f.login = session.Login;
-    f.passwd = session.Pswd;
+    f.login = login;
+    f.passwd = passwd;
     f.status = S;
     f.sign = M.Sign;
     int segments = 0, size = 0;
@@ -78,6 +77,17 @@ bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
     f.txt = vt.txt;
     f.txt_inserts = vt.txt_inserts;
     *out = f;
+    return true;
+}
+
+bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
+                     const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
+                     QString* why) {
+    if (!MakeSendRequest(session.Login, session.Pswd, hid, M, recipients, D, S, out, why))
+        return false;
+    ApplyDefaultLogin(session);
+    out->login = session.Login;
+    out->passwd = session.Pswd;
     return true;
 }
 

@@ -82,6 +82,11 @@ void ApplyDefaultLogin(TSession& session);
 bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
                      QString* why = nullptr);
+// The same with given credentials (already after the default-login rule), for a send worker
+// that holds a snapshot instead of the session.
+bool MakeSendRequest(const QString& login, const QString& passwd, const QString& hid,
+                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
+                     SendRequestFields* out, QString* why = nullptr);
 
 // Status check: msg_ids = each stored value without its first character, followed by ";";
 // smsc_id = the first character of the first value. Empty when there is no value.

@@ -1,0 +1,103 @@
+#pragma once
+// Sending a mailing: a snapshot of everything the send needs is taken on the main thread when
+// the user confirms (SendJob), a worker turns it into requests and message records
+// (RunSend -> SendOutcome), and the main thread puts the outcome into the session
+// (ApplySendOutcome). The worker never sees the live session: the recipients are copies.
+//
+// One request per send time: the recipients that go now in one request, then each group of
+// scheduled recipients (descending send-time text) in one request each. The first failed
+// request ends the send as failed; records of earlier requests of the same send stay, since
+// the service has accepted and charged them.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "messaging/MessageList.h"
+#include "model/DateTime.h"
+#include "model/TMailing.h"
+#include "model/TSMessage.h"
+
+class TSession;
+
+namespace messaging {
+
+// Posts a request text to a URL through the proxy; the answer, or "" on any failure.
+using Post =
+    std::function<QString(const QString& url, const QString& request, const QString& proxy)>;
+
+// What a gateway centre reports for one group: the recorded lines "phone=value" with their
+// insert records. ok = false: the send failed.
+struct GatewayPart {
+    bool ok = false;
+    QStringList lines;
+    QStringList textInserts;
+};
+// Hands one group to the active gateway centre (text, send time D, status S, the mailing, the
+// recipients). Runs on the worker.
+using GatewaySend = std::function<GatewayPart(const QString& text, const QString& D, int S,
+                                              const TMailing& mailing, const ContactList& group)>;
+
+// Centres with an ID of 1, 3 or 5 are gateways; 0 (and any other) is the vendor service.
+inline bool IsGatewayCentre(int id) { return id == 1 || id == 3 || id == 5; }
+
+struct SendJob {
+    // Text, Sign, Filters and copies of every recipient; a copy whose phone is blacklisted
+    // anywhere in the session carries Status1 = 1, so it leaves `to` and the inserts.
+    TMailing mailing;
+    // Non-empty: a send now to just these (copies), without conditions.
+    ContactList only;
+    bool conditionsOn = false;
+    QString signBoxText;  // becomes the mailing's Sign when it had none
+    QString c1;           // decimal text of the editor's hidden numeric field
+    QString login;        // after the default-login rule
+    QString passwd;
+    QString hid;
+    QString proxy;
+    QString serviceBase;  // "http://host:port"; scripts are under it
+    int centreId = 0;     // the active SMS centre's ID
+    int delta = 0;        // hours local time is ahead of service time
+    Post post;            // the transport; empty: every request fails
+    GatewaySend gateway;  // empty: a gateway centre fails
+};
+
+struct SendOutcome {
+    // -2 failure; otherwise the number of lines recorded by the last request (0 when nothing
+    // was sent).
+    int Cnt = 0;
+    bool requested = false;                           // at least one request went to the service
+    std::vector<std::shared_ptr<TSMessage>> records;  // in the order they were made
+    // The day list asked after a send now whose answer had no lines.
+    bool dayListAsked = false;
+    TDateTime day = 0;
+    ParsedMessageList dayList;
+    QString signBoxText;
+    QString error;  // what failed, for logs and tests
+};
+
+// Takes the snapshot on the main thread: applies the default-login rule to the session, puts
+// the mailing's Text, Sign and c1 aside (tmText, tmSign, tmc1) and copies the recipients.
+// post and serviceBase stay for the caller to fill (the transport is not this library's).
+SendJob TakeSendJob(TSession& session, const TMailing& mailing, bool conditionsOn,
+                    const QString& signBoxText, const QString& c1);
+// The same for a send now to one recipient of the mailing.
+SendJob TakeSingleSendJob(TSession& session, const TMailing& mailing, const TContact& recipient,
+                          const QString& signBoxText, const QString& c1);
+
+// The worker. Any thread; touches nothing but the job.
+SendOutcome RunSend(const SendJob& job);
+
+// Main thread: the day list is merged, the records appended to SMessages, the mailing (when
+// still in the session) takes the signature box text when it has no Sign and a request was
+// made, and session.Cnt := outcome.Cnt.
+void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& outcome);
+
+// Recipients that a send reaches: those whose phone is blacklisted nowhere in the session.
+int SendableRecipientCount(const TSession& session, const TMailing& mailing);
+
+// Successes of the outcome as the result box counts them: over the first Cnt lines of the
+// session's last record. 0 with no record or Cnt < 1.
+int OutcomeSuccesses(const TSession& session, int Cnt);
+
+}  // namespace messaging
