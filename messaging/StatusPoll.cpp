@@ -1,5 +1,6 @@
 #include "messaging/StatusPoll.h"
 
+#include "messaging/DeliveryStatus.h"
 #include "messaging/VendorAnswers.h"
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
@@ -28,10 +29,6 @@ PollOutcome Failed(const QString& why) {
 }
 
 }  // namespace
-
-bool IsFinalStatus(const QString& value) {
-    return value == u"0" || value == u"1" || value == u"5" || value == u"6";
-}
 
 PollJob TakePollJob(const TSession& session, TDateTime BeginDate, TDateTime EndDate,
                     TDateTime now) {

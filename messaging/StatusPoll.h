@@ -63,9 +63,6 @@ struct PollOutcome {
     QString error;
 };
 
-// Values that no further poll changes.
-bool IsFinalStatus(const QString& value);
-
 // Main thread: the records the poll needs, for the report period BeginDate .. EndDate (dates),
 // with `now` deciding which scheduled records are due. post and serviceBase stay for the
 // caller to fill.
