@@ -27,12 +27,12 @@
 
 #include <vector>
 
+#include "model/TContact.h"
 #include "ui/CheckTree.h"
 #include "ui/InfoPanel.h"
 #include "ui/ListTools.h"
 #include "ui/ReportList.h"
 
-class TContact;
 class TMailing;
 class TSession;
 
@@ -87,9 +87,10 @@ private:
     enum class Toggle { Add, Remove, Invert };
     // Adds, removes or toggles the phones of `contacts` (the first object of each phone is the
     // one added) and then brings the marks, the rows, the counter and the panel up to date.
-    void Apply(const std::vector<TContact*>& contacts, Toggle how);
+    void Apply(const std::vector<ContactPtr>& contacts, Toggle how);
+    // The contacts of the rows the list shows, in row order.
+    std::vector<ContactPtr> ShownContacts() const;
     void FillList();
-    void ShowList(ui::TreeNode* node);
     void CheckRows();
     void SetMarks();
     void ShowInfo();
@@ -100,6 +101,9 @@ private:
     ui::Shell& shell_;
     QSet<QString> phones_;  // recipients' phones
     ui::TreeNode* shown_ = nullptr;
+    // The shown node's own contacts by object: rows carry plain pointers, recipients are shared.
+    QHash<const TContact*, ContactPtr> rowContacts_;
     bool activated_ = false;
     bool changed_ = false;
+    bool told_ = false;
 };

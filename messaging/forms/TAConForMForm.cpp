@@ -1,0 +1,406 @@
+#include "messaging/forms/TAConForMForm.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+#include "contacts/Presentation.h"
+#include "contacts/forms/InfoPresentation.h"
+#include "contacts/forms/ListPresentation.h"
+#include "contacts/forms/TreePresentation.h"
+#include "messaging/MailingOps.h"
+#include "model/TABook.h"
+#include "model/TMailing.h"
+#include "model/TSession.h"
+#include "ui/Desktop.h"
+#include "ui/LabelLines.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Shell.h"
+
+namespace {
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The contacts of a group's subgroups, or of a book's groups, at every depth. An explicit
+// stack, so a deep hierarchy read from a file cannot exhaust the call stack.
+void CollectGroups(const GroupList& groups, std::vector<ContactPtr>& out) {
+    std::vector<std::pair<const GroupList*, std::size_t>> stack{{&groups, 0}};
+    while (!stack.empty()) {
+        auto& [list, next] = stack.back();
+        if (next == list->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const TGroup* g = (*list)[next++].get();
+        if (!g) continue;
+        out.insert(out.end(), g->Contacts.begin(), g->Contacts.end());
+        if (!g->SubGroups.empty()) stack.emplace_back(&g->SubGroups, 0);
+    }
+}
+
+void CollectBook(const TABook& book, std::vector<ContactPtr>& out) {
+    out.insert(out.end(), book.Contacts.begin(), book.Contacts.end());
+    CollectGroups(book.Groups, out);
+}
+
+// Every contact a node stands for: the root every book, a book its groups, a group its
+// subgroups, each with its own contacts first.
+std::vector<ContactPtr> ContactsBelow(const ui::TreeNode* node) {
+    std::vector<ContactPtr> out;
+    if (!node) return out;
+    if (const auto* s = node->Data().As<TSession>()) {
+        for (const auto& b : s->ABooks)
+            if (b) CollectBook(*b, out);
+    } else if (const auto* b = node->Data().As<TABook>()) {
+        CollectBook(*b, out);
+    } else if (const auto* g = node->Data().As<TGroup>()) {
+        out.insert(out.end(), g->Contacts.begin(), g->Contacts.end());
+        CollectGroups(g->SubGroups, out);
+    }
+    return out;
+}
+
+// The node's own contacts (none for the root).
+const ContactList* OwnContacts(const ui::TreeNode* node) {
+    if (!node) return nullptr;
+    if (const auto* b = node->Data().As<TABook>()) return &b->Contacts;
+    if (const auto* g = node->Data().As<TGroup>()) return &g->Contacts;
+    return nullptr;
+}
+
+QString ListTitle(int rows) {
+    return QStringLiteral(" Контакты [") + QString::number(rows) + QStringLiteral("]: ");
+}
+
+}  // namespace
+
+TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mailing,
+                             QWidget* parent)
+    : QDialog(parent), M1(mailing), session_(session), shell_(shell) {
+    setObjectName(QStringLiteral("AConForMForm"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+
+    auto* left = new QSplitter(Qt::Vertical, split);
+    RzCheckTree1 = new ui::CheckTree(left);
+    RzCheckTree1->setObjectName(QStringLiteral("RzCheckTree1"));
+    RzCheckTree1->setAccessibleName(QStringLiteral("Адресные книги"));
+    // The marks follow the mailing, worked out again after every change.
+    RzCheckTree1->SetCascadeChecks(false);
+    RzPanel2 = new ui::InfoPanel(left);
+    RzPanel2->setObjectName(QStringLiteral("RzPanel2"));
+    RzPanel2->setAccessibleName(QStringLiteral("Сведения"));
+    left->setStretchFactor(0, 3);
+    left->setStretchFactor(1, 2);
+
+    RzGroupBox1 = new QGroupBox(ListTitle(0), split);
+    RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
+    auto* boxLayout = new QVBoxLayout(RzGroupBox1);
+    RzListView2 = new ui::ReportList(RzGroupBox1);
+    RzListView2->setObjectName(QStringLiteral("RzListView2"));
+    RzListView2->AddColumn(QStringLiteral("Телефон"), 130);
+    RzListView2->AddColumn(QStringLiteral("E-Mail"), 150);
+    RzListView2->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"), 250);
+    RzListView2->SetCheckBoxes(true);
+    RzListView2->SetMultiSelect(true);
+    RzListView2->SetRowSelect(true);
+    boxLayout->addWidget(RzListView2, 1);
+    SearchRow = new ui::SearchBar(RzListView2,
+                                  {"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"},
+                                  QStringLiteral("поиск контактов"), &shell_, RzGroupBox1);
+    SearchRow->SetReload([this] { FillList(); });
+    SearchRow->SetAfterFilter([this] { ShowListTitle(); });
+    boxLayout->addWidget(SearchRow);
+    auto* rowButtons = new QHBoxLayout;
+    RzButton3 = Button("RzButton3", QStringLiteral("Выделить все"), RzGroupBox1);
+    RzButton4 = Button("RzButton4", QStringLiteral("Снять выделение"), RzGroupBox1);
+    RzButton5 = Button("RzButton5", QStringLiteral("Инвертировать"), RzGroupBox1);
+    rowButtons->addWidget(RzButton3);
+    rowButtons->addWidget(RzButton4);
+    rowButtons->addWidget(RzButton5);
+    rowButtons->addStretch(1);
+    boxLayout->addLayout(rowButtons);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    layout->addWidget(split, 1);
+
+    auto* bottom = new QHBoxLayout;
+    RzLabel3 = new QLabel(this);
+    RzLabel3->setObjectName(QStringLiteral("RzLabel3"));
+    RzButton2 = Button("RzButton2", QStringLiteral("Перейти к вводу контактов"), this);
+    RzButton1 = Button("RzButton1", QStringLiteral("Готово"), this);
+    bottom->addWidget(RzLabel3);
+    bottom->addStretch(1);
+    bottom->addWidget(RzButton2);
+    bottom->addWidget(RzButton1);
+    layout->addLayout(bottom);
+
+    connect(RzCheckTree1, &ui::TreeView::clickAction, this, [this] { RzCheckTree1Click(); });
+    connect(RzCheckTree1, &ui::CheckTree::stateChange, this,
+            [this](ui::TreeNode* node, Qt::CheckState s) { RzCheckTree1StateChange(node, s); });
+    connect(RzListView2, &ui::ReportList::checkStateChange, this,
+            [this](int row, bool on) { RzListView2CheckStateChange(row, on); });
+    connect(RzListView2, &ui::ReportList::columnClick, this,
+            [this](int c) { RzListView2ColumnClick(c); });
+    connect(RzButton3, &QPushButton::clicked, this, [this] { RzButton3Click(); });
+    connect(RzButton4, &QPushButton::clicked, this, [this] { RzButton4Click(); });
+    connect(RzButton5, &QPushButton::clicked, this, [this] { RzButton5Click(); });
+    connect(RzButton2, &QPushButton::clicked, this, [this] { RzButton2Click(); });
+    connect(RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+
+    // A group line of the panel opens that child of the shown node.
+    presentation::SetGroupLineAction(RzPanel2, [this](const QString& text) {
+        if (!shown_) return;
+        QStringList texts;
+        if (const auto* b = shown_->Data().As<TABook>())
+            texts = contacts::InfoOf(*b, 1, M1).groupTexts;
+        else if (const auto* g = shown_->Data().As<TGroup>())
+            texts = contacts::InfoOf(*g, 1, M1).groupTexts;
+        const int k = static_cast<int>(texts.indexOf(text));
+        if (k < 0 || k >= shown_->Count()) return;
+        RzCheckTree1->SetSelected(shown_->Item(k));
+        RzCheckTree1->Click();
+    });
+
+    const QString caption = QStringLiteral(" ") + ui::ApplicationTitle() +
+                            QStringLiteral(" ::  Формирование списка контактов для рассылки");
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    if (M1)
+        for (const auto& c : M1->Contacts)
+            if (c) phones_.insert(c->Phon);
+    ShowCounter();
+    resize(900, 600);
+}
+
+void TAConForMForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    FormActivate();
+}
+
+void TAConForMForm::FormActivate() {
+    ui::ProgressPanel* panel =
+        ui::CreateProgressPanel(session_, this, QStringLiteral("Пожалуйста, подождите ..."));
+    RzCheckTree1->Clear();
+    // Selects the root and shows it (the click action).
+    presentation::AddToRzCheckTree(session_, RzCheckTree1, nullptr, 1, M1);
+    SetMarks();
+    ui::FreeProgressPanel(session_, panel);
+}
+
+void TAConForMForm::RzCheckTree1Click() {
+    ui::TreeNode* node = RzCheckTree1->Selected();
+    if (node == shown_) return;
+    shown_ = node;
+    SearchRow->ResetFilter();
+    FillList();
+    ShowInfo();
+}
+
+void TAConForMForm::RzCheckTree1StateChange(ui::TreeNode* node, Qt::CheckState state) {
+    const std::vector<ContactPtr> below = ContactsBelow(node);
+    Apply(below, state == Qt::Checked     ? Toggle::Add
+                 : state == Qt::Unchecked ? Toggle::Remove
+                                          : Toggle::Invert);
+    // The node's own mark too: it shows what the mailing now holds, not the click.
+    SetMarks();
+}
+
+void TAConForMForm::RzListView2CheckStateChange(int row, bool checked) {
+    const auto* c = RzListView2->Model().At(row).data.As<TContact>();
+    const auto it = rowContacts_.constFind(c);
+    if (it == rowContacts_.constEnd()) return;
+    Apply({*it}, checked ? Toggle::Add : Toggle::Remove);
+}
+
+void TAConForMForm::RzButton3Click() { Apply(ShownContacts(), Toggle::Add); }
+void TAConForMForm::RzButton4Click() { Apply(ShownContacts(), Toggle::Remove); }
+void TAConForMForm::RzButton5Click() { Apply(ShownContacts(), Toggle::Invert); }
+
+void TAConForMForm::RzButton2Click() {
+    accept();
+    shell_.OpenSection(ui::kContacts);
+}
+
+void TAConForMForm::done(int r) {
+    QDialog::done(r);
+    if (changed_ && !told_) {
+        told_ = true;
+        emit shell_.Events().mailingsChanged();
+    }
+}
+
+// Sorting rebuilds the rows without their marks; they are set again from the mailing.
+void TAConForMForm::RzListView2ColumnClick(int column) {
+    if (column < 0 || column > 2) return;
+    ui::SortList(RzListView2, column, &shell_);
+    CheckRows();
+    SearchRow->DisableMatchButtons();
+}
+
+std::vector<ContactPtr> TAConForMForm::ShownContacts() const {
+    std::vector<ContactPtr> out;
+    const auto& model = RzListView2->Model();
+    out.reserve(static_cast<std::size_t>(model.Count()));
+    for (int i = 0; i < model.Count(); ++i) {
+        const auto it = rowContacts_.constFind(model.At(i).data.As<TContact>());
+        if (it != rowContacts_.constEnd()) out.push_back(*it);
+    }
+    return out;
+}
+
+void TAConForMForm::Apply(const std::vector<ContactPtr>& contacts, Toggle how) {
+    if (!M1) return;
+    QSet<QString> seen;
+    QSet<QString> leave;
+    std::vector<ContactPtr> join;
+    seen.reserve(static_cast<qsizetype>(contacts.size()));
+    for (const ContactPtr& c : contacts) {
+        if (!c || seen.contains(c->Phon)) continue;
+        seen.insert(c->Phon);
+        const bool in = phones_.contains(c->Phon);
+        if (in && how != Toggle::Add)
+            leave.insert(c->Phon);
+        else if (!in && how != Toggle::Remove)
+            join.push_back(c);
+    }
+    if (leave.isEmpty() && join.empty()) return;
+    if (!leave.isEmpty()) {
+        auto& list = M1->Contacts;
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [&](const ContactPtr& c) { return c && leave.contains(c->Phon); }),
+            list.end());
+        phones_.subtract(leave);
+    }
+    for (const ContactPtr& c : join) {
+        M1->Contacts.push_back(c);
+        phones_.insert(c->Phon);
+    }
+    changed_ = true;
+    SetMarks();
+    CheckRows();
+    ShowCounter();
+    ShowInfo();
+}
+
+// The shown node's own contacts, checked when their phone is a recipient.
+void TAConForMForm::FillList() {
+    rowContacts_.clear();
+    const ContactList* own = OwnContacts(shown_);
+    auto& items = RzListView2->Items();
+    items.BeginUpdate();
+    items.Clear();
+    if (own) {
+        rowContacts_.reserve(static_cast<qsizetype>(own->size()));
+        for (const ContactPtr& c : *own) {
+            if (!c) continue;
+            rowContacts_.insert(c.get(), c);
+            presentation::AddToList(*c, RzListView2, 4);
+        }
+    }
+    items.EndUpdate();
+    // A new list is not sorted yet.
+    for (int k = 0; k < RzListView2->ColumnCount(); ++k)
+        RzListView2->SetColumnCaption(k, RzListView2->ColumnCaption(k).remove(u'*'));
+    CheckRows();
+    ShowListTitle();
+}
+
+void TAConForMForm::CheckRows() {
+    auto& model = RzListView2->Model();
+    QList<int> differ;
+    for (int i = 0; i < model.Count(); ++i)
+        if (model.At(i).checked != phones_.contains(model.At(i).caption)) differ.append(i);
+    // Many rows at once: one reset of the view instead of one update per row.
+    const bool bulk = differ.size() > 500;
+    if (bulk) model.BeginUpdate();
+    for (int i : differ) model.SetChecked(i, !model.At(i).checked);
+    if (bulk) model.EndUpdate();
+}
+
+namespace {
+
+struct Tally {
+    int in = 0;
+    int out = 0;
+};
+
+}  // namespace
+
+// A node is checked when every contact below it is a recipient, unchecked when none is,
+// partially checked otherwise; a node without contacts below it is unchecked.
+void TAConForMForm::SetMarks() {
+    const std::function<Tally(ui::TreeNode*)> mark = [&](ui::TreeNode* node) {
+        Tally t;
+        if (const ContactList* own = OwnContacts(node))
+            for (const ContactPtr& c : *own)
+                if (c) ++(phones_.contains(c->Phon) ? t.in : t.out);
+        for (int k = 0; k < node->Count(); ++k) {
+            const Tally child = mark(node->Item(k));
+            t.in += child.in;
+            t.out += child.out;
+        }
+        const Qt::CheckState s = t.in == 0    ? Qt::Unchecked
+                                 : t.out == 0 ? Qt::Checked
+                                              : Qt::PartiallyChecked;
+        if (RzCheckTree1->ItemState(node) != s) RzCheckTree1->SetItemState(node, s);
+        return t;
+    };
+    for (int k = 0; k < RzCheckTree1->topLevelItemCount(); ++k)
+        mark(static_cast<ui::TreeNode*>(RzCheckTree1->topLevelItem(k)));
+}
+
+// The root lists every book as "Name (contacts / recipients)"; a book or group shows its own
+// panel with the count of its recipients.
+void TAConForMForm::ShowInfo() {
+    if (!shown_) {
+        ui::FreeChildControls(RzPanel2);
+        return;
+    }
+    if (auto* b = shown_->Data().As<TABook>()) {
+        presentation::ShowInfo(*b, RzPanel2, 10, 10, 1, M1);
+        return;
+    }
+    if (auto* g = shown_->Data().As<TGroup>()) {
+        presentation::ShowInfo(*g, RzPanel2, 10, 10, 1, M1);
+        return;
+    }
+    QStringList texts;
+    for (const auto& b : session_.ABooks) {
+        if (!b) continue;
+        const int in = M1 ? messaging::getContactsCountInMailing(*b, *M1, 0) : 0;
+        texts << b->Name + QStringLiteral(" (") + QString::number(b->getContactsCount()) +
+                     QStringLiteral(" / ") + QString::number(in) + u')';
+    }
+    RzPanel2->hide();
+    ui::FreeChildControls(RzPanel2);
+    QList<contacts::InfoLine> lines = contacts::GroupLines(texts, 10, RzPanel2->LineWidth() - 30);
+    // Book lines are plain text here.
+    for (auto& line : lines)
+        if (line.role == contacts::LineRole::Group) line.role = contacts::LineRole::Value;
+    presentation::PlaceLines(RzPanel2, lines, 10);
+    RzPanel2->show();
+}
+
+void TAConForMForm::ShowCounter() {
+    RzLabel3->setText(QStringLiteral("Адресатов в рассылке: ") +
+                      QString::number(M1 ? static_cast<int>(M1->Contacts.size()) : 0));
+}
+
+void TAConForMForm::ShowListTitle() {
+    RzGroupBox1->setTitle(ListTitle(RzListView2->Items().Count()));
+    RzListView2->setAccessibleName(RzGroupBox1->title().trimmed());
+}
