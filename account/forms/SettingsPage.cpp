@@ -4,15 +4,18 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "contacts/forms/TIgnorListForm.h"
+#include "messaging/forms/TAddTemplateForm.h"
 #include "model/StartPassword.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
+#include "ui/IconList.h"
 #include "ui/MenuItems.h"
 
 #include <functional>
@@ -45,6 +48,25 @@ public:
 
 private:
     std::function<void()> onLeave_;
+};
+
+// Hands every key pressed in the watched widget to `onKey`, which tells whether it took it.
+class KeyWatcher : public QObject {
+public:
+    KeyWatcher(QObject* parent, std::function<bool(QKeyEvent*)> onKey)
+        : QObject(parent), onKey_(std::move(onKey)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            k->ignore();
+            if (onKey_(k)) return true;
+            k->accept();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> onKey_;
 };
 
 }  // namespace
@@ -82,7 +104,9 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&events, &ui::ShellEvents::interfaceOptionsChanged, this,
             [this] { ShowInterfaceOptions(); });
     connect(&events, &ui::ShellEvents::signaturesChanged, this, [this] { FillSignatureList(); });
-    connect(&events, &ui::ShellEvents::templatesChanged, this, [this] { FillTemplateList(); });
+    connect(&events, &ui::ShellEvents::templatesChanged, this, [this] {
+        if (!emittingTemplates_) FillTemplateList(std::max(templateList_->currentRow(), 0));
+    });
 }
 
 QWidget* SettingsPage::BuildInterfaceSheet() {
@@ -198,7 +222,31 @@ QWidget* SettingsPage::BuildSendingSheet() {
     templateList_ = new QListWidget(templates);
     templateList_->setObjectName(QStringLiteral("RzListView13"));
     templateList_->setAccessibleName(QStringLiteral("Шаблоны сообщений"));
-    templatesLayout->addWidget(templateList_);
+    templatesLayout->addWidget(templateList_, 1);
+    templateText_ = new QLabel(QStringLiteral("сведений нет"), templates);
+    templateText_->setObjectName(QStringLiteral("RzLabel69"));
+    templateText_->setWordWrap(true);
+    templateText_->setTextFormat(Qt::PlainText);
+    templatesLayout->addWidget(templateText_);
+    auto* templateButtons = new QHBoxLayout;
+    newTemplate_ = new QPushButton(QStringLiteral("Создать новый"), templates);
+    newTemplate_->setObjectName(QStringLiteral("RzButton49"));
+    deleteTemplate_ = new QPushButton(QStringLiteral("Удалить"), templates);
+    deleteTemplate_->setObjectName(QStringLiteral("RzButton48"));
+    deleteTemplate_->setEnabled(false);
+    templateButtons->addWidget(newTemplate_);
+    templateButtons->addWidget(deleteTemplate_);
+    templateButtons->addStretch(1);
+    templatesLayout->addLayout(templateButtons);
+    connect(templateList_, &QListWidget::currentRowChanged, this, [this] { RzListView4Click(); });
+    connect(templateList_, &QListWidget::itemDoubleClicked, this,
+            [this] { RzListView13DblClick(); });
+    templateList_->installEventFilter(new KeyWatcher(templateList_, [this](QKeyEvent* e) {
+        RzListView4KeyDown(e);
+        return e->isAccepted();
+    }));
+    connect(newTemplate_, &QPushButton::clicked, this, [this] { RzButton17Click(); });
+    connect(deleteTemplate_, &QPushButton::clicked, this, [this] { RzButton15Click(); });
     layout->addWidget(templates, 1, 1);
     return sheet;
 }
@@ -278,8 +326,71 @@ void SettingsPage::FillSignatureList() {
     if (signList_->count() > 0) signList_->setCurrentRow(0);
 }
 
-void SettingsPage::FillTemplateList() {
+void SettingsPage::FillTemplateList(int row) {
+    const QSignalBlocker block(templateList_);
     templateList_->clear();
-    for (const auto& t : session_.Templates) templateList_->addItem(t->Name);
-    if (templateList_->count() > 0) templateList_->setCurrentRow(0);
+    const QIcon& icon = ui::IconList::Shared().Icon(35);
+    for (const auto& t : session_.Templates)
+        templateList_->addItem(new QListWidgetItem(icon, t->Name));
+    if (templateList_->count() > 0)
+        templateList_->setCurrentRow(std::min(row, templateList_->count() - 1));
+    RzListView4Click();
+}
+
+void SettingsPage::TemplatesChanged() {
+    emittingTemplates_ = true;
+    emit shell_.Events().templatesChanged();
+    emittingTemplates_ = false;
+}
+
+void SettingsPage::RzListView4Click() {
+    const int row = templateList_->currentRow();
+    const bool selected = row >= 0 && row < static_cast<int>(session_.Templates.size()) &&
+                          templateList_->item(row)->isSelected();
+    templateText_->setText(selected ? session_.Templates[static_cast<std::size_t>(row)]->Text
+                                    : QStringLiteral("сведений нет"));
+    deleteTemplate_->setEnabled(templateList_->count() > 0);
+}
+
+void SettingsPage::RzListView4KeyDown(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Delete) return;
+    e->accept();
+    RzButton15Click();
+}
+
+void SettingsPage::RzButton17Click() {
+    TAddTemplateForm form(session_, shell_, nullptr, shell_.Window());
+    if (form.exec() == QDialog::Accepted) {
+        FillTemplateList(static_cast<int>(session_.Templates.size()) - 1);
+        TemplatesChanged();
+    }
+    RzListView4Click();
+    templateList_->setFocus();
+}
+
+void SettingsPage::RzListView13DblClick() {
+    const int row = templateList_->currentRow();
+    if (row < 0 || row >= static_cast<int>(session_.Templates.size())) return;
+    TAddTemplateForm form(session_, shell_, session_.Templates[static_cast<std::size_t>(row)].get(),
+                          shell_.Window());
+    if (form.exec() == QDialog::Accepted) {
+        FillTemplateList(row);
+        TemplatesChanged();
+    }
+    RzListView4Click();
+    templateList_->setFocus();
+}
+
+void SettingsPage::RzButton15Click() {
+    const int row = templateList_->currentRow();
+    auto& list = session_.Templates;
+    if (row < 0 || row >= static_cast<int>(list.size())) return;
+    const int answer = shell_.MMessageBox(
+        1, 1,
+        QStringLiteral("0=Удалить шаблон: ") + list[static_cast<std::size_t>(row)]->Name + u'?');
+    if (answer != 0) return;
+    list.erase(list.begin() + row);
+    // The same position, or the previous one when the last row went.
+    FillTemplateList(row);
+    TemplatesChanged();
 }

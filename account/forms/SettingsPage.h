@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 
+class QKeyEvent;
 class TSession;
 
 class SettingsPage : public ui::SectionPage {
@@ -36,6 +38,9 @@ public:
     QCheckBox* RzCheckBox3() const { return hideHeaders_; }  // " Скрыть информационный блок"
     QListWidget* RzListView2() const { return signList_; }
     QListWidget* RzListView13() const { return templateList_; }
+    QLabel* RzLabel69() const { return templateText_; }          // the selected template's text
+    QPushButton* RzButton49() const { return newTemplate_; }     // "Создать новый"
+    QPushButton* RzButton48() const { return deleteTemplate_; }  // "Удалить"
     QTimer* Timer1() const { return timer1_; }
     QTimer* Timer2() const { return timer2_; }
     QCheckBox* RzCheckBox7() const { return askPassword_; }
@@ -57,10 +62,21 @@ public:
     // "Черный список": the blacklist window, modal.
     void RzButton35Click();
 
+    // --- templates ---
+    // A template row was selected: its text in RzLabel69 ("сведений нет" with none selected);
+    // "Удалить" enabled while the list has rows.
+    void RzListView4Click();
+    void RzListView4KeyDown(QKeyEvent* e);  // Delete acts as "Удалить"
+    void RzButton17Click();                 // "Создать новый": the template dialog, new
+    void RzListView13DblClick();            // the template dialog for the selected template
+    void RzButton15Click();                 // "Удалить" with its question
+
 private:
     void ShowInterfaceOptions();
     void FillSignatureList();
-    void FillTemplateList();
+    // Rows of the templates; `row` is selected afterwards (the last one when past the end).
+    void FillTemplateList(int row = 0);
+    void TemplatesChanged();
     void RzCheckBox7Click();
     void RzMaskEdit1Change();
     void RzCheckBox6Click();
@@ -79,6 +95,10 @@ private:
     QCheckBox* showPassword_ = nullptr;
     QListWidget* signList_ = nullptr;
     QListWidget* templateList_ = nullptr;
+    QLabel* templateText_ = nullptr;
+    QPushButton* newTemplate_ = nullptr;
+    QPushButton* deleteTemplate_ = nullptr;
+    bool emittingTemplates_ = false;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
 };

@@ -1,13 +1,69 @@
 #include "messaging/forms/MailingsPage.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTabBar>
+#include <QVBoxLayout>
 
+#include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TreePresentation.h"
+#include "messaging/MailingOps.h"
+#include "messaging/forms/ConditionsBox.h"
+#include "messaging/forms/TAConForMForm.h"
+#include "messaging/forms/TAMForm.h"
+#include "messaging/forms/TAddTemplateForm.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
+#include "ui/DelphiColor.h"
+#include "ui/Hint.h"
+#include "ui/ListTools.h"
 #include "ui/MenuItems.h"
+#include "ui/ProgressPanel.h"
 #include "ui/Tag.h"
+
+namespace {
+
+const QString kNoSenderAddress = QStringLiteral("не задан");
+const QString kRecipientsCaption = QStringLiteral(" Контакты (адресаты) рассылки:");
+constexpr int kGreen = 0x008000;
+constexpr int kRed = 0x0000FF;
+
+QString RecipientsCaption(int n) {
+    return QStringLiteral(" Контакты (адресаты) рассылки [") + QString::number(n) +
+           QStringLiteral("]: ");
+}
+
+QString RootCaption(std::size_t n) {
+    return QStringLiteral("Рассылки (") + QString::number(n) + u')';
+}
+
+QString NodeCaption(const TMailing& m) {
+    return m.Name + QStringLiteral(" (") + QString::number(m.Contacts.size()) + u')';
+}
+
+// The shell's progress panel for the lifetime of the object.
+class Progress {
+public:
+    Progress(ui::Shell& shell, const QString& caption)
+        : shell_(shell), panel_(shell.CreateProgressPanel(caption)) {}
+    ~Progress() { shell_.FreeProgressPanel(panel_); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    ui::Shell& shell_;
+    ui::ProgressPanel* panel_;
+};
+
+// Sets a style sheet only when it differs: the send button is re-evaluated on every keystroke
+// and a new style sheet restyles the widget.
+void SetStyle(QWidget* w, const QString& sheet) {
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+
+}  // namespace
 
 MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet1"), QStringLiteral("RzPanel31"),
@@ -18,50 +74,532 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
       session_(session),
       shell_(shell) {
     auto* row = new QHBoxLayout;
-    tree_ = new ui::TreeView(this);
-    tree_->setObjectName(QStringLiteral("RzTreeView3"));
-    tree_->setAccessibleName(QStringLiteral("Рассылки"));
-    tree_->header()->hide();
-    tree_->setMinimumWidth(220);
-    tree_->setMaximumWidth(300);
-    row->addWidget(tree_);
+    row->addWidget(BuildTreeColumn());
 
-    editors_ = new QTabWidget(this);
+    editorPanel_ = new QWidget(this);
+    editorPanel_->setObjectName(QStringLiteral("RzPanel41"));
+    auto* editorLayout = new QVBoxLayout(editorPanel_);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editors_ = new QTabWidget(editorPanel_);
     editors_->setObjectName(QStringLiteral("RzPageControl3"));
-    auto* sms = new QWidget(editors_);
-    sms->setObjectName(QStringLiteral("TabSheet10"));
-    auto* email = new QWidget(editors_);
-    email->setObjectName(QStringLiteral("TabSheet11"));
-    editors_->addTab(sms, QStringLiteral("СМС"));
-    editors_->addTab(email, QStringLiteral("E-mail"));
+    sms_ = new SmsEditor(session_, shell_, editors_);
+    conditions_ = new ConditionsBox(session_, shell_, sms_);
+    sms_->ConditionsRow()->addWidget(conditions_);
+    editors_->addTab(sms_, QStringLiteral("СМС"));
+    editors_->addTab(BuildEmailPage(), QStringLiteral("E-mail"));
     editors_->tabBar()->hide();
-    row->addWidget(editors_, 1);
+    editorLayout->addWidget(editors_);
+    row->addWidget(editorPanel_, 3);
+    row->addWidget(BuildRecipients(), 2);
     Body()->addLayout(row, 1);
 
-    templateMenu_ = ui::MakePopupMenu(this, "PopupMenu3");  // the "Шаблон" button
-    newTemplate_ = ui::AddItem(templateMenu_, "N45", QStringLiteral("Новый"));
-    translitMenu_ = ui::MakePopupMenu(this, "PopupMenu4");  // the "Транслитерация" button
-    ui::AddItem(translitMenu_, "RUENG1", QStringLiteral("RU -> ENG"));
-    ui::AddItem(translitMenu_, "ENGRU1", QStringLiteral("ENG -> RU"));
     timer3_ = AddWatchTimer("Timer3");
     Offer(ui::MakeAction(this, "N46", QStringLiteral("Пакетная рассылка")));
 
-    connect(&shell_.Events(), &ui::ShellEvents::mailingsChanged, this,
-            [this] { FillMailingsTree(); });
-    connect(&shell_.Events(), &ui::ShellEvents::templatesChanged, this,
-            [this] { FillTemplateMenu(); });
+    connect(sms_, &SmsEditor::textStored, this, [this] { CheckSendMailingBtnStatus(); });
+    connect(sms_, &SmsEditor::newTemplateRequested, this, [this] { NewTemplate(); });
+    connect(sms_->RzButton7, &QPushButton::clicked, this, [this] { RzButton7Click(); });
+    connect(conditions_, &ConditionsBox::filtersChanged, this,
+            [this] { CheckSendMailingBtnStatus(); });
+
+    ui::ShellEvents& events = shell_.Events();
+    connect(&events, &ui::ShellEvents::mailingsChanged, this, [this] {
+        if (!emitting_) FillMailingsTree(SelectedMailing());
+    });
+    connect(&events, &ui::ShellEvents::templatesChanged, this,
+            [this] { sms_->FillTemplateMenu(); });
+    connect(&events, &ui::ShellEvents::signaturesChanged, this, [this] { sms_->FillSignatures(); });
+    // Recipients are the books' contacts: their texts, the notice and the sendability follow.
+    connect(&events, &ui::ShellEvents::contactsChanged, this, [this] {
+        if (isVisible()) TabSheet1Show();
+    });
+    connect(&events, &ui::ShellEvents::accountDataChanged, this,
+            [this] { CheckSendMailingBtnStatus(); });
 }
 
-void MailingsPage::RzLabel15Click() { shell_.OpenSection(ui::kMailings); }
-
-void MailingsPage::FillMailingsTree() { presentation::AddToTreeView(session_, tree_, 2); }
-
-void MailingsPage::FillTemplateMenu() {
-    for (QAction* a : templateMenu_->actions())
-        if (a != newTemplate_) delete a;
-    for (std::size_t i = 0; i < session_.Templates.size(); ++i) {
-        auto* item = new QAction(session_.Templates[i]->Name, templateMenu_);
-        ui::SetTag(item, static_cast<int>(i));
-        templateMenu_->insertAction(newTemplate_, item);
+QWidget* MailingsPage::BuildTreeColumn() {
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("RzPanel36"));
+    column->setMinimumWidth(220);
+    column->setMaximumWidth(300);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    newButton_ = new QPushButton(QStringLiteral("Создать новую"), column);
+    newButton_->setObjectName(QStringLiteral("RzButton8"));
+    deleteButton_ = new QPushButton(QStringLiteral("Удалить"), column);
+    deleteButton_->setObjectName(QStringLiteral("RzButton9"));
+    deleteButton_->setEnabled(false);
+    for (QPushButton* b : {newButton_, deleteButton_}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);  // green or red under the mouse
+        buttons->addWidget(b);
     }
+    layout->addLayout(buttons);
+
+    tree_ = new ui::TreeView(column);
+    tree_->setObjectName(QStringLiteral("RzTreeView3"));
+    tree_->setAccessibleName(QStringLiteral("Рассылки"));
+    tree_->header()->hide();
+    layout->addWidget(tree_, 1);
+
+    connect(newButton_, &QPushButton::clicked, this, [this] { RzButton8Click(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { RzButton9Click(); });
+    connect(tree_, &ui::TreeView::clickAction, this, [this] { RzTreeView3Click(); });
+    connect(tree_, &ui::TreeView::dblClickAction, this, [this] { RzTreeView3DblClick(); });
+    connect(tree_, &ui::TreeView::keyDown, this, [this](QKeyEvent* e) { RzTreeView3KeyDown(e); });
+    return column;
+}
+
+QWidget* MailingsPage::BuildEmailPage() {
+    auto* page = new QWidget(editors_);
+    page->setObjectName(QStringLiteral("TabSheet11"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* senderRow = new QHBoxLayout;
+    auto* senderCaption = new QLabel(QStringLiteral("  Адрес (отправитель):"), page);
+    sender_ = new QComboBox(page);
+    sender_->setObjectName(QStringLiteral("RzComboBox4"));
+    sender_->setEditable(true);
+    sender_->setEnabled(false);
+    sender_->setMinimumWidth(200);
+    senderCaption->setBuddy(sender_);
+    senderRow->addWidget(senderCaption);
+    senderRow->addWidget(sender_, 1);
+    layout->addLayout(senderRow);
+
+    auto* subjectRow = new QHBoxLayout;
+    auto* subjectCaption = new QLabel(QStringLiteral("  Тема:"), page);
+    subject_ = new QLineEdit(page);
+    subject_->setObjectName(QStringLiteral("RzEdit8"));
+    subjectCaption->setBuddy(subject_);
+    subjectRow->addWidget(subjectCaption);
+    subjectRow->addWidget(subject_, 1);
+    layout->addLayout(subjectRow);
+
+    auto* textBox = new QGroupBox(QStringLiteral(" Текст письма: "), page);
+    textBox->setObjectName(QStringLiteral("RzGroupBox20"));
+    auto* textLayout = new QVBoxLayout(textBox);
+    mailText_ = new QPlainTextEdit(textBox);
+    mailText_->setObjectName(QStringLiteral("RzMemo4"));
+    mailText_->setAccessibleName(QStringLiteral("Текст письма"));
+    mailText_->setTabChangesFocus(true);
+    mailText_->installEventFilter(this);
+    textLayout->addWidget(mailText_);
+    layout->addWidget(textBox, 1);
+
+    mailSend_ = new QPushButton(QStringLiteral("Отправить"), page);
+    mailSend_->setObjectName(QStringLiteral("RzButton38"));
+    mailSend_->setAutoDefault(false);
+    mailSend_->setMinimumHeight(32);
+    mailSend_->setEnabled(false);
+    layout->addWidget(mailSend_);
+
+    connect(subject_, &QLineEdit::textEdited, this, [this] { RzEdit8Change(); });
+    connect(mailText_, &QPlainTextEdit::textChanged, this, [this] { RzMemo4Change(); });
+    connect(sender_, &QComboBox::currentTextChanged, this, [this] { RzComboBox4Change(); });
+    return page;
+}
+
+QWidget* MailingsPage::BuildRecipients() {
+    recipientsBox_ = new QGroupBox(kRecipientsCaption, this);
+    recipientsBox_->setObjectName(QStringLiteral("RzGroupBox7"));
+    auto* layout = new QVBoxLayout(recipientsBox_);
+    recipientsButton_ = new QPushButton(QStringLiteral("Задать адресаты"), recipientsBox_);
+    recipientsButton_->setObjectName(QStringLiteral("RzButton4"));
+    recipientsButton_->setAutoDefault(false);
+    recipientsButton_->setEnabled(false);
+    notice_ = new QLabel(QStringLiteral("Для создания рассылки необходимо ввести контакты"),
+                         recipientsBox_);
+    notice_->setObjectName(QStringLiteral("RzPanel38"));
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    notice_->hide();
+    layout->addWidget(recipientsButton_);
+    layout->addWidget(notice_);
+
+    list_ = new ui::ReportList(recipientsBox_);
+    list_->setObjectName(QStringLiteral("RzListView3"));
+    list_->setAccessibleName(QStringLiteral("Адресаты рассылки"));
+    list_->AddColumn(QStringLiteral("Телефон"), 130);
+    list_->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"));
+    list_->SetRowSelect(true);
+    layout->addWidget(list_, 1);
+
+    connect(recipientsButton_, &QPushButton::clicked, this, [this] { RzButton4Click(); });
+    connect(list_, &ui::ReportList::keyDown, this, [this](QKeyEvent* e) { RzListView3KeyDown(e); });
+    connect(list_, &ui::ReportList::columnClick, this,
+            [this](int column) { RzListView3ColumnClick(column); });
+    connect(list_, &ui::ReportList::itemDblClick, this,
+            [this](int row) { RzListView3DblClick(row); });
+    return recipientsBox_;
+}
+
+// ---------------------------------------------------------------- tree
+
+TMailing* MailingsPage::SelectedMailing() const {
+    ui::TreeNode* node = tree_->Selected();
+    return node ? node->Data().As<TMailing>() : nullptr;
+}
+
+void MailingsPage::FillMailingsTree(TMailing* select) {
+    // AddToTreeView selects the first mailing and runs the click action; a mailing the user
+    // was working on stays selected.
+    const QSignalBlocker block(tree_);
+    presentation::AddToTreeView(session_, tree_, 2);
+    if (select) {
+        if (ui::TreeNode* node = tree_->FindData(select)) {
+            tree_->SetSelected(node);
+        }
+    }
+    RzTreeView3Click();
+}
+
+void MailingsPage::SelectMailing(TMailing* mailing) {
+    ui::TreeNode* node = mailing ? tree_->FindData(mailing) : nullptr;
+    tree_->SetSelected(node ? node : tree_->Item(0));
+    RzTreeView3Click();
+}
+
+void MailingsPage::MailingsChanged() {
+    emitting_ = true;
+    emit shell_.Events().mailingsChanged();
+    emitting_ = false;
+}
+
+void MailingsPage::showEvent(QShowEvent* e) {
+    ui::SectionPage::showEvent(e);
+    TabSheet1Show();
+}
+
+void MailingsPage::TabSheet1Show() {
+    CheckSendMailingBtnStatus();
+    const bool haveContacts = session_.ExistContacts();
+    notice_->setVisible(!haveContacts);
+    recipientsButton_->setVisible(haveContacts);
+    RzTreeView3Click();
+}
+
+void MailingsPage::RzTreeView3Click() {
+    ui::TreeNode* node = tree_->Selected();
+    if (!node) {
+        sms_->SetMailing(nullptr);
+        conditions_->SetMailing(nullptr);
+        recipientsButton_->setEnabled(false);
+        recipientsBox_->setTitle(QStringLiteral(" Контакты (адресаты) рассылки отсутствуют"));
+        CheckSendMailingBtnStatus();
+        return;
+    }
+    TMailing* mailing = node->Data().As<TMailing>();
+    if (!mailing) {
+        sms_->SetMailing(nullptr);
+        conditions_->SetMailing(nullptr);
+        editors_->setCurrentIndex(0);
+        recipientsButton_->setEnabled(false);
+        deleteButton_->setEnabled(false);
+        sms_->RzButton7->setEnabled(false);
+        recipientsBox_->setTitle(kRecipientsCaption);
+        list_->Items().Clear();
+        editorPanel_->hide();
+        CheckSendMailingBtnStatus();
+        return;
+    }
+    recipientsButton_->setEnabled(true);
+    deleteButton_->setEnabled(true);
+    editorPanel_->show();
+    conditions_->SetMailing(mailing);
+    ShowRecipients(*mailing);
+    if (!mailing->SEMail.isEmpty()) {
+        sms_->SetMailing(nullptr);
+        editors_->setCurrentIndex(1);
+        subject_->setText(mailing->Text1);
+        mailText_->setPlainText(mailing->Text);
+        sender_->setEditText(mailing->SEMail);
+        RzComboBox4Change();
+    } else {
+        editors_->setCurrentIndex(0);
+        sms_->ShowMailing(mailing);
+    }
+    SetRecipientsCaption(mailing);
+    CheckSendMailingBtnStatus();
+}
+
+void MailingsPage::ShowRecipients(TMailing& mailing) {
+    Progress progress(shell_, QStringLiteral("Загрузка контактов ..."));
+    const int sorted = ui::SortedColumn(list_);
+    const bool email = !mailing.SEMail.isEmpty();
+    const int mode = email ? 5 : 2;
+    auto& items = list_->Items();
+    items.BeginUpdate();
+    items.Clear();
+    for (const auto& c : mailing.Contacts)
+        if (c) presentation::AddToList(*c, list_, mode);
+    items.EndUpdate();
+    list_->SetColumnCaption(0, email ? QStringLiteral("Адрес") : QStringLiteral("Телефон"));
+    list_->SetColumnCaption(1, QStringLiteral("Фамилия, Имя и Отчество"));
+    if (sorted >= 0) ui::SortList(list_, sorted, &shell_);
+}
+
+void MailingsPage::SetRecipientsCaption(TMailing* mailing) {
+    recipientsBox_->setTitle(mailing ? RecipientsCaption(static_cast<int>(mailing->Contacts.size()))
+                                     : kRecipientsCaption);
+}
+
+void MailingsPage::UpdateNodeText(TMailing& mailing) {
+    if (ui::TreeNode* node = tree_->FindData(&mailing)) node->SetText(NodeCaption(mailing));
+}
+
+void MailingsPage::RzTreeView3DblClick() {
+    TMailing* mailing = SelectedMailing();
+    if (!mailing) return;
+    TAMForm form(session_, shell_, mailing, shell_.Window());
+    if (form.exec() != QDialog::Accepted) return;
+    FillMailingsTree(mailing);
+    MailingsChanged();
+}
+
+void MailingsPage::RzTreeView3KeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Insert) {
+        e->accept();
+        RzButton8Click();
+    } else if (e->key() == Qt::Key_Delete) {
+        e->accept();
+        RzButton9Click();
+    }
+}
+
+void MailingsPage::RzButton8Click() {
+    TAMForm form(session_, shell_, nullptr, shell_.Window());
+    const bool created = form.exec() == QDialog::Accepted;
+    conditions_->ResetForNewMailing();
+    if (created) {
+        // The new mailing is the one the user goes on with.
+        FillMailingsTree(form.M1);
+        MailingsChanged();
+    }
+    tree_->setFocus();
+}
+
+void MailingsPage::RzButton9Click() {
+    ui::TreeNode* node = tree_->Selected();
+    TMailing* mailing = node ? node->Data().As<TMailing>() : nullptr;
+    if (mailing) {
+        const int answer =
+            shell_.MMessageBox(1, 1, QStringLiteral("0=Удалить рассылку: ") + mailing->Name + u'?');
+        if (answer == 0) {
+            ui::TreeNode* root = tree_->Item(0);
+            const int index = root ? root->indexOfChild(node) : -1;
+            auto& list = session_.Mailings;
+            if (index >= 0 && index < static_cast<int>(list.size()) &&
+                list[static_cast<std::size_t>(index)].get() == mailing) {
+                sms_->SetMailing(nullptr);
+                tree_->Delete(node);
+                list.erase(list.begin() + index);
+                tree_->SetSelected(root);
+                if (root) root->SetText(RootCaption(list.size()));
+                MailingsChanged();
+            }
+        }
+    }
+    RzTreeView3Click();
+    tree_->setFocus();
+}
+
+void MailingsPage::RzLabel15Click() {
+    shell_.OpenSection(ui::kMailings);
+    RzButton8Click();
+}
+
+void MailingsPage::RzLabel15MouseMove(QWidget* label, QWidget* plus) {
+    const QString yellow = ui::FromTColor(0x00FFFF).name();
+    const QString navy = ui::FromTColor(0x800000).name();
+    if (label)
+        label->setStyleSheet(
+            QStringLiteral("color: %1; border: 1px solid %1; background: %2;").arg(yellow, navy));
+    if (plus) plus->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(yellow, navy));
+}
+
+void MailingsPage::RzLabel15MouseLeave(QWidget* label, QWidget* plus) {
+    const QString white = QStringLiteral("#ffffff");
+    const QString green = ui::FromTColor(kGreen).name();
+    if (label)
+        label->setStyleSheet(
+            QStringLiteral("color: %1; border: 1px solid %1; background: %2;").arg(white, green));
+    if (plus) plus->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(white, green));
+}
+
+// ---------------------------------------------------------------- recipients
+
+void MailingsPage::RzButton4Click() {
+    TMailing* mailing = SelectedMailing();
+    if (!mailing) return;
+    {
+        // The dialog tells every page when it changed the recipients; this page brings
+        // itself up to date below, without rebuilding its tree.
+        emitting_ = true;
+        TAConForMForm form(session_, shell_, mailing, shell_.Window());
+        form.exec();
+        emitting_ = false;
+    }
+    ShowRecipients(*mailing);
+    SetRecipientsCaption(mailing);
+    UpdateNodeText(*mailing);
+    CheckSendMailingBtnStatus();
+}
+
+void MailingsPage::RzListView3KeyDown(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Delete) return;
+    e->accept();
+    TMailing* mailing = SelectedMailing();
+    const int row = list_->ItemIndex();
+    if (!mailing || row < 0) return;
+    TContact* contact = list_->Items()[row].Data().As<TContact>();
+    if (!contact) return;
+    const int answer = shell_.MMessageBox(
+        1, 1,
+        QStringLiteral("0=Вы действительно желаете удалить контакт (адресат) : ") + contact->Phon +
+            QStringLiteral(" из рассылки ?"));
+    if (answer != 0) return;
+    // The row's own recipient leaves, wherever sorting put it.
+    auto& contacts = mailing->Contacts;
+    for (auto it = contacts.begin(); it != contacts.end(); ++it) {
+        if (it->get() == contact) {
+            contacts.erase(it);
+            break;
+        }
+    }
+    list_->Items().Delete(row);
+    if (list_->Items().Count() > 0) list_->SetItemIndex(std::min(row, list_->Items().Count() - 1));
+    UpdateNodeText(*mailing);
+    SetRecipientsCaption(mailing);
+    CheckSendMailingBtnStatus();
+    MailingsChanged();
+}
+
+void MailingsPage::RzListView3ColumnClick(int column) {
+    if (column == 0 || column == 1) ui::SortList(list_, column, &shell_);
+}
+
+void MailingsPage::RzListView3DblClick(int row) {
+    TMailing* mailing = SelectedMailing();
+    if (!mailing || row < 0 || mailing->SEMail.size() > 0) return;
+    // A single-recipient send of this row's contact starts from SendRequest().
+}
+
+// ---------------------------------------------------------------- e-mail editor
+
+void MailingsPage::ColourField(QWidget* field, bool filled) {
+    const QString c = ui::FromTColor(filled ? kGreen : kRed).name();
+    SetStyle(field, QStringLiteral("%1 { color: %2; border: 1px solid %2; }")
+                        .arg(QLatin1String(field->metaObject()->className()), c));
+}
+
+void MailingsPage::RzEdit8Change() {
+    QString subject = subject_->text();
+    if (subject.contains(u'%')) {
+        const int caret = subject_->cursorPosition();
+        subject.remove(u'%');
+        subject_->setText(subject);
+        subject_->setCursorPosition(std::min<int>(caret, static_cast<int>(subject.size())));
+    }
+    const QString trimmed = text::Trim(subject);
+    TMailing* mailing = SelectedMailing();
+    if (!trimmed.isEmpty() && mailing) mailing->Text1 = trimmed;
+    ColourField(subject_, !trimmed.isEmpty());
+    CheckSendMailingBtnStatus();
+}
+
+void MailingsPage::RzMemo4Change() {
+    const QString trimmed = text::Trim(mailText_->toPlainText());
+    if (TMailing* mailing = SelectedMailing(); mailing && !mailing->SEMail.isEmpty())
+        mailing->Text = trimmed;
+    ColourField(mailText_, !trimmed.isEmpty());
+    CheckSendMailingBtnStatus();
+}
+
+void MailingsPage::RzMemo4KeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        if (mailSend_->isEnabled()) mailSend_->click();
+    } else if (e->matches(QKeySequence::SelectAll)) {
+        e->accept();
+        mailText_->selectAll();
+    }
+}
+
+void MailingsPage::RzComboBox4Change() {
+    const QString t = text::Trim(sender_->currentText());
+    ColourField(sender_, !t.isEmpty() && t != kNoSenderAddress);
+}
+
+bool MailingsPage::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == mailText_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        k->ignore();
+        RzMemo4KeyDown(k);
+        if (k->isAccepted()) return true;
+    } else if (watched == newButton_ || watched == deleteButton_) {
+        if (e->type() == QEvent::Enter)
+            static_cast<QWidget*>(watched)->setStyleSheet(watched == newButton_
+                                                              ? QStringLiteral("color: #008000;")
+                                                              : QStringLiteral("color: #FF0000;"));
+        else if (e->type() == QEvent::Leave)
+            static_cast<QWidget*>(watched)->setStyleSheet({});
+    }
+    return ui::SectionPage::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- sending
+
+int MailingsPage::CheckSendMailingBtnStatus() {
+    ui::TreeNode* node = tree_->Selected();
+    if (!node) return -1;
+    QPushButton* button = editors_->currentIndex() == 1 ? mailSend_ : sms_->RzButton7;
+    const TMailing* mailing = node->Data().As<TMailing>();
+    if (!mailing) {
+        // The root: there is nothing to send.
+        button->setEnabled(false);
+        return 0;
+    }
+    QString er_msg;
+    const int result = messaging::CheckSendMailingStatus(mailing, session_, er_msg);
+    if (result != 0) {
+        button->setEnabled(false);
+        SetStyle(button, QStringLiteral("QPushButton { background: %1; color: %2; }")
+                             .arg(ui::FromTColor(0xBFBFFF).name(), ui::FromTColor(kRed).name()));
+        if (button->text() != er_msg) button->setText(er_msg);
+        button->setCursor(Qt::ArrowCursor);
+    } else {
+        button->setEnabled(true);
+        SetStyle(button, QStringLiteral("QPushButton { background: %1; color: %2; }")
+                             .arg(ui::FromTColor(0xC0DCC0).name(), ui::FromTColor(kGreen).name()));
+        const QString caption = QStringLiteral("Отправить сообщение");
+        if (button->text() != caption) button->setText(caption);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    return 0;
+}
+
+MailingSendRequest MailingsPage::SendRequest() const {
+    MailingSendRequest r;
+    r.mailing = SelectedMailing();
+    r.smsCount = ui::Tag(sms_->RzMemo1);
+    r.conditionsOn = conditions_->Checked();
+    r.signBoxText = sms_->RzComboBox1->currentText();
+    r.c1 = QString::number(sms_->RzNumericEdit1->value());
+    r.editorText = sms_->RzMemo1->toPlainText();
+    return r;
+}
+
+void MailingsPage::RzButton7Click() {
+    if (!SelectedMailing() || !sms_->RzButton7->isEnabled()) return;
+    // The send of the mailing starts from SendRequest().
+}
+
+// ---------------------------------------------------------------- templates
+
+void MailingsPage::NewTemplate() {
+    TAddTemplateForm form(session_, shell_, nullptr, shell_.Window());
+    if (form.exec() == QDialog::Accepted) emit shell_.Events().templatesChanged();
 }

@@ -1,47 +1,142 @@
 #pragma once
-// The "Рассылки" section of the main window (page TabSheet1): the mailings tree RzTreeView3 and
-// the mailing editor page control RzPageControl3 with the SMS editor (TabSheet10) and the
-// e-mail editor (TabSheet11). Its tabs are hidden: the selected mailing chooses the editor.
+// The "Рассылки" section of the main window (page TabSheet1): the mailings tree RzTreeView3
+// with "Создать новую" (RzButton8) and "Удалить" (RzButton9); the editor panel RzPanel41 with
+// the page control RzPageControl3 of the SMS editor (TabSheet10, SmsEditor) and the e-mail
+// editor (TabSheet11); the recipients box with "Задать адресаты" (RzButton4) or, while the
+// session holds no contact, the notice RzPanel38, and the recipient list RzListView3. The
+// page control's tabs are hidden: the selected mailing chooses the editor.
 //
-// Owns the template menu PopupMenu3 (one item per template, its tag the template's position,
-// then "Новый"), the transliteration menu PopupMenu4, the sending watch timer Timer3 and the
-// main-menu command "Пакетная рассылка" (N46). Refreshes its tree when mailings change and its
-// template menu when templates change.
+// Owns the sending watch timer Timer3 and the main-menu command "Пакетная рассылка" (N46).
+// Rebuilds its tree when mailings change elsewhere, its template menu when templates change,
+// its signature box when signatures change. Handlers carry the names the section's actions
+// are known by. Main thread only.
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "messaging/forms/SmsEditor.h"
+#include "ui/ReportList.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
 
+class ConditionsBox;
+class TContact;
+class TMailing;
 class TSession;
+class TTranslit;
+
+// What a send of the selected mailing starts from, read from the page when the user asks.
+struct MailingSendRequest {
+    TMailing* mailing = nullptr;
+    int smsCount = 0;  // the editor's tag: SMS per recipient
+    bool conditionsOn = false;
+    QString signBoxText;  // the signature box as shown
+    QString c1;           // RzNumericEdit1 as decimal text
+    QString editorText;   // RzMemo1 as shown
+};
 
 class MailingsPage : public ui::SectionPage {
     Q_OBJECT
 public:
     MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
 
+    void SetTranslit(const TTranslit* translit) { sms_->SetTranslit(translit); }
+
     ui::TreeView* RzTreeView3() const { return tree_; }
+    QPushButton* RzButton8() const { return newButton_; }
+    QPushButton* RzButton9() const { return deleteButton_; }
+    QWidget* RzPanel41() const { return editorPanel_; }
     QTabWidget* RzPageControl3() const { return editors_; }
-    QMenu* PopupMenu3() const { return templateMenu_; }
-    QMenu* PopupMenu4() const { return translitMenu_; }
+    SmsEditor* SmsPage() const { return sms_; }
+    ConditionsBox* Conditions() const { return conditions_; }
+    QMenu* PopupMenu3() const { return sms_->PopupMenu3; }
+    QMenu* PopupMenu4() const { return sms_->PopupMenu4; }
+    QPushButton* RzButton7() const { return sms_->RzButton7; }
+    QLineEdit* RzEdit8() const { return subject_; }
+    QPlainTextEdit* RzMemo4() const { return mailText_; }
+    QComboBox* RzComboBox4() const { return sender_; }
+    QPushButton* RzButton38() const { return mailSend_; }
+    QGroupBox* RecipientsBox() const { return recipientsBox_; }
+    QPushButton* RzButton4() const { return recipientsButton_; }
+    QLabel* RzPanel38() const { return notice_; }
+    ui::ReportList* RzListView3() const { return list_; }
     QTimer* Timer3() const { return timer3_; }
 
-    // "   Новая рассылка" of the navigation panel: opens this section (a new mailing is started
-    // here once the mailing editor exists).
+    // The mailing of the selected node, or null (no node, the root).
+    TMailing* SelectedMailing() const;
+
+    // --- handlers ---
+    void TabSheet1Show();
+    void RzTreeView3Click();
+    void RzTreeView3DblClick();
+    void RzTreeView3KeyDown(QKeyEvent* e);
+    void RzButton8Click();  // "Создать новую"
+    void RzButton9Click();  // "Удалить"
+    void RzButton4Click();  // "Задать адресаты"
+    // "   Новая рассылка" of the navigation panel: opens this section and starts a new mailing.
     void RzLabel15Click();
+    // Its hover look: text, "+" and border yellow over a navy shape; on leave white over green.
+    static void RzLabel15MouseMove(QWidget* label, QWidget* plus);
+    static void RzLabel15MouseLeave(QWidget* label, QWidget* plus);
+    void RzListView3KeyDown(QKeyEvent* e);
+    void RzListView3ColumnClick(int column);
+    void RzListView3DblClick(int row);
+    void RzEdit8Change();
+    void RzMemo4Change();
+    void RzMemo4KeyDown(QKeyEvent* e);
+    void RzComboBox4Change();
+    // The SMS send button.
+    void RzButton7Click();
+
+    // The send button of the visible editor page from the sendability check of the selected
+    // mailing: -1 with no node selected (nothing changes), else 0.
+    int CheckSendMailingBtnStatus();
+
+    // What a send of the selected mailing starts from (mailing null when none is selected).
+    MailingSendRequest SendRequest() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void FillMailingsTree();
-    void FillTemplateMenu();
+    QWidget* BuildTreeColumn();
+    QWidget* BuildEmailPage();
+    QWidget* BuildRecipients();
+    void FillMailingsTree(TMailing* select = nullptr);
+    void ShowRecipients(TMailing& mailing);
+    void SetRecipientsCaption(TMailing* mailing);
+    void UpdateNodeText(TMailing& mailing);
+    void SelectMailing(TMailing* mailing);
+    void NewTemplate();
+    void MailingsChanged();
+    static void ColourField(QWidget* field, bool filled);
 
     TSession& session_;
     ui::Shell& shell_;
     ui::TreeView* tree_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QWidget* editorPanel_ = nullptr;
     QTabWidget* editors_ = nullptr;
-    QMenu* templateMenu_ = nullptr;
-    QAction* newTemplate_ = nullptr;
-    QMenu* translitMenu_ = nullptr;
+    SmsEditor* sms_ = nullptr;
+    ConditionsBox* conditions_ = nullptr;
+    QLineEdit* subject_ = nullptr;
+    QPlainTextEdit* mailText_ = nullptr;
+    QComboBox* sender_ = nullptr;
+    QPushButton* mailSend_ = nullptr;
+    QGroupBox* recipientsBox_ = nullptr;
+    QPushButton* recipientsButton_ = nullptr;
+    QLabel* notice_ = nullptr;
+    ui::ReportList* list_ = nullptr;
     QTimer* timer3_ = nullptr;
+    bool emitting_ = false;
 };

@@ -1,0 +1,446 @@
+// The "Рассылки" section: creating, renaming and deleting mailings, the send button, the SMS
+// editor's counter, clean-up, macro buttons, templates and signature box, the recipient list,
+// and the template list of the settings page kept in step with the editor's "Шаблон" button.
+#include <QApplication>
+#include <QtTest>
+
+#include "account/forms/SettingsPage.h"
+#include "messaging/VendorConfig.h"
+#include "messaging/forms/MailingsPage.h"
+#include "messaging/forms/TAMForm.h"
+#include "messaging/forms/TAddTemplateForm.h"
+#include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
+#include "ui/MessageBox.h"
+#include "ui/Tag.h"
+
+namespace {
+
+// The shell a page sees: messages through the program's message box (answered by the test
+// hooks), no progress panels.
+class FakeShell : public ui::Shell {
+public:
+    int MMessageBox(int T, int BT, const QString& Txt) override {
+        return ui::MessageBox::Show(nullptr, Txt, T, BT);
+    }
+    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
+    void FreeProgressPanel(ui::ProgressPanel*) override {}
+    void SetStatusText(const QString&) override {}
+    void OpenSection(int index) override { opened << index; }
+    void RefreshBalance() override {}
+    ui::ShellEvents& Events() override { return events; }
+    QWidget* Window() override { return nullptr; }
+
+    ui::ShellEvents events;
+    QList<int> opened;
+};
+
+using testsupport::Contact;
+
+TMailing* AddMailing(TSession& s, const QString& name) {
+    s.Mailings.push_back(std::make_unique<TMailing>());
+    s.Mailings.back()->Name = name;
+    return s.Mailings.back().get();
+}
+
+// Runs `fill` on the dialog of type D once it is shown modally.
+template <class D>
+void WhenShown(std::function<void(D&)> fill) {
+    QTimer::singleShot(0, [fill] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        fill(*d);
+    });
+}
+
+struct Fixture {
+    TSession session;
+    FakeShell shell;
+    std::unique_ptr<MailingsPage> page;
+
+    Fixture() {
+        session.Login = "user";
+        session.Pswd = "secret";
+        session.Balance = "1000";
+        session.Signs.Add("SHOP");
+        session.Signs.Add("INFO");
+    }
+    void Open() {
+        page = std::make_unique<MailingsPage>(session, shell);
+        page->resize(1000, 650);
+        page->show();
+        emit shell.events.signaturesChanged();
+        emit shell.events.templatesChanged();
+        emit shell.events.mailingsChanged();
+    }
+    void Select(int absolute) {
+        page->RzTreeView3()->SetSelected(page->RzTreeView3()->Item(absolute));
+        page->RzTreeView3()->Click();
+    }
+    QPlainTextEdit* Editor() const { return page->SmsPage()->RzMemo1; }
+    // As pasted at the caret (key clicks carry Latin-1 only).
+    void Type(const QString& text) { Editor()->textCursor().insertText(text); }
+};
+
+}  // namespace
+
+class MailingsPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ui::MessageBox::clearAnswers();
+        ui::MessageBox::setAutoAnswer(0);
+        ui::MessageBox::ClearHistory();
+    }
+
+    void deletingTheLastMailingLeavesTheRootAndNoSending() {
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Sign = "SHOP";
+        m->Text = "Hello";
+        m->Contacts.push_back(Contact("+79001112233"));
+        f.Open();
+        QCOMPARE(f.page->RzTreeView3()->Item(1)->Text(), QString("Акция (1)"));
+        QVERIFY(f.page->RzButton7()->isEnabled());
+        QCOMPARE(f.page->RzButton7()->text(), QString("Отправить сообщение"));
+
+        ui::MessageBox::setNextAnswer(1);  // "Нет" keeps it
+        QTest::keyClick(f.page->RzTreeView3(), Qt::Key_Delete);
+        QCOMPARE(f.session.Mailings.size(), std::size_t(1));
+
+        QTest::keyClick(f.page->RzTreeView3(), Qt::Key_Delete);
+        QCOMPARE(ui::MessageBox::History().last().Txt, QString("0=Удалить рассылку: Акция?"));
+        QVERIFY(f.session.Mailings.empty());
+        ui::TreeNode* root = f.page->RzTreeView3()->Selected();
+        QVERIFY(root && root == f.page->RzTreeView3()->Item(0));
+        QCOMPARE(root->Text(), QString("Рассылки (0)"));
+        QVERIFY(!f.page->RzButton7()->isEnabled());
+        QVERIFY(!f.page->RzButton9()->isEnabled());
+        QVERIFY(!f.page->RzButton4()->isEnabled());
+        QVERIFY(f.page->RzPanel41()->isHidden());
+        QCOMPARE(f.page->RecipientsBox()->title(), QString(" Контакты (адресаты) рассылки:"));
+        QCOMPARE(f.page->RzListView3()->Items().Count(), 0);
+    }
+
+    void newEmailMailingWithABlankSessionAddress() {
+        Fixture f;
+        f.session.EMail = " ";  // present but blank
+        f.Open();
+        WhenShown<TAMForm>([](TAMForm& d) {
+            QCOMPARE(d.windowTitle(), QString("Создание новой рассылки"));
+            QVERIFY(d.RzEdit1->text().startsWith("Рассылка "));
+            QVERIFY(d.RzRadioButton2->isEnabled());
+            d.RzEdit1->setText("  Письмо  ");
+            d.RzRadioButton2->setChecked(true);
+            d.RzButton1->click();
+        });
+        f.page->RzButton8Click();
+        QCOMPARE(f.session.Mailings.size(), std::size_t(1));
+        TMailing* m = f.session.Mailings[0].get();
+        QCOMPARE(m->Name, QString("Письмо"));
+        QCOMPARE(m->SEMail, QString("не задан"));
+        // The new mailing is selected and shown in the e-mail editor.
+        QCOMPARE(f.page->SelectedMailing(), m);
+        QCOMPARE(f.page->RzPageControl3()->currentIndex(), 1);
+        QCOMPARE(f.page->RzTreeView3()->Selected()->ImageIndex(), 63);
+
+        m->Contacts.push_back(Contact("+79001112233"));
+        f.page->RzEdit8()->setText("Тема");
+        f.page->RzEdit8Change();
+        f.page->RzMemo4()->setPlainText("Текст письма");
+        QCOMPARE(m->Text, QString("Текст письма"));
+        QCOMPARE(f.page->RzButton38()->text(), QString("Адрес отправителя не задан"));
+        QVERIFY(!f.page->RzButton38()->isEnabled());
+    }
+
+    void emailKindNeedsASessionAddressAndRenamingKeepsTheKind() {
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Старое");
+        f.Open();
+        WhenShown<TAMForm>([](TAMForm& d) {
+            QCOMPARE(d.windowTitle(), QString("Редактирование рассылки"));
+            QCOMPARE(d.RzLabel2->text(), QString("Измените имя рассылки."));
+            QVERIFY(!d.RzRadioButton1->isEnabled() && !d.RzRadioButton2->isEnabled());
+            QVERIFY(d.RzRadioButton1->isChecked());
+            d.RzEdit1->setText(" Новое ");
+            QTest::keyClick(d.RzEdit1, Qt::Key_Return);
+        });
+        f.page->RzTreeView3DblClick();
+        QCOMPARE(m->Name, QString("Новое"));
+        QCOMPARE(f.page->RzTreeView3()->Item(1)->Text(), QString("Новое (0)"));
+
+        WhenShown<TAMForm>([](TAMForm& d) {
+            QVERIFY(!d.RzRadioButton2->isEnabled());  // no session e-mail
+            QTest::keyClick(d.RzEdit1, Qt::Key_Escape);
+        });
+        QTest::keyClick(f.page->RzTreeView3(), Qt::Key_Insert);
+        QCOMPARE(f.session.Mailings.size(), std::size_t(1));
+    }
+
+    void editorCaptionHintAndColours_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("green");
+        QTest::newRow("latin") << "Hello"
+                               << "Hello"
+                               << " Текст сообщения (5/155 симв. 1 СМС): " << 1 << true;
+        QTest::newRow("cyrillic") << "Привет"
+                                  << "Привет"
+                                  << " Текст сообщения (6/64 симв. 1 СМС): " << 1 << true;
+        // The longest first name of the recipients (4 letters) stands for "%I", in Cyrillic.
+        QTest::newRow("insert") << "Hi %I"
+                                << "Hi %I"
+                                << " Текст сообщения (7/63 симв. 1 СМС): " << 1 << true;
+        QTest::newRow("quotes, breaks, blanks")
+            << "a\"b\n  c    d "
+            << "ab c d"
+            << " Текст сообщения (6/154 симв. 1 СМС): " << 1 << true;
+        QTest::newRow("blank") << "   "
+                               << ""
+                               << " Текст сообщения (0/0 симв. 0 СМС): " << 0 << false;
+    }
+    void editorCaptionHintAndColours() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, caption);
+        QFETCH(int, count);
+        QFETCH(bool, green);
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Sign = "SHOP";
+        m->Contacts.push_back(Contact("+79001112233", {.FName = "Анна"}));
+        m->Contacts.push_back(Contact("+79001112234", {.FName = "Ян"}));
+        f.Open();
+        f.Type(typed);
+        QCOMPARE(m->Text, stored);
+        QCOMPARE(f.page->SmsPage()->RzGroupBox6->title(), caption);
+        QCOMPARE(ui::Tag(f.Editor()), count);
+        QVERIFY(f.Editor()->toolTip().startsWith(f.Editor()->toPlainText() + " ( длина:"));
+        QVERIFY(f.Editor()->toolTip().endsWith(" симв. до конца сегмента)"));
+        QVERIFY(f.Editor()->styleSheet().contains(green ? "#008000" : "#ff0000"));
+        QCOMPARE(f.page->RzButton7()->isEnabled(), green);
+        if (!green) QCOMPARE(f.page->RzButton7()->text(), QString("Текст сообщения пуст"));
+    }
+
+    void editorCleansAndKeepsTheCaret() {
+        Fixture f;
+        AddMailing(f.session, "Акция");
+        f.Open();
+        f.Editor()->setPlainText("ab");
+        QTextCursor c = f.Editor()->textCursor();
+        c.setPosition(1);
+        f.Editor()->setTextCursor(c);
+        QTest::keyClicks(f.Editor(), "\"x");
+        QCOMPARE(f.Editor()->toPlainText(), QString("axb"));
+        QCOMPARE(f.Editor()->textCursor().position(), 2);
+        QTest::mouseDClick(f.Editor()->viewport(), Qt::LeftButton);
+        QCOMPARE(f.Editor()->textCursor().selectedText(), QString("axb"));
+    }
+
+    void macroButtonsInsertAtTheCaret_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("Ф in the middle") << "Добрый день" << 6 << 1 << "Добрый %F день" << 9;
+        QTest::newRow("ФИО at the end") << "Привет," << 7 << 4 << "Привет, %FIO " << 12;
+        QTest::newRow("Д at the start") << "до встречи" << 0 << 5 << " %D до встречи" << 3;
+    }
+    void macroButtonsInsertAtTheCaret() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, tag);
+        QFETCH(QString, result);
+        QFETCH(int, caretAfter);
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Акция");
+        f.Open();
+        SmsEditor* sms = f.page->SmsPage();
+        QVERIFY(sms->RzPanel33->isHidden());
+        sms->RzBitBtn12->click();
+        QVERIFY(sms->RzPanel33->isVisible() && sms->RzPanel64->isVisible());
+        f.Editor()->setPlainText(text);
+        QTextCursor c = f.Editor()->textCursor();
+        c.setPosition(caret);
+        f.Editor()->setTextCursor(c);
+        QCOMPARE(ui::Tag(sms->MacroButton(tag)), tag);
+        sms->MacroButton(tag)->click();
+        QCOMPARE(f.Editor()->toPlainText(), result);
+        QCOMPARE(f.Editor()->textCursor().position(), caretAfter);
+        QCOMPARE(m->Text, result.trimmed());
+    }
+
+    void templatesAndTransliterationReplaceTheText() {
+        Fixture f;
+        f.session.Templates.push_back(std::make_unique<TTemplate>());
+        f.session.Templates.back()->Name = "Скидка";
+        f.session.Templates.back()->Text = "Skidka 10%";
+        TMailing* m = AddMailing(f.session, "Акция");
+        f.Open();
+        SmsEditor* sms = f.page->SmsPage();
+        f.Editor()->setPlainText("Privet!");
+        QAction* item = sms->PopupMenu3->actions().at(0);
+        QCOMPARE(item->text(), QString("Скидка"));
+        item->trigger();
+        QCOMPARE(m->Text, QString("Privet! Skidka 10%"));
+        sms->ENGRU1->trigger();
+        QCOMPARE(m->Text, QString("Привет! Скидка 10%"));
+        sms->RUENG1->trigger();
+        QCOMPARE(m->Text, QString("Privet! Skidka 10%"));
+    }
+
+    void signatureBox_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("sign");  // the mailing's Sign
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("editorEnabled");
+        QTest::addColumn<QString>("channel");
+        QTest::newRow("unknown becomes the first") << "user"
+                                                   << "OLD"
+                                                   << "SHOP" << true << "Негарантированный канал";
+        QTest::newRow("maker's sign, other login")
+            << "user"
+            << "VESTREL"
+            << "VESTREL" << false << "Негарантированный канал";
+        QTest::newRow("maker's sign, maker's login")
+            << QString::fromUtf16(messaging::kVendorOwnLogin) << "VESTREL"
+            << "VESTREL" << true << "Негарантированный канал";
+        QTest::newRow("designated sender")
+            << "user" << QString::fromUtf16(messaging::kDesignatedSender)
+            << QString::fromUtf16(messaging::kDesignatedSender) << true << "Гарантированный канал";
+    }
+    void signatureBox() {
+        QFETCH(QString, login);
+        QFETCH(QString, sign);
+        QFETCH(QString, shown);
+        QFETCH(bool, editorEnabled);
+        QFETCH(QString, channel);
+        Fixture f;
+        f.session.Login = login;
+        f.session.Signs.Add("VESTREL");
+        f.session.Signs.Add(QString::fromUtf16(messaging::kDesignatedSender));
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Sign = sign;
+        m->Text = "Скидки";
+        f.Open();
+        SmsEditor* sms = f.page->SmsPage();
+        QCOMPARE(sms->RzComboBox1->currentText(), shown);
+        QCOMPARE(m->Sign, shown);
+        QCOMPARE(sms->RzMemo1->isEnabled(), editorEnabled);
+        QCOMPARE(m->Text, editorEnabled ? QString("Скидки")
+                                        : QString::fromUtf16(messaging::kVendorTestText));
+        QCOMPARE(sms->RzPanel93->text(), channel);
+    }
+
+    void recipientDeleteKeyAsksAndUpdatesCaptions() {
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Contacts.push_back(Contact("+79001112233", "Борисов"));
+        m->Contacts.push_back(Contact("+74951112233", "Антонов"));
+        f.Open();
+        ui::ReportList* list = f.page->RzListView3();
+        QCOMPARE(f.page->RecipientsBox()->title(), QString(" Контакты (адресаты) рассылки [2]: "));
+        QCOMPARE(list->Items()[0].ImageIndex(), 40);  // mobile
+        QCOMPARE(list->Items()[1].ImageIndex(), 49);
+        f.page->RzListView3ColumnClick(1);  // by name: Антонов first
+        QCOMPARE(list->Items()[0].Caption(), QString("+74951112233"));
+        list->SetItemIndex(0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(ui::MessageBox::History().last().Txt,
+                 QString("0=Вы действительно желаете удалить контакт (адресат) : +74951112233 из "
+                         "рассылки ?"));
+        QCOMPARE(m->Contacts.size(), std::size_t(1));
+        QCOMPARE(m->Contacts[0]->Phon, QString("+79001112233"));
+        QCOMPARE(f.page->RzTreeView3()->Item(1)->Text(), QString("Акция (1)"));
+        QCOMPARE(f.page->RecipientsBox()->title(), QString(" Контакты (адресаты) рассылки [1]: "));
+    }
+
+    void deletingTheOnlyTemplateDisablesTheTemplateButton() {
+        Fixture f;
+        f.session.Templates.push_back(std::make_unique<TTemplate>());
+        f.session.Templates.back()->Name = "Привет";
+        f.session.Templates.back()->Text = "Добрый день";
+        AddMailing(f.session, "Акция");
+        f.Open();
+        SettingsPage settings(f.session, f.shell);
+        emit f.shell.events.templatesChanged();
+        QPushButton* templateButton = f.page->SmsPage()->RzMenuButton3;
+        QVERIFY(templateButton->isEnabled());
+        QCOMPARE(settings.RzLabel69()->text(), QString("Добрый день"));
+        QVERIFY(settings.RzButton48()->isEnabled());
+
+        QTest::keyClick(settings.RzListView13(), Qt::Key_Delete);
+        QCOMPARE(ui::MessageBox::History().last().Txt, QString("0=Удалить шаблон: Привет?"));
+        QVERIFY(f.session.Templates.empty());
+        QCOMPARE(settings.RzListView13()->count(), 0);
+        QCOMPARE(settings.RzLabel69()->text(), QString("сведений нет"));
+        QVERIFY(!settings.RzButton48()->isEnabled());
+        QVERIFY(!templateButton->isEnabled());
+        QCOMPARE(f.page->PopupMenu3()->actions().size(), 1);  // "Новый" alone
+    }
+
+    void templateDialogCreatesAndEdits() {
+        Fixture f;
+        f.session.Templates.push_back(std::make_unique<TTemplate>());
+        f.session.Templates.back()->Name = "Первый";
+        f.Open();
+        SettingsPage settings(f.session, f.shell);
+        emit f.shell.events.templatesChanged();
+
+        WhenShown<TAddTemplateForm>([](TAddTemplateForm& d) {
+            QCOMPARE(d.windowTitle(), QString("Создание нового шаблона"));
+            QCOMPARE(d.RzEdit1->text(), QString("Новый шаблон 1"));
+            d.RzEdit1->setText("  ");
+            d.RzButton1->click();  // refused: the name is blank
+            QCOMPARE(ui::MessageBox::History().last().Txt,
+                     QString("0=Необходимо задать имя шаблона"));
+            d.RzEdit1->setText(" Второй ");
+            d.RzMemo1->setPlainText("Здравствуйте,");
+            d.RzMemo1->moveCursor(QTextCursor::End);
+            d.MacroButton(2)->click();
+            QTest::keyClick(d.RzMemo1, Qt::Key_Return);
+        });
+        settings.RzButton49()->click();
+        QCOMPARE(f.session.Templates.size(), std::size_t(2));
+        QCOMPARE(f.session.Templates[1]->Name, QString("Второй"));
+        QCOMPARE(f.session.Templates[1]->Text, QString("Здравствуйте, %I"));
+        QCOMPARE(settings.RzListView13()->currentRow(), 1);
+        QStringList menu;
+        for (QAction* a : f.page->PopupMenu3()->actions()) menu << a->text();
+        QCOMPARE(menu, QStringList({"Первый", "Второй", "Новый"}));
+
+        WhenShown<TAddTemplateForm>([](TAddTemplateForm& d) {
+            QCOMPARE(d.windowTitle(), QString("Редактирование шаблона"));
+            QCOMPARE(d.RzMemo1->toPlainText(), QString("Здравствуйте, %I"));
+            d.RzEdit1->setText("Иной");
+            d.RzButton1->click();
+        });
+        settings.RzListView13DblClick();
+        QCOMPARE(f.session.Templates[1]->Name, QString("Иной"));
+        QCOMPARE(settings.RzListView13()->item(1)->text(), QString("Иной"));
+        QCOMPARE(f.page->PopupMenu3()->actions().at(1)->text(), QString("Иной"));
+    }
+
+    void noticeWithoutContactsAndTheNewMailingLabel() {
+        Fixture f;
+        AddMailing(f.session, "Акция");
+        f.Open();
+        QVERIFY(f.page->RzPanel38()->isVisible());
+        QVERIFY(f.page->RzButton4()->isHidden());
+        testsupport::AddBook(f.session, "Клиенты")->Contacts.push_back(Contact("+79001112233"));
+        emit f.shell.events.contactsChanged();
+        QVERIFY(f.page->RzPanel38()->isHidden());
+        QVERIFY(f.page->RzButton4()->isVisible());
+
+        WhenShown<TAMForm>([](TAMForm& d) { d.RzButton2->click(); });
+        f.page->RzLabel15Click();
+        QCOMPARE(f.shell.opened, QList<int>{ui::kMailings});
+    }
+};
+
+QTEST_MAIN(MailingsPageTest)
+#include "MailingsPageTest.moc"
