@@ -1,5 +1,7 @@
 // The recipient dialog of a mailing and the send conditions (check box, panel, dialog), driven
 // through their controls.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTimer>
@@ -116,6 +118,21 @@ QString RowMarks(const ui::ReportList* list) {
 QStringList PanelTexts(QWidget* panel) {
     QStringList out;
     for (ui::LineLabel* l : ui::LabelLinesOf(panel)) out << l->text();
+    return out;
+}
+
+// Shown controls a user can reach (focus, click, hint) that a screen reader cannot name.
+QStringList Nameless(QWidget& window) {
+    QStringList out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        const bool reachable = (w->focusPolicy() & Qt::ClickFocus) || !w->toolTip().isEmpty() ||
+                               w->cursor().shape() == Qt::PointingHandCursor;
+        if (!reachable || qobject_cast<QAbstractItemView*>(w->parentWidget())) continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
+            out << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+    }
     return out;
 }
 
@@ -421,6 +438,21 @@ private slots:
         // The panel does nothing while the box is unchecked.
         box.RzPanel17Click();
         QVERIFY(m.Filters.IsEmpty());
+    }
+
+    void everyReachableControlIsNamed() {
+        Fixture fx;
+        FakeShell shell;
+        TAConForMForm f(fx.s, shell, &fx.m);
+        f.show();
+        QCOMPARE(Nameless(f), QStringList());
+        ConditionsBox box(fx.s, shell, nullptr);
+        box.SetMailing(&fx.m);
+        box.show();
+        QCOMPARE(Nameless(box), QStringList());
+        box.Form()->show();
+        QCOMPARE(Nameless(*box.Form()), QStringList());
+        QCOMPARE(box.Form()->accessibleName(), QString(" Условия отправки"));
     }
 
     void newMailingResetsTheDialog() {
