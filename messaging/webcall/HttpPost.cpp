@@ -99,7 +99,9 @@ std::u16string PostForm(const std::string& url, const std::string& formBody, con
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decompress
+    // gzip and deflate only: a server asked for brotli may compress a large answer at its
+    // slowest setting (the sandbox takes seconds for the answer of a 100 000-recipient send).
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     // The proxy comes only from the settings: an empty one also ignores http_proxy/no_proxy.
