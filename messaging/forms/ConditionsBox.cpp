@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QSignalBlocker>
 
@@ -25,8 +26,8 @@ constexpr NameCondition kNames[] = {
 
 }  // namespace
 
-ConditionsBox::ConditionsBox(TSession& session, ui::Shell& shell, QWidget* parent)
-    : QWidget(parent), session_(session), shell_(shell) {
+ConditionsBox::ConditionsBox(TSession& /*session*/, ui::Shell& shell, QWidget* parent)
+    : QWidget(parent), shell_(shell) {
     setObjectName(QStringLiteral("ConditionsBox"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -44,6 +45,7 @@ ConditionsBox::ConditionsBox(TSession& session, ui::Shell& shell, QWidget* paren
     form_ = new TSetConditionForMailingForm(shell_, this);
     connect(RzCheckBox5, &QCheckBox::clicked, this, [this] { RzCheckBox5Click(); });
     ui::OnClick(RzPanel17, [this] { RzPanel17Click(); });
+    RzPanel17->installEventFilter(this);
     ShowActive(false);
 }
 
@@ -96,6 +98,17 @@ void ConditionsBox::RzPanel17Click() {
     ShowConditions();
     RzPanel17->setFocus();
     emit filtersChanged();
+}
+
+bool ConditionsBox::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == RzPanel17 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            RzPanel17Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 // Window-text colour and the hand cursor while conditions can be set; greyed otherwise.

@@ -54,11 +54,14 @@ signals:
     // The mailing's Filters were written or cleared.
     void filtersChanged();
 
+protected:
+    // Enter or Space on the focused panel acts as a click.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void ShowActive(bool on);
     void ShowConditions();
 
-    TSession& session_;
     ui::Shell& shell_;
     TMailing* mailing_ = nullptr;
     TSetConditionForMailingForm* form_ = nullptr;

@@ -262,7 +262,10 @@ std::vector<ContactPtr> TAConForMForm::ShownContacts() const {
 }
 
 void TAConForMForm::Apply(const std::vector<ContactPtr>& contacts, Toggle how) {
-    if (!M1) return;
+    if (!M1) {
+        CheckRows();
+        return;
+    }
     QSet<QString> seen;
     QSet<QString> leave;
     std::vector<ContactPtr> join;

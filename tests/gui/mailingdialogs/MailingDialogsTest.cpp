@@ -415,6 +415,12 @@ private slots:
         QVERIFY(colours[0].contains("#008000") && colours[2].contains("#008000"));
         QVERIFY(!colours[1].contains("#008000") && !colours[3].contains("#008000"));
         QCOMPARE(m.Filters.Lines(), (QStringList{"ds=05.03.2026 09:05:00", "ln=Иванов", "mn=ич"}));
+        // The keyboard opens it too; "сейчас" now.
+        AnswerConditions([](TSetConditionForMailingForm& d) {
+            d.RzComboBox1->setCurrentIndex(TSetConditionForMailingForm::kNow);
+        });
+        QTest::keyClick(box.RzPanel17, Qt::Key_Space);
+        QCOMPARE(m.Filters.Lines(), (QStringList{"ds=2", "ln=Иванов", "mn=ич"}));
     }
 
     void uncheckingEmptiesFilters() {
