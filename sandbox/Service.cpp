@@ -8,6 +8,8 @@ namespace sandbox {
 namespace {
 
 constexpr const char* kScriptPath = R"(/program/vestrel/1\.00/([A-Za-z0-9_.\-]+))";
+constexpr const char* kGatewayPath =
+    R"((/(?:sms-assistent/api/v1|devino/rest|smsc/sys)/[A-Za-z0-9_./\-]+))";
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -65,41 +67,68 @@ bool Service::Start(const QString& dbPath, int port, QString* error) {
     StopLocked();
     auto vendor = std::make_unique<Vendor>(options_, clock_);
     if (!vendor->Open(dbPath.isEmpty() ? QStringLiteral(":memory:") : dbPath, error)) return false;
+    auto gateways = std::make_unique<Gateways>(options_, clock_);
     auto server = std::make_unique<httplib::Server>();
     Vendor* v = vendor.get();
-    auto answer = [v](const httplib::Request& req, const std::string& body,
-                      httplib::Response& res) {
+    Gateways* g = gateways.get();
+    auto paramsOf = [](const httplib::Request& req, const std::string& body) {
         Params params = ParseForm(body);
         for (const auto& [name, value] : req.params) {  // the query string, if any
             const QString key = QString::fromStdString(name);
             if (!params.contains(key)) params.insert(key, QString::fromStdString(value));
         }
-        const auto text = v->Handle(QString::fromStdString(req.matches[1].str()), params);
+        return params;
+    };
+    auto answer = [v, paramsOf](const httplib::Request& req, const std::string& body,
+                                httplib::Response& res) {
+        const auto text =
+            v->Handle(QString::fromStdString(req.matches[1].str()), paramsOf(req, body));
         if (!text) {
             res.status = 404;
             return;
         }
         res.set_content(text->toStdString(), "text/plain; charset=utf-8");
     };
+    auto answerGateway = [g, paramsOf](const httplib::Request& req, const std::string& body,
+                                       httplib::Response& res) {
+        const auto a = g->Handle(QString::fromStdString(req.matches[1].str()), paramsOf(req, body));
+        if (!a) {
+            res.status = 404;
+            return;
+        }
+        res.status = a->status;
+        const bool json =
+            a->body.startsWith(u'{') || a->body.startsWith(u'[') || a->body.startsWith(u'"');
+        res.set_content(a->body.toStdString(),
+                        json ? "application/json; charset=utf-8" : "text/plain; charset=utf-8");
+    };
     // POST bodies are read here rather than by the library: the library answers 413 to a
     // form-encoded body over its own form limit (see sandbox/Http.h), which Debian's compiled
     // cpp-httplib fixes at 8 192 bytes. The payload limit below still holds for every body.
-    server->Post(kScriptPath, [answer](const httplib::Request& req, httplib::Response& res,
-                                       const httplib::ContentReader& read) {
-        std::string body;
-        const bool whole = read([&body](const char* data, std::size_t size) {
-            body.append(data, size);
-            return body.size() <= kHttpBodyLimit;
-        });
-        if (!whole) {
-            res.status = body.size() > kHttpBodyLimit ? 413 : 400;
-            return;
-        }
-        answer(req, body, res);
-    });
-    server->Get(kScriptPath, [answer](const httplib::Request& req, httplib::Response& res) {
-        answer(req, req.body, res);
-    });
+    auto post = [](auto handler) {
+        return [handler](const httplib::Request& req, httplib::Response& res,
+                         const httplib::ContentReader& read) {
+            std::string body;
+            const bool whole = read([&body](const char* data, std::size_t size) {
+                body.append(data, size);
+                return body.size() <= kHttpBodyLimit;
+            });
+            if (!whole) {
+                res.status = body.size() > kHttpBodyLimit ? 413 : 400;
+                return;
+            }
+            handler(req, body, res);
+        };
+    };
+    auto get = [](auto handler) {
+        return [handler](const httplib::Request& req, httplib::Response& res) {
+            handler(req, req.body, res);
+        };
+    };
+    server->Post(kScriptPath, post(answer));
+    server->Get(kScriptPath, get(answer));
+    server->Post(kGatewayPath, post(answerGateway));
+    server->Get(kGatewayPath, get(answerGateway));
     server->set_payload_max_length(kHttpBodyLimit);
     // The library's default also sets SO_REUSEPORT, which would let a second service share
     // the port and take half of the requests. Only SO_REUSEADDR (quick restarts) is kept.
@@ -123,6 +152,7 @@ bool Service::Start(const QString& dbPath, int port, QString* error) {
     while (!s->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     vendor_ = std::move(vendor);
+    gateways_ = std::move(gateways);
     server_ = std::move(server);
     port_ = bound;
     if (!s->is_running()) {
@@ -143,6 +173,7 @@ void Service::StopLocked() {
     if (thread_.joinable()) thread_.join();
     server_.reset();
     vendor_.reset();
+    gateways_.reset();
     port_ = 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The sandbox vendor service over HTTP: serves every script of "/program/vestrel/1.00/" on
-// 127.0.0.1 (never another interface). Runs on its own threads inside whatever program
-// starts it: the desktop program in demo mode, vestrel-sandbox, tests.
+// The sandbox vendor service over HTTP: serves every script of "/program/vestrel/1.00/" and the
+// SMS gateways' look-alikes (sandbox/Gateways.h) on 127.0.0.1 (never another interface). Runs on
+// its own threads inside whatever program starts it: the desktop program in demo mode,
+// vestrel-sandbox, tests.
 //
 // Thread-safe: Start, Stop, Port and BaseUrl may be called from any thread.
 #include <QString>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sandbox/Gateways.h"
 #include "sandbox/Vendor.h"
 
 namespace httplib {
@@ -43,6 +45,7 @@ private:
     Clock clock_;
     mutable std::mutex mutex_;
     std::unique_ptr<Vendor> vendor_;
+    std::unique_ptr<Gateways> gateways_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

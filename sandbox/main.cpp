@@ -5,6 +5,8 @@
 // answered after this (120); --pay-after: ordered invoices paid after this (180, 0 = never).
 // Prints its base URL on the first line of standard output and serves until SIGTERM/SIGINT.
 // Without --db the data lives in memory and is gone when it stops.
+// The same port also answers the SMS gateways' look-alikes (sandbox/Gateways.h): BASE +
+// "/sms-assistent/api/v1", "/devino/rest" and "/smsc/sys", demo account "demo"/"demo" at each.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
