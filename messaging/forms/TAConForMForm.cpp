@@ -118,7 +118,7 @@ TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mail
     SearchRow = new ui::SearchBar(RzListView2,
                                   {"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"},
                                   QStringLiteral("поиск контактов"), &shell_, RzGroupBox1);
-    SearchRow->SetReload([this] { FillList(); });
+    SearchRow->SetReload([this] { FillList(true); });
     SearchRow->SetAfterFilter([this] { ShowListTitle(); });
     boxLayout->addWidget(SearchRow);
     auto* rowButtons = new QHBoxLayout;
@@ -300,7 +300,8 @@ void TAConForMForm::Apply(const std::vector<ContactPtr>& contacts, Toggle how) {
 }
 
 // The shown node's own contacts, checked when their phone is a recipient.
-void TAConForMForm::FillList() {
+void TAConForMForm::FillList(bool keepSort) {
+    const int sorted = keepSort ? ui::SortedColumn(RzListView2) : -1;
     rowContacts_.clear();
     const ContactList* own = OwnContacts(shown_);
     auto& items = RzListView2->Items();
@@ -315,9 +316,12 @@ void TAConForMForm::FillList() {
         }
     }
     items.EndUpdate();
-    // A new list is not sorted yet.
-    for (int k = 0; k < RzListView2->ColumnCount(); ++k)
-        RzListView2->SetColumnCaption(k, RzListView2->ColumnCaption(k).remove(u'*'));
+    if (sorted >= 0) {
+        ui::SortList(RzListView2, sorted, &shell_);
+    } else {
+        for (int k = 0; k < RzListView2->ColumnCount(); ++k)
+            RzListView2->SetColumnCaption(k, RzListView2->ColumnCaption(k).remove(u'*'));
+    }
     CheckRows();
     ShowListTitle();
 }

@@ -90,7 +90,9 @@ private:
     void Apply(const std::vector<ContactPtr>& contacts, Toggle how);
     // The contacts of the rows the list shows, in row order.
     std::vector<ContactPtr> ShownContacts() const;
-    void FillList();
+    // The shown node's rows. `keepSort`: sorted again by the column carrying the sort mark
+    // (the filter went off); otherwise the new list starts unsorted.
+    void FillList(bool keepSort = false);
     void CheckRows();
     void SetMarks();
     void ShowInfo();

@@ -247,6 +247,11 @@ private slots:
         QCOMPARE(RowMarks(f.RzListView2), QString("xx"));
         UserCheckRow(f.RzListView2, 1, true);  // already on: no change
         QCOMPARE(Phones(fx.m), QString("3 2"));
+        // Sorting rebuilds the rows; their marks still follow the mailing.
+        Select(f, 1);
+        f.RzListView2ColumnClick(0);
+        QCOMPARE(f.RzListView2->Model().At(0).caption, QString("+79000000002"));
+        QCOMPARE(RowMarks(f.RzListView2), QString("x."));
     }
 
     void listButtonsActOnTheShownRows_data() {
@@ -317,6 +322,11 @@ private slots:
         QVERIFY(PanelTexts(f.RzPanel2).contains("G (3 / 1)"));
         UserMark(f.RzCheckTree1, 2, Qt::Checked);
         QVERIFY(PanelTexts(f.RzPanel2).contains("G (3 / 3)"));
+        // A group line opens that group.
+        for (ui::LineLabel* l : ui::LabelLinesOf(f.RzPanel2))
+            if (l->text() == "G (3 / 3)") emit l->clicked();
+        QCOMPARE(f.RzCheckTree1->Selected(), f.RzCheckTree1->Item(2));
+        QCOMPARE(f.RzGroupBox1->title(), QString(" Контакты [2]: "));
     }
 
     void closingTellsThePagesOnlyAfterAChange() {
