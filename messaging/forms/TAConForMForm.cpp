@@ -193,6 +193,7 @@ void TAConForMForm::showEvent(QShowEvent* e) {
 void TAConForMForm::FormActivate() {
     ui::ProgressPanel* panel =
         ui::CreateProgressPanel(session_, this, QStringLiteral("Пожалуйста, подождите ..."));
+    shown_ = nullptr;
     RzCheckTree1->Clear();
     // Selects the root and shows it (the click action).
     presentation::AddToRzCheckTree(session_, RzCheckTree1, nullptr, 1, M1);
