@@ -1,0 +1,201 @@
+#include "messaging/forms/SendFlow.h"
+
+#include <QProgressBar>
+#include <QTimer>
+
+#include "messaging/Inserts.h"
+#include "messaging/Segments.h"
+#include "messaging/SendGuard.h"
+#include "messaging/SendTexts.h"
+#include "messaging/webcall/WebRequest.h"
+#include "model/Blacklist.h"
+#include "model/TSession.h"
+#include "model/TextRules.h"
+#include "ui/DelphiColor.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Shell.h"
+
+namespace {
+
+constexpr int kWatchMs = 100;    // Timer3
+constexpr int kWalkTickMs = 15;  // one step of the outcome bar
+constexpr int kWalkTicks = 100;  // the walk takes at most this many steps (about 1.5 s)
+
+// The balance as the account check leaves it: a decimal text with "." or ",".
+bool ReadBalance(const QString& text, double* out) {
+    QString t = text::Trim(text);
+    t.replace(u',', u'.');
+    bool ok = false;
+    *out = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+
+QString BarStyle(int background, int chunk) {
+    return QStringLiteral(
+               "QProgressBar { background: %1; border: none; }"
+               " QProgressBar::chunk { background: %2; }")
+        .arg(ui::FromTColor(background).name(), ui::FromTColor(chunk).name());
+}
+
+QString Post(const QString& url, const QString& request, const QString& proxy) {
+    return webrequest::SendRequest(url, request, proxy);
+}
+
+}  // namespace
+
+SendFlow::SendFlow(TSession& session, ui::Shell& shell, QTimer* timer3, QObject* parent)
+    : QObject(parent), session_(session), shell_(shell), timer3_(timer3), job_(this), post_(&Post) {
+    if (!timer3_) timer3_ = new QTimer(this);
+    timer3_->setInterval(kWatchMs);
+    connect(timer3_, &QTimer::timeout, this, &SendFlow::Timer3Timer);
+    walk_ = new QTimer(this);
+    walk_->setInterval(kWalkTickMs);
+    connect(walk_, &QTimer::timeout, this, &SendFlow::WalkStep);
+}
+
+SendFlow::~SendFlow() {
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    if (holdsGuard_) messaging::GuardOf(session_).Finish();
+}
+
+bool SendFlow::Busy() const {
+    return holdsGuard_ || job_.Running() || messaging::GuardOf(session_).Busy();
+}
+
+bool SendFlow::SendMailing(const SendInputs& in) {
+    TMailing* m = in.mailing;
+    if (!m || Busy()) return false;
+    if (m->Contacts.size() == 1 && m->Contacts[0] &&
+        m->Contacts[0]->Phon == QString::fromUtf16(kSupportPhone) &&
+        shell_.MMessageBox(1, 3, QString::fromUtf16(messaging::kSupportWarning)) != 0)
+        return false;
+    const QString question =
+        messaging::SendQuestion(text::Trim(in.editorText), messaging::ConditionText(m->Filters),
+                                in.smsCount, messaging::SendableRecipientCount(session_, *m));
+    if (shell_.MMessageBox(1, 1, question) != 0) return false;
+    return Start(messaging::TakeSendJob(session_, *m, in.conditionsOn, in.signBoxText, in.c1), m,
+                 in.smsCount);
+}
+
+bool SendFlow::SendOne(const SendInputs& in, const TContact& recipient) {
+    TMailing* m = in.mailing;
+    if (!m || Busy()) return false;
+    const QString text = text::Trim(in.editorText);
+    double balance = 0;
+    if (text.isEmpty() || !ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
+    if (recipient.Status1 == 1 || blacklist::IsBlacklistedAnywhere(session_, recipient.Phon))
+        return false;
+    const QString resolved = messaging::CreateMesWithInserts1(text, &recipient);
+    const int n = messaging::CalculateMesLength2(resolved);
+    if (balance < n) return false;
+    if (shell_.MMessageBox(1, 1, messaging::SingleRecipientQuestion(recipient.Phon, resolved, n)) !=
+        0)
+        return false;
+    return Start(messaging::TakeSingleSendJob(session_, *m, recipient, in.signBoxText, in.c1), m,
+                 in.smsCount);
+}
+
+bool SendFlow::Start(messaging::SendJob job, TMailing* mailing, int smsCount) {
+    if (!messaging::GuardOf(session_).TryStart(QString::fromUtf16(messaging::kPreparingCaption)))
+        return false;
+    holdsGuard_ = true;
+    mailing_ = mailing;
+    smsCount_ = smsCount;
+    operation_ = QString::fromUtf16(messaging::kPreparingCaption);
+    shell_.SetStatusText(operation_);
+    session_.Cnt = -1;
+    job.post = post_;
+    job.serviceBase = webrequest::ServiceBaseUrl();
+    job.gateway = gateway_;
+    const bool started = job_.Start(
+        std::move(job), [](messaging::SendJob j) { return messaging::RunSend(j); },
+        [this](messaging::SendOutcome outcome) { Applied(outcome); });
+    if (!started) {
+        Finish();
+        return false;
+    }
+    panelShown_ = false;
+    timer3_->start();
+    return true;
+}
+
+void SendFlow::Applied(const messaging::SendOutcome& outcome) {
+    // The mailing may have been deleted meanwhile: ApplySendOutcome checks that it still is.
+    messaging::ApplySendOutcome(session_, mailing_, outcome);
+    emit shell_.Events().mailingsChanged();
+}
+
+void SendFlow::Timer3Timer() {
+    if (session_.Cnt == -1) {
+        if (!panelShown_) {
+            panelShown_ = true;
+            panel_ = shell_.CreateProgressPanel(operation_);
+        }
+        return;
+    }
+    timer3_->stop();
+    panelShown_ = false;
+    if (session_.Cnt == -2) {
+        shell_.FreeProgressPanel(panel_);
+        panel_ = nullptr;
+        shell_.MMessageBox(2, 0, QString::fromUtf16(messaging::kSendError));
+        Finish();
+        return;
+    }
+    if (!panel_) panel_ = shell_.CreateProgressPanel(operation_);
+    if (panel_) {
+        panel_->SetCaption(QString::fromUtf16(messaging::kSendingCaption));
+        QProgressBar* bar = panel_->ProgressBar();
+        bar->setTextVisible(false);
+        bar->setRange(0, std::max(session_.Cnt, 1));
+        bar->setValue(0);
+        bar->setStyleSheet(BarStyle(0x00C0DCC0, 0x00008000));
+        bar->show();
+    }
+    walked_ = 0;
+    successes_ = 0;
+    barState_ = 0;
+    stepLines_ = std::max(1, (session_.Cnt + kWalkTicks - 1) / kWalkTicks);
+    WalkStep();
+    if (walked_ < session_.Cnt) walk_->start();
+}
+
+void SendFlow::WalkStep() {
+    const int cnt = session_.Cnt;
+    const TSMessage* last = session_.SMessages.empty() ? nullptr : session_.SMessages.back().get();
+    const int lines = last ? std::min(cnt, last->Contacts.Count()) : 0;
+    const int until = std::min(walked_ + stepLines_, lines);
+    bool failed = false;
+    for (; walked_ < until; ++walked_) {
+        failed = messaging::IsFailedValue(last->Contacts.ValueFromIndex(walked_));
+        if (!failed) ++successes_;
+    }
+    if (walked_ >= lines) walked_ = cnt;  // nothing more to walk
+    if (panel_) {
+        QProgressBar* bar = panel_->ProgressBar();
+        bar->setValue(std::min(walked_, bar->maximum()));
+        panel_->SetCaption(messaging::SendingStepCaption(walked_));
+        const int state = failed ? 1 : 0;
+        if (state != barState_) {
+            barState_ = state;
+            bar->setStyleSheet(failed ? BarStyle(0x008080FF, 0x000000FF)
+                                      : BarStyle(0x00C0DCC0, 0x00008000));
+        }
+    }
+    if (walked_ < cnt) return;
+    walk_->stop();
+    shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
+    shell_.RefreshBalance();
+    const int answer = shell_.MMessageBox(0, 2, messaging::OutcomeText(cnt, successes_, smsCount_));
+    if (answer == 2) shell_.OpenSection(ui::kReports);
+    Finish();
+}
+
+void SendFlow::Finish() {
+    shell_.SetStatusText({});
+    if (holdsGuard_) messaging::GuardOf(session_).Finish();
+    holdsGuard_ = false;
+    mailing_ = nullptr;
+    emit finished(session_.Cnt);
+}
