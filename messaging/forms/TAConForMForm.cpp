@@ -158,6 +158,20 @@ TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mail
     connect(RzButton2, &QPushButton::clicked, this, [this] { RzButton2Click(); });
     connect(RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
 
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<const char16_t*, Qt::CheckState> commands[] = {
+        {u"Выделить все", Qt::Checked},
+        {u"Снять выделение", Qt::Unchecked},
+        {u"Инвертировать", Qt::PartiallyChecked}};
+    for (const auto& [text, state] : commands)
+        connect(PopupMenu1->addAction(QString::fromUtf16(text)), &QAction::triggered, this,
+                [this, s = state] {
+                    if (menuNode_) RzCheckTree1StateChange(menuNode_, s);
+                });
+    connect(RzCheckTree1, &ui::TreeView::nodeContextMenu, this,
+            [this](ui::TreeNode* node, const QPoint& pos) { RzCheckTree1ContextPopup(node, pos); });
+
     // A group line of the panel opens that child of the shown node.
     presentation::SetGroupLineAction(RzPanel2, [this](const QString& text) {
         if (!shown_) return;
@@ -194,6 +208,7 @@ void TAConForMForm::FormActivate() {
     ui::ProgressPanel* panel =
         ui::CreateProgressPanel(session_, this, QStringLiteral("Пожалуйста, подождите ..."));
     shown_ = nullptr;
+    menuNode_ = nullptr;
     RzCheckTree1->Clear();
     // Selects the root and shows it (the click action).
     presentation::AddToRzCheckTree(session_, RzCheckTree1, nullptr, 1, M1);
@@ -217,6 +232,11 @@ void TAConForMForm::RzCheckTree1StateChange(ui::TreeNode* node, Qt::CheckState s
                                           : Toggle::Invert);
     // The node's own mark too: it shows what the mailing now holds, not the click.
     SetMarks();
+}
+
+void TAConForMForm::RzCheckTree1ContextPopup(ui::TreeNode* node, const QPoint& pos) {
+    menuNode_ = node;
+    PopupMenu1->popup(RzCheckTree1->viewport()->mapToGlobal(pos));
 }
 
 void TAConForMForm::RzListView2CheckStateChange(int row, bool checked) {

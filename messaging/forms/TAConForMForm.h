@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 
@@ -61,6 +62,9 @@ public:
     QPushButton* RzButton5 = nullptr;       // "Инвертировать"
     QPushButton* RzButton2 = nullptr;       // "Перейти к вводу контактов"
     QPushButton* RzButton1 = nullptr;       // "Готово"
+    // The menu of a node: "Выделить все", "Снять выделение", "Инвертировать" act on every
+    // contact below it as checking, unchecking and partially checking its mark do.
+    QMenu* PopupMenu1 = nullptr;
 
     // --- handlers ---
     // Builds the tree, the marks and the first list (runs once, at the first showing).
@@ -69,6 +73,8 @@ public:
     void RzCheckTree1Click();
     // The user changed a node's mark.
     void RzCheckTree1StateChange(ui::TreeNode* node, Qt::CheckState state);
+    // A right click on a node: its menu at the viewport point `pos`.
+    void RzCheckTree1ContextPopup(ui::TreeNode* node, const QPoint& pos);
     // The user checked or unchecked a row.
     void RzListView2CheckStateChange(int row, bool checked);
     void RzButton3Click();  // every shown row becomes a recipient
@@ -103,6 +109,7 @@ private:
     ui::Shell& shell_;
     QSet<QString> phones_;  // recipients' phones
     ui::TreeNode* shown_ = nullptr;
+    ui::TreeNode* menuNode_ = nullptr;  // the node PopupMenu1 was opened for
     // The shown node's own contacts by object: rows carry plain pointers, recipients are shared.
     QHash<const TContact*, ContactPtr> rowContacts_;
     bool activated_ = false;

@@ -223,6 +223,27 @@ private slots:
         QVERIFY(f.RecipientsChanged());
     }
 
+    void nodeMenuActsAsTheMarks_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Выделить все") << 0 << "3 5 2 4";
+        QTest::newRow("Снять выделение") << 1 << "5";
+        QTest::newRow("Инвертировать") << 2 << "5 2 4";
+    }
+    void nodeMenuActsAsTheMarks() {
+        QFETCH(int, command);
+        QFETCH(QString, after);
+        Fixture fx;
+        fx.Recipients({"+79000000003", "+79000000005"});
+        FakeShell shell;
+        TAConForMForm f(fx.s, shell, &fx.m);
+        f.show();
+        f.RzCheckTree1ContextPopup(f.RzCheckTree1->Item(2), {});  // group G, a mixed node
+        f.PopupMenu1->actions().at(command)->trigger();
+        f.PopupMenu1->close();
+        QCOMPARE(Phones(fx.m), after);
+    }
+
     void rowsAddAndRemoveByPhone() {
         Fixture fx;
         fx.Recipients({"+79000000002"});
