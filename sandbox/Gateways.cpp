@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <cstdlib>
+
+#include "model/TSession.h"
+#include "model/TextRules.h"
 #include "sandbox/WireText.h"
 
 namespace sandbox {
@@ -82,6 +86,30 @@ QString GatewayBaseUrl(const QString& serviceBase, int centreId) {
             return base + QLatin1String(kSmscPath);
     }
     return {};
+}
+
+void UseGatewayLookalikes(const QString& serviceBase) {
+    const struct {
+        const char* variable;
+        int centre;
+    } gateways[] = {{"VESTREL_SMSASSISTENT_URL", kAssistent},
+                    {"VESTREL_DEVINO_URL", kDevino},
+                    {"VESTREL_SMSC_URL", kSmsc}};
+    for (const auto& g : gateways)
+        setenv(g.variable, GatewayBaseUrl(serviceBase, g.centre).toUtf8().constData(), 0);
+}
+
+int GiveDemoGatewayAccounts(TSession& session) {
+    int given = 0;
+    for (const auto& c : session.SMSCs) {
+        if (!c || (c->ID != kAssistent && c->ID != kDevino && c->ID != kSmsc) ||
+            !text::Trim(c->Login).isEmpty())
+            continue;
+        c->Login = kDemoGatewayLogin;
+        c->Paswd = kDemoGatewayPassword;
+        ++given;
+    }
+    return given;
 }
 
 Gateways::Gateways(VendorOptions options, Clock clock)

@@ -30,6 +30,8 @@
 #include "sandbox/Params.h"
 #include "sandbox/Vendor.h"
 
+class TSession;
+
 namespace sandbox {
 
 inline constexpr const char* kSmsAssistentPath = "/sms-assistent/api/v1";
@@ -42,6 +44,15 @@ QString GatewayBaseUrl(const QString& serviceBase, int centreId);
 
 inline const QString kDemoGatewayLogin = QStringLiteral("demo");
 inline const QString kDemoGatewayPassword = QStringLiteral("demo");
+
+// Demo mode: points VESTREL_SMSASSISTENT_URL, VESTREL_DEVINO_URL and VESTREL_SMSC_URL at the
+// look-alikes of the service at `serviceBase`, leaving alone a variable that is already set.
+// Every gateway request reads the environment, so call it at start-up, before any request
+// thread runs.
+void UseGatewayLookalikes(const QString& serviceBase);
+// Demo mode: the gateway centres (1, 3, 5) of `session` that have no login yet get the demo
+// account, so that choosing one works at once. Returns how many were given one. Main thread.
+int GiveDemoGatewayAccounts(TSession& session);
 
 class Gateways {
 public:

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "messaging/gateways/GatewayProtocol.h"
+#include "model/TSession.h"
 #include "sandbox/Gateways.h"
 #include "tests/support/TestSupport.h"
 
@@ -172,4 +173,23 @@ TEST(GatewayBaseUrl, PerCentre) {
     EXPECT_EQ(sandbox::GatewayBaseUrl("http://127.0.0.1:5", 3), "http://127.0.0.1:5/devino/rest");
     EXPECT_EQ(sandbox::GatewayBaseUrl("http://127.0.0.1:5", 5), "http://127.0.0.1:5/smsc/sys");
     EXPECT_EQ(sandbox::GatewayBaseUrl("http://127.0.0.1:5", 0), "");
+}
+
+TEST(DemoMode, GatewayVariablesAndAccounts) {
+    setenv("VESTREL_DEVINO_URL", "http://elsewhere", 1);  // set by the user: kept
+    sandbox::UseGatewayLookalikes("http://127.0.0.1:7");
+    EXPECT_STREQ(getenv("VESTREL_SMSC_URL"), "http://127.0.0.1:7/smsc/sys");
+    EXPECT_STREQ(getenv("VESTREL_SMSASSISTENT_URL"), "http://127.0.0.1:7/sms-assistent/api/v1");
+    EXPECT_STREQ(getenv("VESTREL_DEVINO_URL"), "http://elsewhere");
+    for (const char* v : {"VESTREL_SMSC_URL", "VESTREL_SMSASSISTENT_URL", "VESTREL_DEVINO_URL"})
+        unsetenv(v);
+
+    TSession s;
+    s.LoadSMSCs();
+    s.SMSCs[3]->Login = "mine";  // SMSC already has an account
+    EXPECT_EQ(sandbox::GiveDemoGatewayAccounts(s), 2);
+    EXPECT_EQ(s.SMSCs[0]->Login, "");  // the vendor centre is not a gateway
+    EXPECT_EQ(s.SMSCs[1]->Login, "demo");
+    EXPECT_EQ(s.SMSCs[2]->Paswd, "demo");
+    EXPECT_EQ(s.SMSCs[3]->Login, "mine");
 }
