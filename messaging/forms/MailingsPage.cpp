@@ -83,6 +83,9 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     editors_ = new QTabWidget(editorPanel_);
     editors_->setObjectName(QStringLiteral("RzPageControl3"));
     sms_ = new SmsEditor(session_, shell_, editors_);
+    // The section's popup menus belong to the page, as every page's do.
+    for (QMenu* menu : {sms_->PopupMenu3, sms_->PopupMenu4})
+        menu->setParent(this, menu->windowFlags());
     conditions_ = new ConditionsBox(session_, shell_, sms_);
     sms_->ConditionsRow()->addWidget(conditions_);
     editors_->addTab(sms_, QStringLiteral("СМС"));
@@ -165,6 +168,7 @@ QWidget* MailingsPage::BuildEmailPage() {
     sender_->setEnabled(false);
     sender_->setMinimumWidth(200);
     senderCaption->setBuddy(sender_);
+    sender_->lineEdit()->setAccessibleName(QStringLiteral("Адрес (отправитель)"));
     senderRow->addWidget(senderCaption);
     senderRow->addWidget(sender_, 1);
     layout->addLayout(senderRow);
@@ -445,6 +449,7 @@ void MailingsPage::RzButton4Click() {
     ShowRecipients(*mailing);
     SetRecipientsCaption(mailing);
     UpdateNodeText(*mailing);
+    sms_->RecipientsChanged();
     CheckSendMailingBtnStatus();
 }
 
@@ -470,6 +475,7 @@ void MailingsPage::RzListView3KeyDown(QKeyEvent* e) {
         }
     }
     list_->Items().Delete(row);
+    sms_->RecipientsChanged();
     if (list_->Items().Count() > 0) list_->SetItemIndex(std::min(row, list_->Items().Count() - 1));
     UpdateNodeText(*mailing);
     SetRecipientsCaption(mailing);

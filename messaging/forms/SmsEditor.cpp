@@ -6,8 +6,10 @@
 #include <QLineEdit>
 
 #include "messaging/EditorCounter.h"
+#include "messaging/Segments.h"
 #include "messaging/TTranslit.h"
 #include "messaging/VendorConfig.h"
+#include "model/DateTime.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/DelphiColor.h"
@@ -19,6 +21,49 @@ namespace {
 
 constexpr int kGreen = 0x008000;
 constexpr int kRed = 0x0000FF;
+
+// Recipients that give the same insert widths as all of M's (GetInsertWidth): one per field
+// carrying that field's widest length alone (no first name, so it adds no full name), one
+// whose full name is the widest, each dated as the widest date. Null when M has no
+// recipients or the stand-ins would not measure the same.
+std::unique_ptr<TMailing> WidthStandIns(const TMailing* M) {
+    if (!M || M->Contacts.empty()) return nullptr;
+    int w[6] = {};
+    for (int kind = 1; kind <= 5; ++kind)
+        w[kind] = static_cast<int>(messaging::GetInsertWidth(kind, M).size());
+    TDateTime widestDate = 0;
+    for (const auto& c : M->Contacts) {
+        if (c && datetime::DateToText(c->BDate).size() == w[5]) {
+            widestDate = c->BDate;
+            break;
+        }
+    }
+    auto out = std::make_unique<TMailing>();
+    auto add = [&](int lname, int fname, int mname) {
+        auto c = std::make_shared<TContact>();
+        const QChar x(u'x');
+        c->LName = QString(lname, x);
+        c->FName = QString(fname, x);
+        c->MName = QString(mname, x);
+        c->BDate = widestDate;
+        out->Contacts.push_back(std::move(c));
+    };
+    add(w[1], 0, 0);
+    add(0, 0, w[3]);
+    if (w[2] > 0) add(0, w[2], 0);
+    if (w[4] > 0) {
+        // FName + " " + MName + " " + LName as long as the widest full name, no part longer
+        // than the widest of its field.
+        int rest = w[4] - 2;
+        const int fname = std::min(w[2], rest);
+        rest -= fname;
+        const int mname = std::min(w[3], rest);
+        add(rest - mname, fname, mname);
+    }
+    for (int kind = 1; kind <= 5; ++kind)
+        if (messaging::GetInsertWidth(kind, out.get()).size() != w[kind]) return nullptr;
+    return out;
+}
 
 QString ColourName(int tcolor) { return ui::FromTColor(tcolor).name(); }
 
@@ -93,6 +138,7 @@ SmsEditor::SmsEditor(TSession& session, ui::Shell& shell, QWidget* parent)
     RzComboBox1->setMinimumWidth(160);
     RzComboBox1->setEditText(QStringLiteral("нет"));
     signCaption->setBuddy(RzComboBox1);
+    RzComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Подпись"));
     RzPanel93 = new QLabel(this);
     RzPanel93->setObjectName(QStringLiteral("RzPanel93"));
     RzNumericEdit1 = new QSpinBox(this);
@@ -180,8 +226,18 @@ const TTranslit& SmsEditor::Translit() const {
     return translit_ ? *translit_ : own;
 }
 
+SmsEditor::~SmsEditor() = default;
+
+void SmsEditor::SetMailing(TMailing* mailing) {
+    mailing_ = mailing;
+    widths_.reset();
+}
+
+void SmsEditor::RecipientsChanged() { widths_ = WidthStandIns(mailing_); }
+
 void SmsEditor::ShowMailing(TMailing* mailing) {
     mailing_ = mailing;
+    RecipientsChanged();
     if (!mailing) return;
     RzMemo1->setPlainText(mailing->Text);
     if (!mailing->Sign.isEmpty()) RzComboBox1->setEditText(mailing->Sign);
@@ -221,7 +277,8 @@ void SmsEditor::RzMemo1Change() {
         RzMemo1->setTextCursor(cursor);
         cleaning_ = false;
     }
-    const messaging::EditorCounter m = messaging::MeasureEditorText(cleaned, mailing_);
+    const messaging::EditorCounter m =
+        messaging::MeasureEditorText(cleaned, widths_ ? widths_.get() : mailing_);
     RzGroupBox6->setTitle(m.Caption);
     ui::SetTag(RzMemo1, m.Count);
     RzMemo1->setToolTip(m.Hint);

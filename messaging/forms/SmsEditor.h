@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 class TMailing;
 class TSession;
@@ -44,16 +45,20 @@ class SmsEditor : public QWidget {
     Q_OBJECT
 public:
     SmsEditor(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
+    ~SmsEditor() override;
 
     // The transliteration tables (the program's one object); without one, tables of our own.
     void SetTranslit(const TTranslit* translit) { translit_ = translit; }
 
     // The mailing the editor writes to (null: none); nothing is shown or run.
-    void SetMailing(TMailing* mailing) { mailing_ = mailing; }
+    void SetMailing(TMailing* mailing);
     TMailing* Mailing() const { return mailing_; }
     // Shows the mailing: its text, its signature when it has one (the box otherwise keeps its
     // text), then runs the signature handler.
     void ShowMailing(TMailing* mailing);
+    // The shown mailing's recipients (or their names) changed: the counter measures again
+    // against all of them.
+    void RecipientsChanged();
 
     // The signatures of the session as the box's entries (its text stays).
     void FillSignatures();
@@ -112,6 +117,10 @@ private:
     TSession& session_;
     ui::Shell& shell_;
     TMailing* mailing_ = nullptr;
+    // Stand-in recipients whose fields are exactly as wide as the widest of the shown mailing,
+    // so the counter measures a keystroke in constant time instead of walking every recipient
+    // once per insert; null when the real mailing is measured.
+    std::unique_ptr<TMailing> widths_;
     const TTranslit* translit_ = nullptr;
     QVBoxLayout* conditionsRow_ = nullptr;
     QPushButton* macroButtons_[5] = {};

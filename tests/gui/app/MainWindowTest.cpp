@@ -160,6 +160,12 @@ private slots:
         } else if (how.startsWith(u'N')) {
             w.Action(how.toLatin1().constData())->trigger();
         } else {
+            if (how == QLatin1String("RzLabel15")) {
+                // It also starts a new mailing: the name dialog is cancelled.
+                QTimer::singleShot(0, [] {
+                    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+                });
+            }
             QTest::mouseClick(w.Label(how.toLatin1().constData()), Qt::LeftButton);
         }
         QCOMPARE(w.form.CurrentSection(), index);

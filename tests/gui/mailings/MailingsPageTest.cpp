@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "account/forms/SettingsPage.h"
+#include "messaging/EditorCounter.h"
 #include "messaging/VendorConfig.h"
 #include "messaging/forms/MailingsPage.h"
 #include "messaging/forms/TAMForm.h"
@@ -222,6 +223,32 @@ private slots:
         QVERIFY(f.Editor()->styleSheet().contains(green ? "#008000" : "#ff0000"));
         QCOMPARE(f.page->RzButton7()->isEnabled(), green);
         if (!green) QCOMPARE(f.page->RzButton7()->text(), QString("Текст сообщения пуст"));
+    }
+
+    // The editor measures against stand-ins of the widest recipients: the same figures as
+    // measuring the mailing itself, also after the widest recipient left.
+    void counterMatchesTheWholeMailing() {
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Contacts.push_back(Contact(
+            "+79001112233", {.LName = "Константинопольский", .FName = "Ян", .MName = "Ли"}));
+        m->Contacts.push_back(Contact("+79001112234", {.LName = "Ли", .FName = "Александра"}));
+        m->Contacts.push_back(
+            Contact("+79001112235", {.LName = "Орлов", .MName = "Александрович", .BDate = 1}));
+        m->Contacts.push_back(Contact("+79001112236", {.FName = "Мо", .BDate = 40000}));
+        f.Open();
+        const QStringList texts = {
+            "Hi %F", "Hi %I", "Hi %O", "Hi %FIO", "%D", "%F %FIO %I %O %D", "no inserts"};
+        for (int round = 0; round < 2; ++round) {
+            for (const QString& text : texts) {
+                f.Editor()->setPlainText(text);
+                QCOMPARE(f.page->SmsPage()->RzGroupBox6->title(),
+                         messaging::MeasureEditorText(text, m).Caption);
+            }
+            f.page->RzListView3()->SetItemIndex(0);
+            QTest::keyClick(f.page->RzListView3(), Qt::Key_Delete);
+        }
+        QCOMPARE(m->Contacts.size(), std::size_t(2));
     }
 
     void editorCleansAndKeepsTheCaret() {
