@@ -142,8 +142,7 @@ void Sheet::FitColumns(int firstColumn, int lastColumn) {
 }
 
 double Sheet::FittedColumnWidth(int column) const {
-    if (column < 0 || static_cast<std::size_t>(column) >= widths_.size() || widths_[column] <= 0)
-        return kDefaultColumnWidth;
+    if (column < 0 || static_cast<std::size_t>(column) >= widths_.size()) return 0;
     return widths_[column];
 }
 

@@ -50,7 +50,9 @@ public:
     // written to them; other columns keep the default width. Calls add up.
     void FitColumns(int firstColumn, int lastColumn);
 
-    // The fitted width of a column so far (kDefaultColumnWidth when nothing was written to it).
+    // The fitted width of a column so far, in characters as FittedWidth gives it (the file
+    // stores it with the cell margins added); 0 while nothing shown was written to it, and
+    // such a column keeps the default width.
     double FittedColumnWidth(int column) const;
 
     const QString& Name() const { return name_; }

@@ -88,7 +88,7 @@ TEST(Sheet, ColumnWidthFollowsTheWidestTextWritten) {
     Workbook book(dir.filePath("w.xlsx"));
     Sheet* sheet = book.AddSheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_DOUBLE_EQ(sheet->FittedColumnWidth(1), workbook::kDefaultColumnWidth);
+    EXPECT_EQ(sheet->FittedColumnWidth(1), 0);
     ASSERT_TRUE(sheet->WriteText(0, 1, "0123456789"));
     ASSERT_TRUE(sheet->WriteText(1, 1, "0"));
     EXPECT_DOUBLE_EQ(sheet->FittedColumnWidth(1), 10.29);
@@ -98,7 +98,7 @@ TEST(Sheet, ColumnWidthFollowsTheWidestTextWritten) {
     ASSERT_TRUE(sheet->WriteNumber(2, 2, 12345));
     EXPECT_DOUBLE_EQ(sheet->FittedColumnWidth(1), 11.0);
     EXPECT_DOUBLE_EQ(sheet->FittedColumnWidth(2), workbook::FittedWidth("12345", true));
-    EXPECT_DOUBLE_EQ(sheet->FittedColumnWidth(0), workbook::kDefaultColumnWidth);
+    EXPECT_EQ(sheet->FittedColumnWidth(0), 0);
     QString error;
     EXPECT_TRUE(book.Save(&error)) << error.toStdString();
 }
