@@ -227,6 +227,15 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
     newMailing->setFont(bold);
     newMailing->setCursor(Qt::PointingHandCursor);
     ui::OnClick(newMailing, [this] { mailings_->RzLabel15Click(); });
+    for (QLabel* hovered : {newMailing, plus}) {
+        ui::OnHover(hovered, [newMailing, plus](bool inside) {
+            if (inside)
+                MailingsPage::RzLabel15MouseMove(newMailing, plus);
+            else
+                MailingsPage::RzLabel15MouseLeave(newMailing, plus);
+        });
+    }
+    MailingsPage::RzLabel15MouseLeave(newMailing, plus);
     newRow->addWidget(plus);
     newRow->addWidget(newMailing, 1);
     column->addLayout(newRow);

@@ -78,6 +78,7 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     editorPanel_ = new QWidget(this);
     editorPanel_->setObjectName(QStringLiteral("RzPanel41"));
+    editorPanel_->setMinimumWidth(430);
     auto* editorLayout = new QVBoxLayout(editorPanel_);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     editors_ = new QTabWidget(editorPanel_);
@@ -375,13 +376,12 @@ void MailingsPage::RzTreeView3KeyDown(QKeyEvent* e) {
 
 void MailingsPage::RzButton8Click() {
     TAMForm form(session_, shell_, nullptr, shell_.Window());
-    const bool created = form.exec() == QDialog::Accepted;
-    conditions_->ResetForNewMailing();
-    if (created) {
+    if (form.exec() == QDialog::Accepted) {
         // The new mailing is the one the user goes on with.
         FillMailingsTree(form.M1);
         MailingsChanged();
     }
+    conditions_->ResetForNewMailing();
     tree_->setFocus();
 }
 
@@ -574,14 +574,20 @@ int MailingsPage::CheckSendMailingBtnStatus() {
         button->setEnabled(false);
         SetStyle(button, QStringLiteral("QPushButton { background: %1; color: %2; }")
                              .arg(ui::FromTColor(0xBFBFFF).name(), ui::FromTColor(kRed).name()));
-        if (button->text() != er_msg) button->setText(er_msg);
+        if (button->text() != er_msg) {
+            button->setText(er_msg);
+            button->setToolTip(er_msg);  // a long reason is clipped on the button
+        }
         button->setCursor(Qt::ArrowCursor);
     } else {
         button->setEnabled(true);
         SetStyle(button, QStringLiteral("QPushButton { background: %1; color: %2; }")
                              .arg(ui::FromTColor(0xC0DCC0).name(), ui::FromTColor(kGreen).name()));
         const QString caption = QStringLiteral("Отправить сообщение");
-        if (button->text() != caption) button->setText(caption);
+        if (button->text() != caption) {
+            button->setText(caption);
+            button->setToolTip(QString());
+        }
         button->setCursor(Qt::PointingHandCursor);
     }
     return 0;
