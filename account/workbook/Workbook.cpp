@@ -184,7 +184,10 @@ lxw_format* Workbook::Format(CellStyle style) {
     const auto key = std::make_pair(style.fontColor & 0xFFFFFF, style.bold);
     if (const auto it = formats_.find(key); it != formats_.end()) return it->second;
     lxw_format* format = workbook_add_format(book_);
-    if (!format) return nullptr;
+    if (!format) {
+        Fail(QStringLiteral("не удалось создать формат ячеек (нет памяти)"));
+        return nullptr;
+    }
     const std::uint32_t rgb = RgbFromTColor(style.fontColor);
     // The library reads a colour of 0 as "none": black has a value of its own.
     format_set_font_color(format, rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb);
