@@ -98,6 +98,7 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     Body()->addLayout(row, 1);
 
     timer3_ = AddWatchTimer("Timer3");
+    sendFlow_ = new SendFlow(session_, shell_, timer3_, this);
     Offer(ui::MakeAction(this, "N46", QStringLiteral("Пакетная рассылка")));
 
     connect(sms_, &SmsEditor::textStored, this, [this] { CheckSendMailingBtnStatus(); });
@@ -489,8 +490,9 @@ void MailingsPage::RzListView3ColumnClick(int column) {
 
 void MailingsPage::RzListView3DblClick(int row) {
     TMailing* mailing = SelectedMailing();
-    if (!mailing || row < 0 || mailing->SEMail.size() > 0) return;
-    // A single-recipient send of this row's contact starts from SendRequest().
+    if (!mailing || row < 0 || !mailing->SEMail.isEmpty()) return;
+    if (const TContact* recipient = list_->Items()[row].Data().As<TContact>())
+        sendFlow_->SendOne(CollectSendInputs(), *recipient);
 }
 
 // ---------------------------------------------------------------- e-mail editor
@@ -593,20 +595,20 @@ int MailingsPage::CheckSendMailingBtnStatus() {
     return 0;
 }
 
-MailingSendRequest MailingsPage::SendRequest() const {
-    MailingSendRequest r;
-    r.mailing = SelectedMailing();
-    r.smsCount = ui::Tag(sms_->RzMemo1);
-    r.conditionsOn = conditions_->Checked();
-    r.signBoxText = sms_->RzComboBox1->currentText();
-    r.c1 = QString::number(sms_->RzNumericEdit1->value());
-    r.editorText = sms_->RzMemo1->toPlainText();
-    return r;
+SendInputs MailingsPage::CollectSendInputs() const {
+    SendInputs in;
+    in.mailing = SelectedMailing();
+    in.smsCount = ui::Tag(sms_->RzMemo1);
+    in.conditionsOn = conditions_->Checked();
+    in.signBoxText = sms_->RzComboBox1->currentText();
+    in.c1 = QString::number(sms_->RzNumericEdit1->value());
+    in.editorText = sms_->RzMemo1->toPlainText();
+    return in;
 }
 
 void MailingsPage::RzButton7Click() {
     if (!SelectedMailing() || !sms_->RzButton7->isEnabled()) return;
-    // The send of the mailing starts from SendRequest().
+    sendFlow_->SendMailing(CollectSendInputs());
 }
 
 // ---------------------------------------------------------------- templates

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "messaging/forms/SendFlow.h"
 #include "messaging/forms/SmsEditor.h"
 #include "ui/ReportList.h"
 #include "ui/SectionPage.h"
@@ -32,16 +33,6 @@ class TContact;
 class TMailing;
 class TSession;
 class TTranslit;
-
-// What a send of the selected mailing starts from, read from the page when the user asks.
-struct MailingSendRequest {
-    TMailing* mailing = nullptr;
-    int smsCount = 0;  // the editor's tag: SMS per recipient
-    bool conditionsOn = false;
-    QString signBoxText;  // the signature box as shown
-    QString c1;           // RzNumericEdit1 as decimal text
-    QString editorText;   // RzMemo1 as shown
-};
 
 class MailingsPage : public ui::SectionPage {
     Q_OBJECT
@@ -69,6 +60,8 @@ public:
     QLabel* RzPanel38() const { return notice_; }
     ui::ReportList* RzListView3() const { return list_; }
     QTimer* Timer3() const { return timer3_; }
+    // The send of the mailing and of one recipient, watched by Timer3.
+    SendFlow* Sending() const { return sendFlow_; }
 
     // The mailing of the selected node, or null (no node, the root).
     TMailing* SelectedMailing() const;
@@ -88,12 +81,13 @@ public:
     static void RzLabel15MouseLeave(QWidget* label, QWidget* plus);
     void RzListView3KeyDown(QKeyEvent* e);
     void RzListView3ColumnClick(int column);
+    // The send of the selected mailing to the row's recipient alone.
     void RzListView3DblClick(int row);
     void RzEdit8Change();
     void RzMemo4Change();
     void RzMemo4KeyDown(QKeyEvent* e);
     void RzComboBox4Change();
-    // The SMS send button.
+    // The SMS send button: the send of the selected mailing.
     void RzButton7Click();
 
     // The send button of the visible editor page from the sendability check of the selected
@@ -101,7 +95,7 @@ public:
     int CheckSendMailingBtnStatus();
 
     // What a send of the selected mailing starts from (mailing null when none is selected).
-    MailingSendRequest SendRequest() const;
+    SendInputs CollectSendInputs() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -138,5 +132,6 @@ private:
     QLabel* notice_ = nullptr;
     ui::ReportList* list_ = nullptr;
     QTimer* timer3_ = nullptr;
+    SendFlow* sendFlow_ = nullptr;
     bool emitting_ = false;
 };

@@ -123,6 +123,27 @@ private slots:
         QCOMPARE(f.page->RzListView3()->Items().Count(), 0);
     }
 
+    // The send button and a double click on a recipient go to the send, which asks first.
+    void sendingAsksBeforeStarting() {
+        Fixture f;
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Sign = "SHOP";
+        m->Text = "Hello";
+        m->Contacts.push_back(Contact("+79001112233"));
+        f.Open();
+        ui::MessageBox::setAutoAnswer(1);  // "Нет" to every question
+        f.page->RzButton7()->click();
+        QVERIFY(!ui::MessageBox::History().isEmpty());
+        QCOMPARE(ui::MessageBox::History().last().BT, 1);
+        QVERIFY(ui::MessageBox::History().last().Txt.contains("Hello"));
+        ui::MessageBox::ClearHistory();
+        f.page->RzListView3DblClick(0);
+        QCOMPARE(ui::MessageBox::History().size(), 1);
+        QVERIFY(ui::MessageBox::History().last().Txt.contains("79001112233"));
+        QVERIFY(!f.page->Sending()->Busy());
+        QVERIFY(f.session.SMessages.empty());
+    }
+
     void newEmailMailingWithABlankSessionAddress() {
         Fixture f;
         f.session.EMail = " ";  // present but blank
