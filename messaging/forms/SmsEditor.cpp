@@ -250,6 +250,7 @@ void SmsEditor::FillSignatures() {
     RzComboBox1->clear();
     RzComboBox1->addItems(session_.Signs.Lines());
     RzComboBox1->setEditText(shown);
+    RzComboBox1Change();  // a text the account does not have gives way to its first signature
 }
 
 void SmsEditor::FillTemplateMenu() {
@@ -316,9 +317,10 @@ bool SmsEditor::eventFilter(QObject* watched, QEvent* e) {
 void SmsEditor::RzComboBox1Change() {
     if (!mailing_) return;
     const QString shown = RzComboBox1->currentText();
-    if (session_.Signs.IndexOf(shown) < 0) {
+    // Until the account's signatures are known (none yet) the mailing keeps its own.
+    if (!session_.Signs.IsEmpty() && session_.Signs.IndexOf(shown) < 0) {
         const QSignalBlocker block(RzComboBox1);
-        RzComboBox1->setEditText(session_.Signs.IsEmpty() ? QString() : session_.Signs[0]);
+        RzComboBox1->setEditText(session_.Signs[0]);
     }
     const QString sign = RzComboBox1->currentText();
     mailing_->Sign = sign;

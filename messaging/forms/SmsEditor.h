@@ -60,7 +60,8 @@ public:
     // against all of them.
     void RecipientsChanged();
 
-    // The signatures of the session as the box's entries (its text stays).
+    // The signatures of the session as the box's entries; then the signature handler runs for
+    // the shown mailing.
     void FillSignatures();
     // PopupMenu3 in step with the templates; "Шаблон" enabled only when there is one.
     void FillTemplateMenu();

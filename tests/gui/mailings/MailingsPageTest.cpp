@@ -383,6 +383,22 @@ private slots:
         QCOMPARE(sms->RzPanel93->text(), channel);
     }
 
+    // Before the account's signatures arrive a mailing keeps its own; then an unknown one gives
+    // way to the first.
+    void signatureWaitsForTheAccount() {
+        Fixture f;
+        f.session.Signs.Clear();
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Sign = "OLD";
+        f.Open();
+        QCOMPARE(f.page->SmsPage()->RzComboBox1->currentText(), QString("OLD"));
+        QCOMPARE(m->Sign, QString("OLD"));
+        f.session.Signs.Add("SHOP");
+        emit f.shell.events.signaturesChanged();
+        QCOMPARE(m->Sign, QString("SHOP"));
+        QVERIFY(f.page->SmsPage()->RzComboBox1->styleSheet().contains("#008000"));
+    }
+
     void recipientDeleteKeyAsksAndUpdatesCaptions() {
         Fixture f;
         TMailing* m = AddMailing(f.session, "Акция");
