@@ -1,0 +1,206 @@
+#include "account/reports/SpreadsheetReports.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "account/workbook/FontColor.h"
+#include "account/workbook/OpenWorkbook.h"
+#include "account/workbook/Workbook.h"
+#include "model/ProgramFolder.h"
+#include "model/TContact.h"
+#include "model/TSession.h"
+
+namespace reports {
+
+using workbook::CellStyle;
+using workbook::Sheet;
+using workbook::Workbook;
+
+int SheetRowColor(const QString& status) {
+    if (status == QStringLiteral("Ошибка") || status == QStringLiteral("Неизвестен") ||
+        status == QStringLiteral("Отклонено") || status == QStringLiteral("Просрочено"))
+        return workbook::kRed;
+    if (status == QStringLiteral("Доставлено")) return workbook::kGreen;
+    return workbook::kBlack;
+}
+
+std::vector<int> ContactsOrder(const std::vector<SheetRow>& rows) {
+    const int n = static_cast<int>(rows.size());
+    std::vector<QString> keys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) keys[i] = rows[i].phone + QLatin1Char(' ') + rows[i].date;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[i] = i;
+    // The text key first (ordinal), then runs of equal 12-character prefixes by time: the date
+    // text is day first, so as text it does not order the days.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return QString::compare(keys[a], keys[b]) < 0; });
+    for (int begin = 0; begin < n;) {
+        const QStringView head = QStringView(keys[order[begin]]).left(12);
+        int end = begin + 1;
+        while (end < n && QStringView(keys[order[end]]).left(12) == head) ++end;
+        if (end - begin > 1)
+            std::stable_sort(order.begin() + begin, order.begin() + end,
+                             [&](int a, int b) { return rows[a].when < rows[b].when; });
+        begin = end;
+    }
+    return order;
+}
+
+namespace {
+
+QString FullName(const TContact& c) {
+    return (c.LName + QLatin1Char(' ') + c.FName + QLatin1Char(' ') + c.MName).trimmed();
+}
+
+// The SMS count as a number when it is one.
+bool SmsValue(const QString& text, double* out) {
+    bool ok = false;
+    *out = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*out);
+}
+
+QString SumText(double sum) {
+    return sum == std::floor(sum) && std::fabs(sum) < 1e15 ? QString::number(sum, 'f', 0)
+                                                           : QString::number(sum, 'g', 15);
+}
+
+// A cell holding the SMS count: a number when it reads as one, so the sheet can sum it.
+bool WriteSms(Sheet* sheet, int row, int column, const QString& sms) {
+    double v = 0;
+    return SmsValue(sms, &v) ? sheet->WriteNumber(row, column, v)
+                             : sheet->WriteText(row, column, sms);
+}
+
+bool WriteGeneral(Sheet* sheet, const std::vector<SheetRow>& rows, const SheetProgress& progress) {
+    bool ok = true;
+    for (int i = 0; i < static_cast<int>(rows.size()) && ok; ++i) {
+        const SheetRow& r = rows[i];
+        ok = sheet->SetRowStyle(i, CellStyle{SheetRowColor(r.status), false}) &&
+             sheet->WriteText(i, 0, r.date) && sheet->WriteText(i, 1, r.phone) &&
+             sheet->WriteText(i, 2, r.status) && sheet->WriteText(i, 3, r.sign) &&
+             WriteSms(sheet, i, 4, r.sms) && sheet->WriteText(i, 5, r.text);
+        if (progress) progress(kFormingReport, i + 1);
+    }
+    sheet->FitColumns(0, 5);
+    return ok;
+}
+
+bool WriteByContacts(Sheet* sheet, const std::vector<SheetRow>& rows, const NameOfPhone& nameOf,
+                     const SheetProgress& progress) {
+    if (progress) progress(kPreparingData, 0);
+    const std::vector<int> order = ContactsOrder(rows);
+    if (progress) progress(kFormingReport, 0);
+    const int n = static_cast<int>(order.size());
+    const CellStyle headerStyle{workbook::kBlack, true};
+    bool ok = true;
+    int sheetRow = 0;
+    int done = 0;
+    for (int begin = 0; begin < n && ok;) {
+        // The streaming sheet takes rows in order only, so the group's sum is known before
+        // its header is written.
+        const QString& phone = rows[order[begin]].phone;
+        int end = begin;
+        double sum = 0;
+        for (; end < n && rows[order[end]].phone == phone; ++end) {
+            double v = 0;
+            if (SmsValue(rows[order[end]].sms, &v)) sum += v;
+        }
+        const QString name = nameOf ? nameOf(phone) : QString();
+        const QString header = phone + QStringLiteral(" (") + name + QStringLiteral(")") +
+                               QStringLiteral(" отправлено ") + SumText(sum) +
+                               QStringLiteral(" СМС");
+        ok = sheet->SetRowStyle(sheetRow, headerStyle) &&
+             sheet->WriteText(sheetRow, 0, header, headerStyle);
+        ++sheetRow;
+        for (int k = begin; k < end && ok; ++k, ++sheetRow) {
+            const SheetRow& r = rows[order[k]];
+            ok = sheet->SetRowStyle(sheetRow, CellStyle{SheetRowColor(r.status), false}) &&
+                 sheet->WriteText(sheetRow, 0, r.date) && sheet->WriteText(sheetRow, 1, r.status) &&
+                 sheet->WriteText(sheetRow, 2, r.sign) && WriteSms(sheet, sheetRow, 3, r.sms) &&
+                 sheet->WriteText(sheetRow, 4, r.text);
+            if (progress) progress(kFormingReport, ++done);
+        }
+        begin = end;
+    }
+    // Column A too: it holds the dates under the headers, which would otherwise be cut.
+    sheet->FitColumns(0, 4);
+    return ok;
+}
+
+QString ReportFileName(SheetReport kind) {
+    const QString title = kind == SheetReport::General ? QStringLiteral("Общий отчет")
+                                                       : QStringLiteral("Отчет по контактам");
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    return title + QLatin1Char(' ') + stamp;
+}
+
+}  // namespace
+
+NameOfPhone ContactNames(const TSession& session) {
+    auto cache = std::make_shared<QHash<QString, QString>>();
+    return [&session, cache](const QString& phone) {
+        auto it = cache->constFind(phone);
+        if (it != cache->constEnd()) return *it;
+        const QString bare = phone.startsWith(QLatin1Char('+')) ? phone.mid(1) : phone;
+        TContact* c = session.GetContactBy(bare);
+        if (!c && bare != phone) c = session.GetContactBy(phone);
+        const QString name = c ? FullName(*c) : QString();
+        cache->insert(phone, name);
+        return name;
+    };
+}
+
+bool WriteSheetReport(SheetReport kind, const std::vector<SheetRow>& rows, const QString& path,
+                      const NameOfPhone& nameOf, const SheetProgress& progress, QString* error) {
+    Workbook book(path, Workbook::Mode::Streaming);
+    Sheet* sheet = book.AddSheet();
+    if (sheet) {
+        if (kind == SheetReport::General)
+            WriteGeneral(sheet, rows, progress);
+        else
+            WriteByContacts(sheet, rows, nameOf, progress);
+    }
+    // Save reports the first failure of any call above.
+    return book.Save(error);
+}
+
+QString ReportsFolder() {
+    const QString folder = paths::ProgramFolder() + QStringLiteral("/Reports");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+SheetReportResult MakeSheetReport(SheetReport kind, const std::vector<SheetRow>& rows,
+                                  const NameOfPhone& nameOf, const SheetProgress& progress) {
+    SheetReportResult result;
+    if (rows.empty()) return result;
+    const QString folder = ReportsFolder();
+    if (!QFileInfo(folder).isDir()) {
+        result.message = kSheetReportFailed;
+        result.error = QStringLiteral("cannot create the folder %1").arg(folder);
+        return result;
+    }
+    const QString base = folder + QLatin1Char('/') + ReportFileName(kind);
+    QString path = base + QStringLiteral(".xlsx");
+    for (int k = 2; QFileInfo::exists(path); ++k) path = base + QStringLiteral(" (%1).xlsx").arg(k);
+    if (!WriteSheetReport(kind, rows, path, nameOf, progress, &result.error)) {
+        result.message = kSheetReportFailed;
+        return result;
+    }
+    result.path = path;
+    if (!workbook::OpenWithSpreadsheetApplication(path, &result.error)) {
+        result.message = kSheetReportNoApplication;
+        return result;
+    }
+    result.message = kSheetReportReady;
+    return result;
+}
+
+}  // namespace reports
