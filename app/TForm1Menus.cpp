@@ -63,13 +63,14 @@ void TForm1::BuildMainMenu() {
     place(settings, "N35", QStringLiteral("Автоматическая отправка"));
     QAction* separator = settings->addSeparator();
     separator->setObjectName(QStringLiteral("N36"));
-    separator->setVisible(false);
+    // The choice of the active SMS centre, offered by the settings page with the active centre
+    // checked.
     QMenu* centres =
         ui::AddSubmenu(settings, "N37", QStringLiteral("Выбрать СМС-Центр (Сервис отправки)"));
-    centres->menuAction()->setVisible(false);
     place(centres, "N38", QStringLiteral("Vestrel"));
     place(centres, "N49", QStringLiteral("SMS Ассистент"));
     place(centres, "N50", QStringLiteral("Devino"));
+    place(centres, "N51", QStringLiteral("SMSC"));
 
     QAction* about = bar->addAction(QStringLiteral("О программе"));
     about->setObjectName(QStringLiteral("N16"));

@@ -1,5 +1,6 @@
 #include "account/forms/SettingsPage.h"
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -89,21 +90,43 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) RzTabSheet1Show();
+        if (index == 1) RzTabSheet2Show();
     });
 
     timer1_ = AddWatchTimer("Timer1");
     timer2_ = AddWatchTimer("Timer2");
-    Offer(ui::MakeAction(this, "N28", QStringLiteral("Изменить учетные данные (логин и пароль)")));
-    // The choice of SMS centre; its submenu stays hidden (the active centre comes from the
-    // session file).
-    Offer(ui::MakeAction(this, "N38", QStringLiteral("Vestrel")))->setData(0);
-    Offer(ui::MakeAction(this, "N49", QStringLiteral("SMS Ассистент")))->setData(1);
-    Offer(ui::MakeAction(this, "N50", QStringLiteral("Devino")))->setData(2);
+    connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    Offer(ui::MakeAction(this, "N28", QStringLiteral("Изменить учетные данные (логин и пароль)"),
+                         [this] { N28Click(); }));
+    // The choice of SMS centre: one checkable command per built-in centre, its data the
+    // centre's ID.
+    centreActions_ = new QActionGroup(this);
+    centreActions_->setExclusive(true);
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        int id;
+    } centres[] = {{"N38", u"Vestrel", 0},
+                   {"N49", u"SMS Ассистент", 1},
+                   {"N50", u"Devino", 3},
+                   {"N51", u"SMSC", 5}};
+    for (const auto& c : centres) {
+        const int id = c.id;
+        QAction* action = Offer(ui::MakeAction(this, c.name, QString::fromUtf16(c.caption),
+                                               [this, id] { ChooseCentre(id); }));
+        action->setData(id);
+        action->setCheckable(true);
+        centreActions_->addAction(action);
+    }
 
     ui::ShellEvents& events = shell_.Events();
     connect(&events, &ui::ShellEvents::interfaceOptionsChanged, this,
             [this] { ShowInterfaceOptions(); });
     connect(&events, &ui::ShellEvents::signaturesChanged, this, [this] { FillSignatureList(); });
+    connect(&events, &ui::ShellEvents::accountDataChanged, this, [this] {
+        ShowActiveCentre();
+        ShowCredentials();
+    });
     connect(&events, &ui::ShellEvents::templatesChanged, this, [this] {
         if (!emittingTemplates_) FillTemplateList(std::max(templateList_->currentRow(), 0));
     });
@@ -129,10 +152,10 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
 
     auto* proxy = Group(QStringLiteral("RzGroupBox2"), QStringLiteral(" Прокси-сервер: "), sheet);
     auto* proxyLayout = new QHBoxLayout(proxy);
-    auto* proxyButton = new QPushButton(QStringLiteral("Задать параметры прокси-сервера"), proxy);
-    proxyButton->setObjectName(QStringLiteral("RzButton31"));
-    proxyButton->setEnabled(false);  // the proxy dialog is not part of this build yet
-    proxyLayout->addWidget(proxyButton);
+    proxyButton_ = new QPushButton(QStringLiteral("Задать параметры прокси-сервера"), proxy);
+    proxyButton_->setObjectName(QStringLiteral("RzButton31"));
+    connect(proxyButton_, &QPushButton::clicked, this, [this] { RzButton31Click(); });
+    proxyLayout->addWidget(proxyButton_);
     proxyLayout->addStretch(1);
     layout->addWidget(proxy);
 
@@ -175,40 +198,54 @@ QWidget* SettingsPage::BuildSendingSheet() {
     sheet->setObjectName(QStringLiteral("RzTabSheet2"));
     auto* layout = new QGridLayout(sheet);
 
-    auto* centres = Group(QStringLiteral("RzGroupBox4"),
+    auto* centres = Group(QStringLiteral("RzGroupBox6"),
                           QStringLiteral(" Сервисы отправки (СМС-центры): "), sheet);
     auto* centresLayout = new QVBoxLayout(centres);
-    auto* centreList = new QListWidget(centres);
-    centreList->setObjectName(QStringLiteral("RzListView12"));
-    centreList->setAccessibleName(QStringLiteral("Сервисы отправки (СМС-центры)"));
-    centresLayout->addWidget(centreList);
+    centreList_ = new QListWidget(centres);
+    centreList_->setObjectName(QStringLiteral("RzListView12"));
+    centreList_->setAccessibleName(QStringLiteral("Сервисы отправки (СМС-центры)"));
+    centresLayout->addWidget(centreList_);
     layout->addWidget(centres, 0, 0);
-
-    auto* account = Group(QStringLiteral("RzGroupBox5"),
-                          QStringLiteral(" Имя пользователя и пароль для отправки: "), sheet);
-    auto* form = new QFormLayout(account);
-    auto* login = new QLineEdit(account);
-    login->setObjectName(QStringLiteral("RzEdit1"));
-    login->setMaxLength(11);
-    auto* pswd = new QLineEdit(account);
-    pswd->setObjectName(QStringLiteral("RzMaskEdit2"));
-    pswd->setEchoMode(QLineEdit::Password);
-    auto* show = new QCheckBox(QStringLiteral(" Показать пароль"), account);
-    show->setObjectName(QStringLiteral("RzCheckBox1"));
-    auto* change = new QPushButton(QStringLiteral("Сменить пользователя"), account);
-    change->setObjectName(QStringLiteral("RzButton13"));
-    change->setEnabled(false);
-    form->addRow(QStringLiteral("Имя пользователя для отправки (login):"), login);
-    form->addRow(QStringLiteral("Пароль для отправки:"), pswd);
-    form->addRow(show);
-    form->addRow(change);
-    layout->addWidget(account, 0, 1);
-    connect(show, &QCheckBox::toggled, pswd, [pswd](bool on) {
-        if (pswd->isEnabled()) pswd->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
+    // A click or a check on a centre makes it the active one.
+    connect(centreList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!fillingCentres_ && item) ChooseCentre(item->data(Qt::UserRole).toInt());
+    });
+    connect(centreList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (fillingCentres_ || !item) return;
+        if (item->checkState() == Qt::Checked)
+            ChooseCentre(item->data(Qt::UserRole).toInt());
+        else
+            ShowActiveCentre();  // the active centre stays checked
     });
 
-    auto* signs = Group(QStringLiteral("RzGroupBox6"),
-                        QStringLiteral(" Подписи (имена отправителей): "), sheet);
+    accountGroup_ = Group(QStringLiteral("RzGroupBox5"),
+                          QStringLiteral(" Имя пользователя и пароль для отправки: "), sheet);
+    auto* form = new QFormLayout(accountGroup_);
+    login_ = new QLineEdit(accountGroup_);
+    login_->setObjectName(QStringLiteral("RzEdit1"));
+    login_->setMaxLength(11);
+    pswd_ = new QLineEdit(accountGroup_);
+    pswd_->setObjectName(QStringLiteral("RzMaskEdit2"));
+    pswd_->setEchoMode(QLineEdit::Password);
+    showPswd_ = new QCheckBox(QStringLiteral(" Показать пароль"), accountGroup_);
+    showPswd_->setObjectName(QStringLiteral("RzCheckBox1"));
+    changeUser_ = new QPushButton(QStringLiteral("Сменить пользователя"), accountGroup_);
+    changeUser_->setObjectName(QStringLiteral("RzButton13"));
+    changeUser_->setEnabled(false);
+    form->addRow(QStringLiteral("Имя пользователя для отправки (login):"), login_);
+    form->addRow(QStringLiteral("Пароль для отправки:"), pswd_);
+    form->addRow(showPswd_);
+    form->addRow(changeUser_);
+    layout->addWidget(accountGroup_, 0, 1);
+    connect(showPswd_, &QCheckBox::toggled, pswd_, [this](bool on) {
+        if (pswd_->isEnabled()) pswd_->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(login_, &QLineEdit::textEdited, this, [this] { RzEdit1Change(); });
+    connect(pswd_, &QLineEdit::textEdited, this, [this] { RzMaskEdit2Change(); });
+    connect(changeUser_, &QPushButton::clicked, this, [this] { RzButton13Click(); });
+
+    auto* signs = signsGroup_ = Group(QStringLiteral("RzGroupBox4"),
+                                      QStringLiteral(" Подписи (имена отправителей): "), sheet);
     auto* signsLayout = new QVBoxLayout(signs);
     signList_ = new QListWidget(signs);
     signList_->setObjectName(QStringLiteral("RzListView2"));

@@ -10,21 +10,33 @@
 //
 // Owns the watch timers of deleting a signature (Timer1) and of the credentials check behind
 // "Сменить пользователя" (Timer2), and offers the main-menu commands "Изменить учетные данные
-// (логин и пароль)" (N28) and the choice of SMS centre (N38, N49, N50). Refreshes its template
-// list RzListView13 and signature list RzListView2 when those change.
+// (логин и пароль)" (N28) and the choice of SMS centre (N38, N49, N50, N51, checkable, the
+// active centre checked). Refreshes its template list RzListView13 and signature list
+// RzListView2 when those change.
+//
+// The sending sheet always shows the active centre: its credentials in RzEdit1/RzMaskEdit2 and
+// its signatures. The centre list RzListView12 marks the active centre with its check box;
+// clicking or checking a centre there makes it active, as the menu does (so the credentials
+// shown and the ones "Сменить пользователя" acts on are always the same centre's).
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "account/AccountAnswers.h"
+#include "messaging/Send.h"
+#include "ui/Job.h"
+#include "ui/ProgressPanel.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 
+class QActionGroup;
 class QKeyEvent;
 class TSession;
 
@@ -47,6 +59,44 @@ public:
     QFrame* RzPanel7() const { return passwordRow_; }
     QLineEdit* RzMaskEdit1() const { return password_; }
     QCheckBox* RzCheckBox6() const { return showPassword_; }
+    QPushButton* RzButton31() const { return proxyButton_; }  // "Задать параметры прокси-сервера"
+
+    // --- the sending sheet: centres and credentials ---
+    QListWidget* RzListView12() const { return centreList_; }
+    QGroupBox* RzGroupBox5() const { return accountGroup_; }  // credentials
+    QGroupBox* RzGroupBox4() const { return signsGroup_; }    // signatures
+    QLineEdit* RzEdit1() const { return login_; }
+    QLineEdit* RzMaskEdit2() const { return pswd_; }
+    QCheckBox* RzCheckBox1() const { return showPswd_; }
+    QPushButton* RzButton13() const { return changeUser_; }
+    // Which credential fields the user edited since they were last filled: 1 login, 2
+    // password, 3 both.
+    int CredentialsTag() const { return credentials_.tag; }
+
+    // The first show of the sheet fills the centre list and adapts to the active centre;
+    // every show refreshes the balance.
+    void RzTabSheet2Show();
+    // Adapts the page to centre SMSC_ID: its login, password (and, for a gateway, signatures)
+    // become the session's, the fields show them, "Сменить пользователя" is labelled for the
+    // vendor or a gateway and the credentials command N28 is offered for the vendor only.
+    // Then tells the pages that account data changed. -1 when no such centre exists, else 0.
+    int ReloadControlsForSMSC(int SMSC_ID);
+    // Makes centre `id` active (the submenu, the centre list), adapts the window and refreshes
+    // the balance. False when there is no such centre.
+    bool ChooseCentre(int id);
+    void RzEdit1Change();
+    void RzMaskEdit2Change();
+    // "Сменить пользователя" / "Проверить": the vendor's check against the service, or a
+    // gateway's credentials taken as typed.
+    void RzButton13Click();
+    void Timer2Timer();
+    // "Изменить учетные данные (логин и пароль)": TANLPForm, then the balance refresh.
+    void N28Click();
+    // "Задать параметры прокси-сервера": TASetForm, then the balance refresh.
+    void RzButton31Click();
+    // The transport of the credentials check (the web request library unless set).
+    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    bool CheckRunning() const { return check_.Running(); }
 
     // Fills the start-password row from PrgPswd (done whenever RzTabSheet1 is shown, and once
     // after the session is loaded so that closing keeps a password never looked at).
@@ -83,6 +133,10 @@ private:
     QWidget* BuildInterfaceSheet();
     QWidget* BuildSendingSheet();
     QWidget* BuildContactsSheet();
+    void FillCentreList();
+    void ShowActiveCentre();
+    void ShowCredentials();
+    void CheckClientDone(int outcome);
 
     TSession& session_;
     ui::Shell& shell_;
@@ -101,4 +155,25 @@ private:
     bool emittingTemplates_ = false;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
+
+    QPushButton* proxyButton_ = nullptr;
+    QListWidget* centreList_ = nullptr;
+    QGroupBox* accountGroup_ = nullptr;
+    QGroupBox* signsGroup_ = nullptr;
+    QLineEdit* login_ = nullptr;
+    QLineEdit* pswd_ = nullptr;
+    QCheckBox* showPswd_ = nullptr;
+    QPushButton* changeUser_ = nullptr;
+    QActionGroup* centreActions_ = nullptr;
+    account::CredentialsEdit credentials_;
+    bool sendingShown_ = false;
+    bool fillingCentres_ = false;
+    // The credentials check behind "Сменить пользователя": its outcome (0 while pending) and
+    // Timer2's progress panel.
+    Job<int> check_{this};
+    messaging::Post post_;
+    int checkOutcome_ = 0;
+    QString checkLogin_;
+    QString checkPswd_;
+    QPointer<ui::ProgressPanel> panel2_;
 };

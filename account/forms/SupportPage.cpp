@@ -3,11 +3,16 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "account/AccountAnswers.h"
+#include "messaging/VendorRequests.h"
+#include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
+#include "model/ProgramFolder.h"
 #include "model/TSession.h"
 #include "ui/Clickable.h"
 #include "ui/Desktop.h"
@@ -55,6 +60,11 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     updateButton_ = new QPushButton(QStringLiteral("Обновить до версии"), about);
     updateButton_->setObjectName(QStringLiteral("RzButton39"));
     updateButton_->setEnabled(false);  // enabled by the update check when a version is offered
+    connect(updateButton_, &QPushButton::clicked, this, [this] { RzButton39Click(); });
+    ui::OnHover(updateButton_, [this](bool inside) {
+        updateButton_->setStyleSheet(inside ? QStringLiteral("QPushButton { color: #008000; }")
+                                            : QString());
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(requestButton_);
     buttons->addWidget(updateButton_);
@@ -88,6 +98,16 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     requestsLayout->addWidget(none);
     requestsLayout->addStretch(1);
     Body()->addWidget(requests, 2);
+
+    if (QWidget* window = shell_.Window()) window->installEventFilter(this);
+}
+
+bool SupportPage::eventFilter(QObject* watched, QEvent* event) {
+    if (!updateAsked_ && event->type() == QEvent::Show && watched == shell_.Window()) {
+        updateAsked_ = true;
+        CheckForUpdate();
+    }
+    return ui::SectionPage::eventFilter(watched, event);
 }
 
 void SupportPage::Image25Click() {
@@ -116,4 +136,66 @@ QString SupportPage::AgreementText() {
         "использования программы.\n\n"
         "7. Начиная пользоваться программой, Пользователь принимает условия настоящего "
         "соглашения.");
+}
+
+bool SupportPage::CheckForUpdate() {
+    const QString base = webrequest::ServiceBaseUrl();
+    if (base.isEmpty() || updateCheck_.Running()) return false;
+    struct VersionJob {
+        QString url;
+        QString request;
+        QString proxy;
+        messaging::Post post;
+    };
+    VersionJob job{messaging::ScriptUrl(base, QString::fromUtf16(messaging::script::kLastVersion)),
+                   account::BuildLastVersionRequest(session_.Login, session_.Pswd, session_.Ver),
+                   session_.GetProxyAsString(),
+                   post_ ? post_
+                         : messaging::Post([](const QString& url, const QString& request,
+                                              const QString& proxy) {
+                               return webrequest::SendRequest(url, request, proxy);
+                           })};
+    return updateCheck_.Start(
+        std::move(job),
+        [](VersionJob j) { return j.post ? j.post(j.url, j.request, j.proxy) : QString(); },
+        [this](const QString& answer) { ApplyUpdateAnswer(answer); });
+}
+
+void SupportPage::ApplyUpdateAnswer(const QString& answer) {
+    const account::UpdateOffer offer = account::ParseUpdateAnswer(answer);
+    if (offer.kind == account::UpdateOffer::NewVersion) {
+        offered_ = offer.version;
+        updateButton_->setEnabled(true);
+        updateButton_->setText(QStringLiteral("Обновить программу до версии ") + offer.version);
+        notices::List().Insert(0, QStringLiteral("0=Доступна новая версия программы ") +
+                                      offer.version +
+                                      QStringLiteral(", обновление доступно в разделе Настройки"));
+    } else if (offer.kind == account::UpdateOffer::Current) {
+        offered_ = session_.Ver;
+        updateButton_->setEnabled(false);
+        updateButton_->setText(QStringLiteral("Обновление программы не требуется"));
+    }
+}
+
+QString SupportPage::UpdaterPath() {
+    return paths::ProgramFolder() + QStringLiteral("/vestrel_uc.exe");
+}
+
+void SupportPage::RzButton39Click() {
+    const int answer = shell_.MMessageBox(
+        1, 1,
+        QStringLiteral("0=Доступна новая версия программы: ") + offered_ +
+            QStringLiteral("\n$000E9A0E=Произвести обновление?\n0=(контакты и настройки не будут "
+                           "изменены)\n0=Если модуль обновления не запуститься, то Вы можете "
+                           "самостоятельно скачать обновление программы с нашего сайта"));
+    if (answer != 0) return;
+    if (QProcess::startDetached(UpdaterPath(), {}, paths::ProgramFolder())) {
+        qInfo("vestrel: updater started");
+        if (QWidget* window = shell_.Window()) window->close();
+        return;
+    }
+    shell_.MMessageBox(2, 0,
+                       QStringLiteral("255=Извините, модуль обновления не обнаружен, но Вы можете "
+                                      "самостоятельно скачать обновление программы с нашего "
+                                      "сайта"));
 }

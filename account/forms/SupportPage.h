@@ -2,10 +2,17 @@
 // The support section of the main window (page TabSheet4, "Справка и техническая
 // поддержка"): the about box " О программе: " with the logo Image25, the licence group with
 // the user agreement on the page "Соглашение", and the list of support requests.
+//
+// Also the program update: the version check asks the service once when the main window is
+// first shown (on a worker; the answer is applied here on the main thread) and sets the update
+// button RzButton39; the button starts the updater "vestrel_uc.exe" of the program folder and
+// ends the program.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "messaging/Send.h"
+#include "ui/Job.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 
@@ -27,6 +34,28 @@ public:
     // The logo Image25: opens the maker's web site.
     void Image25Click();
 
+    // The version check: asks the service for the last version on a worker. False when one
+    // runs already or no service is known.
+    bool CheckForUpdate();
+    // Applies a version answer: "KV1" and a version enables RzButton39 with that version and
+    // puts the notice at the front of the notices list; "KV1" and "0" disables it; anything
+    // else changes nothing.
+    void ApplyUpdateAnswer(const QString& answer);
+    bool UpdateCheckRunning() const { return updateCheck_.Running(); }
+    // The version the update button offers (the program's own after a "0" answer).
+    QString OfferedVersion() const { return offered_; }
+    // "Обновить программу до версии ...": the question, then the updater and the end of the
+    // program; without the updater its message.
+    void RzButton39Click();
+    // The updater the button starts: "vestrel_uc.exe" in the program folder.
+    static QString UpdaterPath();
+    // The transport of the version check (the web request library unless set).
+    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+
+protected:
+    // The first show of the main window starts the version check.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TSession& session_;
     ui::Shell& shell_;
@@ -34,4 +63,8 @@ private:
     QPushButton* requestButton_ = nullptr;
     QPushButton* updateButton_ = nullptr;
     QPlainTextEdit* agreement_ = nullptr;
+    QString offered_;
+    bool updateAsked_ = false;
+    Job<QString> updateCheck_{this};
+    messaging::Post post_;
 };

@@ -1,0 +1,243 @@
+// The sending sheet of the settings page: the centre list, the credentials group with
+// "Сменить пользователя" and its check against the service, the choice of the active centre,
+// and the credentials and proxy dialogs the page opens.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QListWidgetItem>
+
+#include "account/forms/SettingsPage.h"
+#include "account/forms/TANLPForm.h"
+#include "account/forms/TASetForm.h"
+#include "messaging/VendorRequests.h"
+#include "messaging/webcall/WebRequest.h"
+#include "model/TSession.h"
+#include "model/TextRules.h"
+#include "ui/ProgressPanel.h"
+
+namespace {
+
+bool IsGateway(int id) { return messaging::IsGatewayCentre(id); }
+
+TSMSCenter* Centre(TSession& s, int id) {
+    const int i = s.IndexOfSMSc(id);
+    return i < 0 ? nullptr : s.SMSCs[static_cast<std::size_t>(i)].get();
+}
+
+void MarkFilled(QLineEdit* edit) {
+    const char* colour = text::Trim(edit->text()).isEmpty() ? "#FF0000" : "#008000";
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
+            .arg(QLatin1String(colour)));
+}
+
+QString PostToService(const QString& url, const QString& request, const QString& proxy) {
+    return webrequest::SendRequest(url, request, proxy);
+}
+
+}  // namespace
+
+void SettingsPage::RzTabSheet2Show() {
+    if (!sendingShown_) {
+        sendingShown_ = true;
+        FillCentreList();
+        if (!session_.ActiveSMSC && !session_.SMSCs.empty())
+            session_.ActiveSMSC = session_.SMSCs.front().get();
+        if (session_.ActiveSMSC) ReloadControlsForSMSC(session_.ActiveSMSC->ID);
+    }
+    shell_.RefreshBalance();
+}
+
+void SettingsPage::FillCentreList() {
+    fillingCentres_ = true;
+    centreList_->clear();
+    for (const auto& c : session_.SMSCs) {
+        auto* item = new QListWidgetItem(c->Name, centreList_);
+        item->setData(Qt::UserRole, c->ID);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    fillingCentres_ = false;
+    ShowActiveCentre();
+}
+
+void SettingsPage::ShowActiveCentre() {
+    const int active = session_.ActiveSMSC ? session_.ActiveSMSC->ID : -1;
+    if (sendingShown_ && centreList_->count() != static_cast<int>(session_.SMSCs.size())) {
+        FillCentreList();  // which ends here again with the list in step
+        return;
+    }
+    fillingCentres_ = true;
+    for (int row = 0; row < centreList_->count(); ++row) {
+        QListWidgetItem* item = centreList_->item(row);
+        const bool on = item->data(Qt::UserRole).toInt() == active;
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        if (on) centreList_->setCurrentRow(row);
+    }
+    fillingCentres_ = false;
+    for (QAction* action : centreActions_->actions())
+        action->setChecked(action->data().toInt() == active);
+    if (QAction* n28 = Offered(QStringLiteral("N28"))) n28->setEnabled(!IsGateway(active));
+}
+
+void SettingsPage::ShowCredentials() {
+    // Filled from the session: nothing is edited by the user yet.
+    login_->setText(session_.Login);
+    pswd_->setText(session_.Pswd);
+    credentials_ = {};
+    changeUser_->setEnabled(false);
+    MarkFilled(login_);
+    MarkFilled(pswd_);
+}
+
+int SettingsPage::ReloadControlsForSMSC(int SMSC_ID) {
+    TSMSCenter* centre = Centre(session_, SMSC_ID);
+    if (!centre) return -1;
+    session_.Login = centre->Login;
+    session_.Pswd = centre->Paswd;
+    const bool gateway = IsGateway(SMSC_ID);
+    if (gateway) session_.Signs = centre->Signs;
+    ShowCredentials();
+    signList_->clear();
+    accountGroup_->setEnabled(true);
+    signsGroup_->setEnabled(true);
+    changeUser_->setText(gateway ? QStringLiteral("Проверить")
+                                 : QStringLiteral("Сменить пользователя"));
+    ShowActiveCentre();
+    emit shell_.Events().signaturesChanged();
+    emit shell_.Events().accountDataChanged();
+    return 0;
+}
+
+bool SettingsPage::ChooseCentre(int id) {
+    TSMSCenter* centre = Centre(session_, id);
+    if (!centre) {
+        ShowActiveCentre();
+        return false;
+    }
+    if (check_.Running()) {  // the check of the centre shown runs: stay with it
+        ShowActiveCentre();
+        return false;
+    }
+    session_.ActiveSMSC = centre;
+    ReloadControlsForSMSC(id);
+    shell_.RefreshBalance();
+    return true;
+}
+
+void SettingsPage::RzEdit1Change() {
+    credentials_ = account::AfterLoginEdit(credentials_);
+    changeUser_->setEnabled(credentials_.buttonEnabled);
+    MarkFilled(login_);
+}
+
+void SettingsPage::RzMaskEdit2Change() {
+    credentials_ = account::AfterPasswordEdit(credentials_);
+    changeUser_->setEnabled(credentials_.buttonEnabled);
+    MarkFilled(pswd_);
+}
+
+void SettingsPage::RzButton13Click() {
+    TSMSCenter* active = session_.ActiveSMSC;
+    if (active && IsGateway(active->ID)) {
+        // A gateway's account is only checked by asking the gateway for the balance.
+        session_.Login = login_->text();
+        session_.Pswd = pswd_->text();
+        active->Login = session_.Login;
+        active->Paswd = session_.Pswd;
+        active->Signs = session_.Signs;
+        emit shell_.Events().accountDataChanged();
+        shell_.RefreshBalance();
+        return;
+    }
+    if (check_.Running()) return;
+    const QString operation = QStringLiteral("Проверка регистрационных данных ...");
+    shell_.SetStatusText(operation);
+    session_.Cnt = 0;
+    checkOutcome_ = 0;
+    checkLogin_ = text::Trim(login_->text());
+    checkPswd_ = text::Trim(pswd_->text());
+    struct CheckJob {
+        QString url;
+        QString request;
+        QString proxy;
+        messaging::Post post;
+    };
+    CheckJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
+                                      QString::fromUtf16(messaging::script::kCheckClient)),
+                 account::BuildCheckClientRequest(checkLogin_, checkPswd_),
+                 session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
+    timer2_->setProperty("tag", 0);
+    timer2_->start();
+    check_.Start(
+        std::move(job),
+        [](CheckJob j) {
+            return account::CheckClientOutcome(j.post ? j.post(j.url, j.request, j.proxy)
+                                                      : QString());
+        },
+        [this](int outcome) { CheckClientDone(outcome); });
+}
+
+void SettingsPage::CheckClientDone(int outcome) {
+    checkOutcome_ = outcome;
+    session_.Cnt = outcome;
+    Timer2Timer();  // shows the outcome at once
+}
+
+void SettingsPage::Timer2Timer() {
+    if (checkOutcome_ == 0) {
+        if (timer2_->property("tag").toInt() == 0) {
+            timer2_->setProperty("tag", 1);
+            panel2_ =
+                shell_.CreateProgressPanel(QStringLiteral("Проверка регистрационных данных ..."));
+        }
+        return;
+    }
+    timer2_->stop();
+    timer2_->setProperty("tag", 0);
+    if (panel2_) shell_.FreeProgressPanel(panel2_);
+    panel2_ = nullptr;
+    const int outcome = checkOutcome_;
+    checkOutcome_ = 0;
+    shell_.SetStatusText({});
+    if (outcome == -2) {
+        shell_.MMessageBox(1, 0, QStringLiteral("0=Подобного пользователя не зарегистрировано"));
+        return;
+    }
+    if (shell_.MMessageBox(1, 1,
+                           QStringLiteral("0=Подобный пользователь существует.\n0=Вы "
+                                          "действительно желаете сменить пользователя?")) != 0)
+        return;
+    // The checked pair, not what the fields hold now.
+    session_.Login = checkLogin_;
+    session_.Pswd = checkPswd_;
+    if (TSMSCenter* active = session_.ActiveSMSC) {
+        active->Login = session_.Login;
+        active->Paswd = session_.Pswd;
+    }
+    session_.EMail.clear();
+    // The previous user's history and invoices; the pages clear their lists on the events.
+    session_.SMessages.clear();
+    session_.Invoices.clear();
+    emit shell_.Events().mailingsChanged();
+    emit shell_.Events().accountDataChanged();
+    shell_.RefreshBalance();
+}
+
+void SettingsPage::N28Click() {
+    {
+        TANLPForm form(session_, shell_, shell_.Window());
+        if (post_) form.SetTransport(post_);
+        form.exec();
+    }
+    emit shell_.Events().accountDataChanged();
+    shell_.RefreshBalance();
+}
+
+void SettingsPage::RzButton31Click() {
+    {
+        TASetForm form(session_, shell_.Window());
+        form.exec();
+    }
+    shell_.RefreshBalance();
+}

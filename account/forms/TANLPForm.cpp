@@ -1,0 +1,200 @@
+#include "account/forms/TANLPForm.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "account/AccountAnswers.h"
+#include "messaging/VendorRequests.h"
+#include "messaging/webcall/WebRequest.h"
+#include "model/TSession.h"
+#include "model/TextRules.h"
+#include "ui/Shell.h"
+
+namespace {
+
+QString Colour(bool green) { return green ? QStringLiteral("#008000") : QStringLiteral("#FF0000"); }
+
+QString PostToService(const QString& url, const QString& request, const QString& proxy) {
+    return webrequest::SendRequest(url, request, proxy);
+}
+
+// The vendor centre's own pair: requests to the vendor never carry a gateway's password.
+std::pair<QString, QString> VendorPair(const TSession& s) {
+    if (s.ActiveSMSC && !messaging::IsGatewayCentre(s.ActiveSMSC->ID)) return {s.Login, s.Pswd};
+    const int i = s.IndexOfSMSc(0);
+    if (i < 0) return {s.Login, s.Pswd};
+    const TSMSCenter& vendor = *s.SMSCs[static_cast<std::size_t>(i)];
+    return {vendor.Login, vendor.Paswd};
+}
+
+}  // namespace
+
+TANLPForm::TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent)
+    : QDialog(parent), session_(session), shell_(shell) {
+    setObjectName(QStringLiteral("ANLPForm"));
+    setWindowTitle(QStringLiteral("Изменение учетных данных"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Изменение учетных данных"), this);
+    title->setObjectName(QStringLiteral("RzLabel1"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* line = new QLabel(
+        QStringLiteral("Введите желаемые (новые) учетные данные: имя пользователя и пароль"), this);
+    line->setObjectName(QStringLiteral("RzLabel2"));
+    line->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(line);
+
+    auto* form = new QFormLayout;
+    login_ = new QLineEdit(this);
+    login_->setObjectName(QStringLiteral("RzEdit1"));
+    login_->setMaxLength(11);
+    pswd_ = new QLineEdit(this);
+    pswd_->setObjectName(QStringLiteral("RzMaskEdit2"));
+    pswd_->setEchoMode(QLineEdit::Password);
+    confirm_ = new QLineEdit(this);
+    confirm_->setObjectName(QStringLiteral("RzMaskEdit1"));
+    confirm_->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Имя пользователя для отправки (login):"), login_);
+    form->addRow(QStringLiteral("Пароль для отправки:"), pswd_);
+    form->addRow(QStringLiteral("Подтверждение пароля:"), confirm_);
+    layout->addLayout(form);
+    show_ = new QCheckBox(QStringLiteral(" Показать пароль"), this);
+    show_->setObjectName(QStringLiteral("RzCheckBox1"));
+    layout->addWidget(show_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    send_ = new QPushButton(QStringLiteral("Отправить запрос"), this);
+    send_->setObjectName(QStringLiteral("RzButton1"));
+    send_->setEnabled(false);
+    cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel_->setObjectName(QStringLiteral("RzButton2"));
+    buttons->addWidget(send_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(100);
+
+    // On show: the current pair in all three fields.
+    login_->setText(session_.Login);
+    pswd_->setText(session_.Pswd);
+    confirm_->setText(session_.Pswd);
+    for (QLineEdit* edit : {login_, pswd_, confirm_})
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { FieldChange(edit); });
+    FieldChange(confirm_);
+    connect(show_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!pswd_->isEnabled()) return;
+        const auto mode = on ? QLineEdit::Normal : QLineEdit::Password;
+        pswd_->setEchoMode(mode);
+        confirm_->setEchoMode(mode);
+    });
+    connect(send_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+}
+
+void TANLPForm::FieldChange(QLineEdit* edited) {
+    if (cutting_) return;
+    cutting_ = true;
+    for (QLineEdit* edit : {login_, pswd_, confirm_}) {
+        const QString cut = account::CutCredential(edit->text());
+        if (cut != edit->text()) edit->setText(cut);
+    }
+    cutting_ = false;
+    send_->setEnabled(account::CanRequestCredentialChange(
+        text::Trim(login_->text()), text::Trim(pswd_->text()), text::Trim(confirm_->text()),
+        session_.Login, session_.Pswd));
+    const QString match = Colour(confirm_->text() == pswd_->text());
+    const QString filled = Colour(!text::Trim(edited->text()).isEmpty());
+    if (edited == confirm_) {
+        confirm_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %2; "
+                                               "padding: 2px; }")
+                                    .arg(filled, match));
+    } else {
+        edited->setStyleSheet(
+            QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
+                .arg(filled));
+        confirm_->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 1px solid %1; padding: 2px; }").arg(match));
+    }
+}
+
+void TANLPForm::RzButton1Click() {
+    if (job_.Running() || !send_->isEnabled()) return;
+    if (shell_.MMessageBox(1, 1, QStringLiteral("0=Изменить текущие учетные данные на новые ?")) !=
+        0)
+        return;
+    shell_.SetStatusText(QStringLiteral("Отправка запроса ..."));
+    session_.Cnt = 0;
+    outcome_ = 0;
+    newLogin_ = text::Trim(login_->text());
+    newPswd_ = text::Trim(pswd_->text());
+    const auto [login, pswd] = VendorPair(session_);
+    struct ChangeJob {
+        QString url;
+        QString request;
+        QString proxy;
+        messaging::Post post;
+    };
+    ChangeJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
+                                       QString::fromUtf16(messaging::script::kChangeCredentials)),
+                  account::BuildChangeCredentialsRequest(GetInstallationId(), login, pswd,
+                                                         newLogin_, newPswd_),
+                  session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
+    firstTick_ = true;
+    timer2_->start();
+    job_.Start(
+        std::move(job),
+        [](ChangeJob j) {
+            return account::ChangeCredentialsOutcome(j.post ? j.post(j.url, j.request, j.proxy)
+                                                            : QString());
+        },
+        [this](int outcome) {
+            outcome_ = outcome;
+            Timer2Timer();
+        });
+}
+
+void TANLPForm::Timer2Timer() {
+    if (firstTick_) {
+        firstTick_ = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setEnabled(false);
+    }
+    if (outcome_ == 0) return;
+    timer2_->stop();
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    session_.Cnt = outcome_;
+    shell_.SetStatusText({});
+    if (outcome_ == 1) {
+        // The service took the new pair: it is the vendor centre's account from now on.
+        const int i = session_.IndexOfSMSc(0);
+        TSMSCenter* vendor = i < 0 ? nullptr : session_.SMSCs[static_cast<std::size_t>(i)].get();
+        if (!session_.ActiveSMSC || session_.ActiveSMSC == vendor) {
+            session_.Login = newLogin_;
+            session_.Pswd = newPswd_;
+        }
+        if (vendor) {
+            vendor->Login = newLogin_;
+            vendor->Paswd = newPswd_;
+        }
+        shell_.MMessageBox(0, 0, QStringLiteral("0=Учетные данные успешно изменены"));
+    } else if (outcome_ == -1) {
+        shell_.MMessageBox(2, 0,
+                           QStringLiteral("255=Извините, произошла ошибка при изменении учетных "
+                                          "данных"));
+    } else {
+        shell_.MMessageBox(2, 0,
+                           QStringLiteral("255=Извините, произошла ошибка при отправке запроса"));
+    }
+    outcome_ = 0;
+    accept();
+}

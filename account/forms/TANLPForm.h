@@ -1,0 +1,62 @@
+#pragma once
+// "Изменение учетных данных": asks the vendor service to give the account a new login and
+// password. The fields start with the session's pair; a login or password is kept to 9
+// characters; "Отправить запрос" is enabled only for a complete, confirmed and different pair.
+// The request runs on a worker watched by the dialog's Timer2, which disables the dialog
+// meanwhile, then shows the outcome and closes the dialog. The session takes the new pair
+// only when the service confirms it.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "messaging/Send.h"
+#include "ui/Job.h"
+
+class TSession;
+
+namespace ui {
+class Shell;
+}
+
+class TANLPForm : public QDialog {
+    Q_OBJECT
+public:
+    TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
+
+    QLineEdit* RzEdit1() const { return login_; }
+    QLineEdit* RzMaskEdit2() const { return pswd_; }
+    QLineEdit* RzMaskEdit1() const { return confirm_; }
+    QCheckBox* RzCheckBox1() const { return show_; }
+    QPushButton* RzButton1() const { return send_; }
+    QPushButton* RzButton2() const { return cancel_; }
+    QTimer* Timer2() const { return timer2_; }
+
+    // The transport of the change request (the web request library unless set).
+    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+
+    // Any change of the three fields: the 9-character cut, the colours, the button's state.
+    void FieldChange(QLineEdit* edited);
+    // "Отправить запрос": the question, then the change request on a worker.
+    void RzButton1Click();
+    void Timer2Timer();
+
+private:
+    TSession& session_;
+    ui::Shell& shell_;
+    QLineEdit* login_ = nullptr;
+    QLineEdit* pswd_ = nullptr;
+    QLineEdit* confirm_ = nullptr;
+    QCheckBox* show_ = nullptr;
+    QPushButton* send_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QTimer* timer2_ = nullptr;
+    bool firstTick_ = true;
+    bool cutting_ = false;
+    int outcome_ = 0;  // 0 while the request runs
+    QString newLogin_;
+    QString newPswd_;
+    Job<int> job_{this};
+    messaging::Post post_;
+};
