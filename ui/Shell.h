@@ -7,6 +7,7 @@
 #include <QString>
 
 class QWidget;
+class TMailing;
 
 namespace ui {
 
@@ -39,6 +40,10 @@ signals:
     // The interface options Set1 ("Отключить всплывающие подсказки") and Set2 ("Скрыть
     // информационный блок") changed.
     void interfaceOptionsChanged();
+    // The reports section is asked to form the report of today (the send result's "Отчеты").
+    void todayReportRequested();
+    // The mailings section is asked to select this mailing (one just added elsewhere).
+    void selectMailing(TMailing* mailing);
 };
 
 class Shell {
