@@ -1,0 +1,81 @@
+#pragma once
+// Real spreadsheet programs as readers of the workbooks we write: LibreOffice Calc converts a
+// workbook to CSV headless, python3 with openpyxl reads fonts and values. Each is looked up, so
+// a test can skip when its peer is not installed.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+
+namespace testsupport {
+
+// soffice of LibreOffice, or "" when not installed.
+inline QString Soffice() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
+
+// Converts `files` to CSV (comma, double quote, UTF-8) into `outDir` with a private profile
+// under `profileDir`; the CSV of "x.xlsx" is outDir/x.csv. False with the output in *log.
+inline bool ConvertToCsv(const QStringList& files, const QString& outDir, const QString& profileDir,
+                         QString* log) {
+    QProcess convert;
+    convert.setProcessChannelMode(QProcess::MergedChannels);
+    // 44 comma, 34 quote, 76 UTF-8.
+    convert.start(Soffice(),
+                  QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(profileDir).toString(),
+                              "--headless", "--norestore", "--convert-to",
+                              "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", outDir}
+                      << files);
+    const bool finished = convert.waitForFinished(240000);
+    *log = QString::fromUtf8(convert.readAll());
+    return finished && convert.exitStatus() == QProcess::NormalExit && convert.exitCode() == 0;
+}
+
+// RFC 4180 records: quoted fields may hold commas, doubled quotes and line breaks.
+inline QList<QStringList> ParseCsv(const QString& text) {
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            record << field;
+            field.clear();
+        } else if (ch == '\n' || ch == '\r') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+        } else {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty()) records << (record << field);
+    return records;
+}
+
+// A python3 that imports openpyxl (the system one first: a user's environment may lack it),
+// or "".
+inline QString PythonWithOpenpyxl() {
+    for (const QString& python :
+         {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (python.isEmpty() || !QFileInfo(python).isExecutable()) continue;
+        if (QProcess::execute(python, {"-c", "import openpyxl"}) == 0) return python;
+    }
+    return {};
+}
+
+}  // namespace testsupport
