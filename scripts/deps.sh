@@ -4,7 +4,8 @@ VESTREL_PACKAGES="cmake ninja-build g++ pkg-config ccache
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils xvfb xauth faketime
   at-spi2-core python3-pyatspi xdotool dbus x11-utils
-  libreoffice-writer-nogui libreoffice-calc-nogui libxlsxwriter-dev python3-openpyxl"
+  libreoffice-writer-nogui libreoffice-calc-nogui libxlsxwriter-dev python3-openpyxl
+  tinyproxy"
 
 vestrel_install_deps() {
   local missing=()
