@@ -1,7 +1,8 @@
 // The SMS editor's live counter on a 100 000-recipient mailing: key presses sent to the real
 // editor of the mailings section (clean-up, measuring with the widest inserts, caption, hint,
-// stored text, send button), each followed by the events it posts. Target: under 20 ms per
-// keystroke. Run: QT_QPA_PLATFORM=offscreen bench/bench_mailing_editor [recipients] [keys]
+// stored text; the send button follows once typing pauses), each followed by the events it
+// posts. Target: under 20 ms per keystroke. Run: QT_QPA_PLATFORM=offscreen
+// bench/bench_mailing_editor [recipients] [keys]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
         "%d recipients, %d keystrokes: mean %.2f ms, median %.2f ms, max %.2f ms per "
         "keystroke (target < 20 ms)\n",
         recipients, keys, sum / keys, ms[ms.size() / 2], ms.back());
+    // Once typing pauses the send button follows: its check walks every recipient once per
+    // insert of the text.
+    t.start();
+    page.CheckSendMailingBtnStatus();
+    std::printf("send button check after the pause: %.2f ms\n",
+                static_cast<double>(t.nsecsElapsed()) / 1e6);
     std::printf("caption:%s\n", qPrintable(page.SmsPage()->RzGroupBox6->title()));
     return ms[ms.size() / 2] < 20.0 ? 0 : 1;
 }

@@ -27,6 +27,9 @@ namespace {
 
 const QString kNoSenderAddress = QStringLiteral("не задан");
 const QString kRecipientsCaption = QStringLiteral(" Контакты (адресаты) рассылки:");
+// From this many recipients the send button follows the editor after a pause in typing.
+constexpr std::size_t kDeferredCheckRecipients = 10000;
+constexpr int kSendCheckPause = 150;  // ms
 constexpr int kGreen = 0x008000;
 constexpr int kRed = 0x0000FF;
 
@@ -101,7 +104,19 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     sendFlow_ = new SendFlow(session_, shell_, timer3_, this);
     Offer(ui::MakeAction(this, "N46", QStringLiteral("Пакетная рассылка")));
 
-    connect(sms_, &SmsEditor::textStored, this, [this] { CheckSendMailingBtnStatus(); });
+    // The sendability check walks every recipient once per insert of the text: for a large
+    // mailing it runs once typing pauses, so keystrokes stay quick.
+    sendCheck_ = new QTimer(this);
+    sendCheck_->setSingleShot(true);
+    sendCheck_->setInterval(kSendCheckPause);
+    connect(sendCheck_, &QTimer::timeout, this, [this] { CheckSendMailingBtnStatus(); });
+    connect(sms_, &SmsEditor::textStored, this, [this] {
+        const TMailing* m = SelectedMailing();
+        if (m && m->Contacts.size() >= kDeferredCheckRecipients)
+            sendCheck_->start();
+        else
+            CheckSendMailingBtnStatus();
+    });
     connect(sms_, &SmsEditor::newTemplateRequested, this, [this] { NewTemplate(); });
     connect(sms_->RzButton7, &QPushButton::clicked, this, [this] { RzButton7Click(); });
     connect(conditions_, &ConditionsBox::filtersChanged, this,
@@ -561,6 +576,7 @@ bool MailingsPage::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------- sending
 
 int MailingsPage::CheckSendMailingBtnStatus() {
+    sendCheck_->stop();
     ui::TreeNode* node = tree_->Selected();
     if (!node) return -1;
     QPushButton* button = editors_->currentIndex() == 1 ? mailSend_ : sms_->RzButton7;

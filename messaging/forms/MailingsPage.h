@@ -133,5 +133,6 @@ private:
     ui::ReportList* list_ = nullptr;
     QTimer* timer3_ = nullptr;
     SendFlow* sendFlow_ = nullptr;
+    QTimer* sendCheck_ = nullptr;  // the deferred send button check of a large mailing
     bool emitting_ = false;
 };
