@@ -1,6 +1,79 @@
 #include "account/forms/ReportsPage.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "account/forms/ChartsPanel.h"
+#include "account/forms/TVRItemForm.h"
+#include "account/reports/RowCommands.h"
+#include "account/reports/SpreadsheetReports.h"
+#include "messaging/MessageList.h"
+#include "messaging/ScheduledDelete.h"
+#include "messaging/SendGuard.h"
+#include "messaging/SendTexts.h"
+#include "messaging/VendorRequests.h"
+#include "messaging/gateways/ActiveGateway.h"
+#include "messaging/webcall/WebRequest.h"
+#include "model/Numbers.h"
+#include "model/TSession.h"
+#include "ui/IconList.h"
+#include "ui/ListTools.h"
 #include "ui/MenuItems.h"
+#include "ui/ProgressPanel.h"
+#include "ui/ReportList.h"
+#include "ui/Tag.h"
+
+using reports::PeriodButton;
+
+namespace {
+
+constexpr const char16_t* kForming = u"Формирование отчета ...";
+constexpr const char16_t* kPublishing = u"Публикация данных отчета ...";
+constexpr const char16_t* kChecking = u"Проверка статусов запланированных к отправке сообщений ...";
+constexpr const char16_t* kSorting = u"Сортировка списка ...";
+
+// Captions of the counters: 0 first counter, 1 credits, 2..4 second to fourth counters.
+const char16_t* const kSentCaptions[5] = {u"Отправлено :", u"Потрачено СМС кредитов :",
+                                          u"Доставлено :", u"Ошибок :", u"Доставляется :"};
+// The value control of each caption: 5 first counter, 9 credits, 6..8 second to fourth.
+constexpr int kValueOf[5] = {5, 9, 6, 7, 8};
+
+TDateTime FromQDate(const QDate& d) { return datetime::EncodeDate(d.year(), d.month(), d.day()); }
+
+QDate ToQDate(TDateTime t) {
+    int y = 0, m = 0, d = 0;
+    datetime::DecodeDate(t, &y, &m, &d);
+    return QDate(y, m, d);
+}
+
+double Percent(int n, int total) {
+    return total == 0 ? 0.0 : static_cast<double>(numbers::RoundHalfEven(n * 100.0 / total));
+}
+
+QString PostThroughLibrary(const QString& url, const QString& request, const QString& proxy) {
+    return webrequest::SendRequest(url, request, proxy);
+}
+
+// The rows of `list` as model rows, appended in bulk.
+void AppendRows(ui::ReportList* list, std::vector<ui::ReportListModel::Row> rows) {
+    ui::ReportListModel& m = list->Model();
+    m.BeginUpdate();
+    for (auto& r : rows) m.Append(std::move(r));
+    m.EndUpdate();
+}
+
+}  // namespace
 
 ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet3"), QStringLiteral("RzPanel71"),
@@ -9,22 +82,810 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
                                      "статистика доставки"),
                       parent),
       session_(session),
-      shell_(shell) {
-    Body()->addStretch(1);
+      shell_(shell),
+      post_(&PostThroughLibrary) {
+    auto* row = new QHBoxLayout;
+    Body()->addLayout(row, 1);
+
+    auto* left = new QWidget(this);
+    left->setFixedWidth(270);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    BuildPeriodGroup(left);
+    leftLayout->addWidget(periodGroup_);
+    leftLayout->addWidget(BuildStatistics(left), 1);
+    row->addWidget(left);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QTabWidget(right);
+    pages_->setObjectName(QStringLiteral("RzPageControl2"));
+    auto addPage = [this](QWidget* page, const char* name, const QString& title) {
+        page->setObjectName(QString::fromLatin1(name));
+        pages_->addTab(page, title);
+    };
+    auto listPage = [&](const char* sheet, const char* list, const QString& title) {
+        auto* page = new QWidget(pages_);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        ui::ReportList* lv = MakeList(list, page);
+        l->addWidget(lv);
+        addPage(page, sheet, title);
+        return lv;
+    };
+    sent_ = listPage("TabSheet5", "RzListView5", QStringLiteral(" Отправленные"));
+    scheduled_ =
+        listPage("TabSheet8", "RzListView8", QStringLiteral(" Запланированные к отправке"));
+    email_ = listPage("TabSheet12", "RzListView10", QStringLiteral(" E-Mail"));
+    pages_->setTabVisible(kEmailTab, false);
+    charts_ = new ChartsPanel(session_, pages_);
+    addPage(charts_, "TabSheet15", QStringLiteral(" Инфографика"));
+    sent_->SetMultiSelect(true);
+    scheduled_->SetMultiSelect(true);
+    rightLayout->addWidget(pages_, 1);
+    BuildToolPanel(right);
+    rightLayout->addWidget(toolPanel_);
+    row->addWidget(right, 1);
 
     printMenu_ = ui::MakePopupMenu(this, "PopupMenu6");  // "Распечатать (Microsoft Excel)"
-    ui::AddItem(printMenu_, "N47", QStringLiteral("Общий отчет"));
-    ui::AddItem(printMenu_, "N48", QStringLiteral("Отчет по контактам"));
+    connect(ui::AddItem(printMenu_, "MenuItem8", QStringLiteral("Общий отчет")),
+            &QAction::triggered, this, [this] { PrintReport(reports::SheetReport::General); });
+    connect(ui::AddItem(printMenu_, "MenuItem9", QStringLiteral("Отчет по контактам")),
+            &QAction::triggered, this, [this] { PrintReport(reports::SheetReport::ByContacts); });
+    printButton_->setMenu(printMenu_);
 
     sentMenu_ = ui::MakePopupMenu(this, "PopupMenu8");  // sent-messages report list
     QMenu* resend = ui::AddSubmenu(sentMenu_, "N32", QStringLiteral("Повторить отправку"));
-    ui::AddItem(resend, "N42", QStringLiteral("Всем"));
-    ui::AddItem(resend, "N43", QStringLiteral("Только выбранным"));
+    connect(ui::AddItem(resend, "N42", QStringLiteral("Всем")), &QAction::triggered, this,
+            [this] { N42Click(false); });
+    connect(ui::AddItem(resend, "N43", QStringLiteral("Только выбранным")), &QAction::triggered,
+            this, [this] { N42Click(true); });
     QMenu* sendAgain = ui::AddSubmenu(sentMenu_, "N39", QStringLiteral("Отправить сообщение"));
-    ui::AddItem(sendAgain, "N40", QStringLiteral("Всем"));
-    ui::AddItem(sendAgain, "N41", QStringLiteral("Только выбранным"));
+    connect(ui::AddItem(sendAgain, "N40", QStringLiteral("Всем")), &QAction::triggered, this,
+            [this] { N40Click(false); });
+    connect(ui::AddItem(sendAgain, "N41", QStringLiteral("Только выбранным")), &QAction::triggered,
+            this, [this] { N40Click(true); });
+    sent_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sent_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (sent_->Items().Count() > 0) sentMenu_->popup(sent_->viewport()->mapToGlobal(p));
+    });
 
     timer7_ = AddWatchTimer("Timer7");
     timer9_ = AddWatchTimer("Timer9");
-    Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок")));
+    connect(timer7_, &QTimer::timeout, this, &ReportsPage::Timer7Timer);
+    connect(timer9_, &QTimer::timeout, this, &ReportsPage::Timer9Timer);
+    resendTimer_ = new QTimer(this);
+    resendTimer_->setInterval(100);
+    connect(resendTimer_, &QTimer::timeout, this, &ReportsPage::ResendProgress);
+    QAction* n26 = Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок")));
+    connect(n26, &QAction::triggered, this, &ReportsPage::N26Click);
+
+    connect(pages_, &QTabWidget::currentChanged, this, &ReportsPage::PageChanged);
+    connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,
+            &ReportsPage::OpenTodayReport);
+    // A change of centre or user drops the counters with the report they describe.
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] {
+        if (sent_->Items().Count() == 0) DrawSentCounters(sentSummary_);
+    });
+
+    RadioButtonClick(reports::kToday);
+    DrawSentCounters({});
+    charts_->ShowInfographics(false);
+    UpdateToolPanel();
+}
+
+ReportsPage::~ReportsPage() {
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    ReleaseGuard();
+}
+
+// --- building ---
+
+void ReportsPage::BuildPeriodGroup(QWidget* parent) {
+    periodGroup_ = new QGroupBox(QStringLiteral(" Период: "), parent);
+    periodGroup_->setObjectName(QStringLiteral("RzGroupBox16"));
+    auto* grid = new QGridLayout(periodGroup_);
+    auto* from = new QLabel(QStringLiteral("с"), periodGroup_);
+    auto* to = new QLabel(QStringLiteral("по"), periodGroup_);
+    picker1_ = new QDateEdit(periodGroup_);
+    picker1_->setObjectName(QStringLiteral("DateTimePicker1"));
+    picker2_ = new QDateEdit(periodGroup_);
+    picker2_->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit* p : {picker1_, picker2_}) {
+        p->setCalendarPopup(true);
+        p->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        connect(p, &QDateEdit::dateChanged, this, [this] {
+            if (!settingDates_) DateTimePicker1Click();
+        });
+    }
+    from->setBuddy(picker1_);
+    to->setBuddy(picker2_);
+    grid->addWidget(from, 0, 0);
+    grid->addWidget(picker1_, 0, 1);
+    grid->addWidget(to, 1, 0);
+    grid->addWidget(picker2_, 1, 1);
+
+    struct Radio {
+        PeriodButton button;
+        const char* name;
+        const char16_t* text;
+    };
+    static constexpr Radio kRadios[] = {
+        {reports::kToday, "RadioButton1", u"сегодня"},
+        {reports::kYesterday, "RadioButton4", u"вчера"},
+        {reports::kWeek, "RadioButton2", u"неделя"},
+        {reports::kMonth, "RadioButton3", u"месяц"},
+        {reports::kThreeMonths, "RadioButton6", u"3 мес."},
+        {reports::kSixMonths, "RadioButton5", u"6 мес."},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const Radio& r = kRadios[i];
+        auto* b = new QRadioButton(QString::fromUtf16(r.text), periodGroup_);
+        b->setObjectName(QString::fromLatin1(r.name));
+        // The buttons clear each other by hand: a free period leaves all six clear.
+        b->setAutoExclusive(false);
+        radios_[r.button] = b;
+        grid->addWidget(b, 2 + i / 2, i % 2);
+        const PeriodButton button = r.button;
+        connect(b, &QRadioButton::clicked, this, [this, button] { RadioButtonClick(button); });
+    }
+    fromServer_ = new QCheckBox(QStringLiteral("Запросить данные с сервера"), periodGroup_);
+    fromServer_->setObjectName(QStringLiteral("RzCheckBox4"));
+    fromServer_->setChecked(true);
+    grid->addWidget(fromServer_, 5, 0, 1, 2);
+    formButton_ = new QPushButton(QStringLiteral("Сформировать отчет по рассылкам"), periodGroup_);
+    formButton_->setObjectName(QStringLiteral("RzButton5"));
+    connect(formButton_, &QPushButton::clicked, this, &ReportsPage::RzButton5Click);
+    grid->addWidget(formButton_, 6, 0, 1, 2);
+}
+
+QWidget* ReportsPage::BuildStatistics(QWidget* parent) {
+    auto* group = new QGroupBox(QStringLiteral(" Статистика : "), parent);
+    group->setObjectName(QStringLiteral("RzGroupBox17"));
+    auto* layout = new QVBoxLayout(group);
+    statsPlaceholder_ =
+        new QLabel(QStringLiteral("Необходимо задать период и Сформировать отчет "), group);
+    statsPlaceholder_->setObjectName(QStringLiteral("RzLabel40"));
+    statsPlaceholder_->setWordWrap(true);
+    layout->addWidget(statsPlaceholder_);
+    auto* scroll = new QScrollArea(group);
+    scroll->setObjectName(QStringLiteral("ScrollBox2"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* box = new QWidget(scroll);
+    auto* grid = new QGridLayout(box);
+    // Children in the order the counters are addressed: captions 0..4, values 5..9; rows:
+    // first counter, second, third, fourth, credits.
+    static constexpr int kRowOf[5] = {0, 4, 1, 2, 3};
+    for (int i = 0; i < 10; ++i) {
+        counters_[i] = new QLabel(box);
+        counters_[i]->setObjectName(QStringLiteral("Counter%1").arg(i));
+    }
+    for (int i = 0; i < 5; ++i) {
+        grid->addWidget(counters_[i], kRowOf[i], 0);
+        QLabel* value = counters_[kValueOf[i]];
+        grid->addWidget(value, kRowOf[i], 1);
+        counters_[i]->setBuddy(value);
+        QFont f = value->font();
+        f.setBold(true);
+        value->setFont(f);
+    }
+    auto* messages = new QLabel(QStringLiteral("Сообщений:"), box);
+    messages->setObjectName(QStringLiteral("RzLabel41"));
+    grid->addWidget(messages, 5, 0);
+    chartsButton_ = new QToolButton(box);
+    chartsButton_->setObjectName(QStringLiteral("RzBitBtn15"));
+    chartsButton_->setToolTip(QStringLiteral("Инфографика"));
+    chartsButton_->setAccessibleName(QStringLiteral("Инфографика"));
+    chartsButton_->setEnabled(false);
+    connect(chartsButton_, &QToolButton::clicked, this,
+            [this] { pages_->setCurrentIndex(kChartsTab); });
+    grid->addWidget(chartsButton_, 5, 1, Qt::AlignLeft);
+    grid->setRowStretch(6, 1);
+    scroll->setWidget(box);
+    layout->addWidget(scroll, 1);
+    return group;
+}
+
+ui::ReportList* ReportsPage::MakeList(const char* name, QWidget* parent) {
+    auto* lv = new ui::ReportList(parent);
+    lv->setObjectName(QString::fromLatin1(name));
+    lv->AddColumn(QStringLiteral("Дата"), 145);
+    lv->AddColumn(QStringLiteral("Телефон"), 100);
+    lv->AddColumn(QStringLiteral("Статус"), 85);
+    lv->AddColumn(QStringLiteral("Подпись"), 100);
+    lv->AddColumn(QStringLiteral("СМС"), 40);
+    lv->AddColumn(QStringLiteral("Текст"));
+    connect(lv, &ui::ReportList::columnClick, this,
+            [this, lv](int c) { RzListView5ColumnClick(lv, c); });
+    connect(lv, &ui::ReportList::itemDblClick, this, [this, lv] { RzListView5DblClick(lv); });
+    // Row hint: the selected row's text and status.
+    connect(lv, &ui::ReportList::selectionChange, this, [lv] {
+        const ui::ListItem it = lv->Selected();
+        lv->setToolTip(it.IsValid() ? reports::RowHint(it.SubItem(reports::kTextColumn),
+                                                       it.SubItem(reports::kStatusColumn))
+                                    : QString());
+    });
+    return lv;
+}
+
+void ReportsPage::BuildToolPanel(QWidget* parent) {
+    toolPanel_ = new QWidget(parent);
+    toolPanel_->setObjectName(QStringLiteral("RzPanel66"));
+    auto* l = new QHBoxLayout(toolPanel_);
+    l->setContentsMargins(0, 0, 0, 0);
+    searchStack_ = new QStackedWidget(toolPanel_);
+    const ui::SearchBarNames names = {"RzEdit6", "RzBitBtn6", "RzBitBtn10", "RzBitBtn9",
+                                      "RzBitBtn7"};
+    sentSearch_ =
+        new ui::SearchBar(sent_, names, QStringLiteral("поиск контактов"), &shell_, searchStack_);
+    scheduledSearch_ = new ui::SearchBar(scheduled_, names, QStringLiteral("поиск контактов"),
+                                         &shell_, searchStack_);
+    searchStack_->addWidget(sentSearch_);
+    searchStack_->addWidget(scheduledSearch_);
+    // Filter off rebuilds the report; filter on recomputes the summary from what is left.
+    sentSearch_->SetReload([this] {
+        const messaging::MessagePeriod p = Period();
+        ShowReports(p.first, p.last);
+    });
+    scheduledSearch_->SetReload([this] { FillScheduled(); });
+    sentSearch_->SetAfterFilter([this] { AfterFilter(sentSearch_); });
+    scheduledSearch_->SetAfterFilter([this] { AfterFilter(scheduledSearch_); });
+    l->addWidget(searchStack_);
+    l->addStretch(1);
+    deleteButton_ = new QPushButton(QStringLiteral("Удалить"), toolPanel_);
+    deleteButton_->setObjectName(QStringLiteral("RzButton37"));
+    deleteButton_->hide();
+    connect(deleteButton_, &QPushButton::clicked, this, &ReportsPage::RzButton37Click);
+    l->addWidget(deleteButton_);
+    printButton_ = new QPushButton(QStringLiteral("Распечатать (Microsoft Excel)"), toolPanel_);
+    printButton_->setObjectName(QStringLiteral("RzButton34"));
+    l->addWidget(printButton_);
+    connect(scheduled_, &ui::ReportList::itemClick, this, &ReportsPage::RzListView8Click);
+    connect(scheduled_, &ui::ReportList::selectionChange, this, &ReportsPage::RzListView8Click);
+}
+
+// --- period ---
+
+void ReportsPage::SetPickers(const messaging::MessagePeriod& p) {
+    settingDates_ = true;
+    picker1_->setDate(ToQDate(p.first));
+    picker2_->setDate(ToQDate(p.last));
+    settingDates_ = false;
+}
+
+messaging::MessagePeriod ReportsPage::Period() const {
+    return {FromQDate(picker1_->date()), FromQDate(picker2_->date())};
+}
+
+void ReportsPage::RadioButtonClick(PeriodButton button) {
+    for (int i = 0; i < 6; ++i) radios_[i]->setChecked(i == button);
+    SetPickers(reports::PeriodOf(button, datetime::Date()));
+}
+
+void ReportsPage::DateTimePicker1Click() {
+    for (QRadioButton* r : radios_) r->setChecked(false);
+}
+
+// --- forming a report ---
+
+QString ReportsPage::ServiceBase() const { return webrequest::ServiceBaseUrl(); }
+messaging::Post ReportsPage::Transport() const { return post_; }
+
+bool ReportsPage::TakeGuard(const QString& what) {
+    if (holdsGuard_) return false;
+    if (!messaging::GuardOf(session_).TryStart(what)) return false;
+    holdsGuard_ = true;
+    return true;
+}
+
+void ReportsPage::ReleaseGuard() {
+    if (holdsGuard_) messaging::GuardOf(session_).Finish();
+    holdsGuard_ = false;
+}
+
+bool ReportsPage::Busy() const {
+    return holdsGuard_ || download_.Running() || poll_.Running() || scheduledCheck_.Running() ||
+           delete_.Running() || resend_.Running();
+}
+
+ui::SearchBar* ReportsPage::Search() const {
+    return pages_->currentIndex() == kScheduledTab ? scheduledSearch_ : sentSearch_;
+}
+
+void ReportsPage::RzButton5Click() {
+    ui::SearchBar* bar = Search();
+    bar->ResetFilter();
+    bar->DisableMatchButtons();
+    const int tab = pages_->currentIndex();
+    if (tab == kScheduledTab) {
+        ShowReportsForScheduledMessages();
+        return;
+    }
+    if (tab == kEmailTab) return;  // the e-mail report belongs to the e-mail mailing
+    operation_ = QString::fromUtf16(kForming);
+    if (!TakeGuard(operation_)) return;
+    shell_.SetStatusText(operation_);
+    session_.Cnt = 0;
+    const messaging::MessagePeriod period = Period();
+    bool started = false;
+    if (fromServer_->isChecked() && fromServer_->isEnabled()) {
+        struct Input {
+            QString url, request, proxy;
+            int delta;
+            messaging::Post post;
+        };
+        Input in{messaging::ScriptUrl(ServiceBase(),
+                                      QString::fromUtf16(messaging::script::kPeriodMessages)),
+                 messaging::BuildMessageListRequest(session_.Login, session_.Pswd, period),
+                 session_.GetProxyAsString(), session_.delta, Transport()};
+        started = download_.Start(
+            std::move(in),
+            [](Input job) {
+                Download out;
+                const QString answer = job.post ? job.post(job.url, job.request, job.proxy) : "";
+                // No answer at all is a failed download; an answer is parsed whole here and
+                // only then merged, so a period never loses its records to a broken answer.
+                if (answer.isEmpty()) return out;
+                out.parsed = messaging::ParseMessageList(answer, job.delta);
+                out.Cnt = 1;
+                return out;
+            },
+            [this, period](Download d) {
+                if (d.Cnt == 1)
+                    messaging::MergeMessageList(session_, d.parsed, period.first, period.last, 0);
+                session_.Cnt = d.Cnt;
+            });
+    } else {
+        messaging::PollJob job =
+            messaging::TakePollJob(session_, period.first, period.last, datetime::Now());
+        job.post = Transport();
+        job.serviceBase = ServiceBase();
+        job.gateway = gateways::ActiveStatusHook(session_);
+        started = poll_.Start(
+            std::move(job), [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
+            [this](messaging::PollOutcome o) {
+                messaging::ApplyPollOutcome(session_, o);
+                if (session_.Cnt == 0) session_.Cnt = -1;
+            });
+    }
+    if (!started) {
+        ReleaseGuard();
+        shell_.SetStatusText({});
+        return;
+    }
+    timer7Panel_ = false;
+    timer7_->start();
+}
+
+void ReportsPage::Timer7Timer() {
+    if (session_.Cnt == 0) {
+        if (!timer7Panel_) {
+            timer7Panel_ = true;
+            panel_ = shell_.CreateProgressPanel(operation_);
+        }
+        return;
+    }
+    timer7_->stop();
+    timer7Panel_ = false;
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
+    ReleaseGuard();
+    shell_.SetStatusText({});
+    if (session_.Cnt < 1) {
+        shell_.MMessageBox(2, 0, QString::fromUtf16(reports::kReportError));
+    } else {
+        panel_ = shell_.CreateProgressPanel(QString::fromUtf16(kPublishing));
+        const messaging::MessagePeriod p = Period();
+        ShowReports(p.first, p.last);
+        shell_.FreeProgressPanel(panel_);
+        panel_ = nullptr;
+    }
+    emit reportShown();
+}
+
+void ReportsPage::SetCounter(int caption, const QString& captionText, const QString& value,
+                             int tag) {
+    counters_[caption]->setText(captionText);
+    counters_[kValueOf[caption]]->setText(value);
+    ui::SetTag(counters_[kValueOf[caption]], tag);
+}
+
+void ReportsPage::DrawSentCounters(const reports::Summary& s) {
+    SetCounter(0, QString::fromUtf16(kSentCaptions[0]), QString::number(s.rows), s.rows);
+    SetCounter(1, QString::fromUtf16(kSentCaptions[1]), QString::number(s.credits), s.credits);
+    const int n[3] = {s.delivered, s.errors, s.Delivering()};
+    for (int k = 0; k < 3; ++k)
+        SetCounter(2 + k, QString::fromUtf16(kSentCaptions[2 + k]),
+                   reports::CounterText(n[k], s.rows), n[k]);
+}
+
+int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
+    sent_->Items().Clear();
+    for (int c = 0; c < sent_->ColumnCount(); ++c)
+        sent_->SetColumnCaption(c, reports::WithoutSortMark(sent_->ColumnCaption(c)));
+    sentObjects_.clear();
+    const reports::SentReport report =
+        reports::BuildSentReport(session_, messaging::MessagePeriod{BeginDate, EndDate});
+    std::vector<ui::ReportListModel::Row> rows;
+    rows.reserve(report.rows.size());
+    for (const reports::ReportRow& r : report.rows) {
+        sentObjects_.push_back({r.data});
+        rows.push_back({r.date, r.SubItems(), r.icon, false, &sentObjects_.back()});
+    }
+    AppendRows(sent_, std::move(rows));
+
+    sentSummary_ = report.summary;
+    DrawSentCounters(sentSummary_);
+    const reports::Summary& s = sentSummary_;
+    charts_->SetSummary(Percent(s.delivered, s.rows), Percent(s.errors, s.rows),
+                        Percent(s.Delivering(), s.rows), counters_[6]->text(), counters_[7]->text(),
+                        counters_[8]->text());
+    const bool any = s.rows > 0;
+    charts_->ShowInfographics(any);
+    chartsButton_->setEnabled(any);
+    if (any) charts_->LoadDataForChart_2();
+    statsPlaceholder_->setVisible(false);
+    UpdateToolPanel();
+    PageChanged(pages_->currentIndex());
+    return s.credits;
+}
+
+void ReportsPage::UpdateToolPanel() {
+    const int tab = pages_->currentIndex();
+    const ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
+    const bool rows = lv->Model().Count() > 0 || Search()->FilterOn();
+    toolPanel_->setVisible(rows && tab != kChartsTab);
+    printButton_->setEnabled(tab == kSentTab && sent_->Items().Count() > 0);
+    searchStack_->setCurrentWidget(tab == kScheduledTab ? scheduledSearch_ : sentSearch_);
+}
+
+void ReportsPage::PageChanged(int index) {
+    if (index == kSentTab || index == kChartsTab) TabSheet5Show();
+    if (index == kChartsTab) charts_->TabSheet15Show();
+    if (index == kScheduledTab) TabSheet8Show();
+}
+
+void ReportsPage::TabSheet5Show() {
+    fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
+    periodGroup_->setEnabled(true);
+    deleteButton_->hide();
+    // The counters from their tags: the sent page's captions come back after the scheduled
+    // page used the same controls.
+    const int rows = ui::Tag(counters_[5]);
+    counters_[0]->setText(QString::fromUtf16(kSentCaptions[0]));
+    counters_[1]->setText(QString::fromUtf16(kSentCaptions[1]));
+    counters_[5]->setText(QString::number(rows));
+    counters_[9]->setText(QString::number(ui::Tag(counters_[9])));
+    for (int k = 2; k < 5; ++k) {
+        QLabel* value = counters_[kValueOf[k]];
+        counters_[k]->setText(QString::fromUtf16(kSentCaptions[k]));
+        value->setText(reports::CounterText(ui::Tag(value), rows));
+    }
+    UpdateToolPanel();
+    formButton_->setEnabled(true);
+}
+
+void ReportsPage::TabSheet8Show() {
+    periodGroup_->setEnabled(false);
+    deleteButton_->show();
+    deleteButton_->setEnabled(false);
+    ShowReportsForScheduledMessages();
+}
+
+// --- scheduled messages ---
+
+int ReportsPage::ShowReportsForScheduledMessages() {
+    messaging::PollJob job = messaging::TakePollJob(session_, 0, 0, datetime::Now());
+    job.pending.clear();
+    if (job.scheduled.empty() || !TakeGuard(QString::fromUtf16(kChecking))) {
+        FillScheduled();
+        return reports::BuildScheduledReport(session_).credits;
+    }
+    job.post = Transport();
+    job.serviceBase = ServiceBase();
+    panel_ = shell_.CreateProgressPanel(QString::fromUtf16(kChecking));
+    const bool started = scheduledCheck_.Start(
+        std::move(job), [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
+        [this](messaging::PollOutcome o) {
+            const int cnt = session_.Cnt;
+            messaging::ApplyPollOutcome(session_, o);
+            session_.Cnt = cnt;
+            if (panel_) shell_.FreeProgressPanel(panel_);
+            panel_ = nullptr;
+            ReleaseGuard();
+            FillScheduled();
+            emit reportShown();
+        });
+    if (!started) {
+        if (panel_) shell_.FreeProgressPanel(panel_);
+        panel_ = nullptr;
+        ReleaseGuard();
+        FillScheduled();
+    }
+    return reports::BuildScheduledReport(session_).credits;
+}
+
+void ReportsPage::FillScheduled() {
+    scheduled_->Items().Clear();
+    scheduledObjects_.clear();
+    const reports::ScheduledReport report = reports::BuildScheduledReport(session_);
+    std::vector<ui::ReportListModel::Row> rows;
+    rows.reserve(report.rows.size());
+    for (const reports::ReportRow& r : report.rows) {
+        scheduledObjects_.push_back({r.data, r.record, r.recordStatus});
+        rows.push_back({r.date, r.SubItems(), r.icon, false, &scheduledObjects_.back()});
+    }
+    AppendRows(scheduled_, std::move(rows));
+    if (pages_->currentIndex() == kScheduledTab) {
+        // The sent report's figures stay in the tags for the sent page.
+        SetCounter(0, QStringLiteral("Ожидают отправки :"), QString::number(report.waiting),
+                   ui::Tag(counters_[5]));
+        SetCounter(2, QStringLiteral("Отправлено :"), QString::number(report.sent),
+                   ui::Tag(counters_[6]));
+        for (int k : {1, 3, 4}) {
+            counters_[k]->clear();
+            counters_[kValueOf[k]]->clear();
+        }
+    }
+    UpdateToolPanel();
+    RzListView8Click();
+}
+
+void ReportsPage::RzListView8Click() {
+    const ui::ListItem it = scheduled_->Selected();
+    const TTmC* c = it.IsValid() ? it.Data().As<TTmC>() : nullptr;
+    deleteButton_->setEnabled(c && c->Status == 1);
+}
+
+void ReportsPage::RzButton37Click() {
+    const QList<int> selected = scheduled_->SelectedIndexes();
+    if (selected.isEmpty() || Busy()) return;
+    QStringList question;
+    QStringList deleteList;
+    for (int i : selected) {
+        const ui::ListItem it = scheduled_->Items()[i];
+        const TTmC* c = it.Data().As<TTmC>();
+        if (!c) continue;
+        question << it.Caption() + u'=' + it.SubItem(0);
+        deleteList << c->ID_sch_mes + u'=' + QString::number(c->ID_SMes);
+    }
+    if (deleteList.isEmpty()) return;
+    if (shell_.MMessageBox(1, 1, messaging::DeleteScheduledQuestion(question)) != 0) return;
+    operation_ = QString::fromUtf16(messaging::kDeletingCaption);
+    if (!TakeGuard(operation_)) return;
+    shell_.SetStatusText(QString::fromUtf16(messaging::kDeletingStatus));
+    deleteList_ = deleteList;
+    session_.Cnt = 0;
+    messaging::DeleteJob job = messaging::TakeDeleteJob(session_, deleteList);
+    job.post = Transport();
+    job.serviceBase = ServiceBase();
+    const bool started = delete_.Start(
+        std::move(job), [](messaging::DeleteJob j) { return messaging::RunDelete(j); },
+        [this](int cnt) { session_.Cnt = cnt; });
+    if (!started) {
+        ReleaseGuard();
+        return;
+    }
+    timer9Panel_ = false;
+    timer9_->start();
+}
+
+void ReportsPage::Timer9Timer() {
+    if (session_.Cnt >= 0) {
+        if (!timer9Panel_) {
+            timer9Panel_ = true;
+            panel_ = shell_.CreateProgressPanel(operation_);
+        }
+        return;
+    }
+    timer9_->stop();
+    timer9Panel_ = false;
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
+    ReleaseGuard();
+    shell_.SetStatusText({});
+    if (session_.Cnt == -1) {
+        messaging::ApplyScheduledDelete(session_, deleteList_);
+        FillScheduled();
+        shell_.MMessageBox(0, 0, QString::fromUtf16(messaging::kDeleteDone));
+    } else {
+        shell_.MMessageBox(2, 0, QString::fromUtf16(messaging::kDeleteError));
+    }
+    deleteList_.clear();
+    scheduled_->setFocus();
+    shell_.RefreshBalance();
+    emit reportShown();
+}
+
+// --- list tools ---
+
+void ReportsPage::RzListView5ColumnClick(ui::ReportList* list, int column) {
+    const int count = list->Items().Count();
+    if (column < 0 || column >= list->ColumnCount()) return;
+    ui::ProgressPanel* panel = shell_.CreateProgressPanel(QString::fromUtf16(kSorting));
+    const bool marked = list->ColumnCaption(column).contains(u'*');
+    list->SetTag(marked ? (list->Tag() == 0 ? 1 : 0) : 0);  // 1: descending
+    for (int c = 0; c < list->ColumnCount(); ++c)
+        list->SetColumnCaption(c, reports::WithoutSortMark(list->ColumnCaption(c)));
+    list->SetColumnCaption(column, reports::WithSortMark(list->ColumnCaption(column)));
+
+    ui::ReportListModel& m = list->Model();
+    QStringList keys;
+    keys.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const ui::ReportListModel::Row& r = m.At(i);
+        keys << (column == 0 ? r.caption : r.subItems.value(column - 1));
+    }
+    const std::vector<int> order = reports::SortOrder(keys, list->Tag() == 1);
+    std::vector<ui::ReportListModel::Row> rows;
+    rows.reserve(order.size());
+    for (int i : order) rows.push_back(m.At(i));
+    const int selected = list->ItemIndex();
+    m.BeginUpdate();
+    m.Clear();
+    for (auto& r : rows) m.Append(std::move(r));
+    m.EndUpdate();
+    if (selected >= 0 && selected < count) list->SetItemIndex(selected);
+    shell_.FreeProgressPanel(panel);
+}
+
+void ReportsPage::AfterFilter(ui::SearchBar* bar) {
+    if (bar == sentSearch_ && bar->FilterOn()) {
+        std::vector<QStringList> rows;
+        const ui::ReportListModel& m = sent_->Model();
+        rows.reserve(static_cast<std::size_t>(m.Count()));
+        for (int i = 0; i < m.Count(); ++i) rows.push_back(m.At(i).subItems);
+        sentSummary_ = reports::SummaryOfRows(rows);
+        DrawSentCounters(sentSummary_);
+    }
+    UpdateToolPanel();
+}
+
+void ReportsPage::RzListView5DblClick(ui::ReportList* list) {
+    if (!list->Selected().IsValid()) return;
+    TVRItemForm form(list, shell_.Window());
+    form.exec();
+}
+
+// --- commands ---
+
+void ReportsPage::N26Click() {
+    if (shell_.MMessageBox(1, 1, QString::fromUtf16(reports::kClearHistoryQuestion)) != 0) return;
+    session_.SMessages.clear();
+    sent_->Items().Clear();
+    scheduled_->Items().Clear();
+    sentObjects_.clear();
+    scheduledObjects_.clear();
+    toolPanel_->hide();
+    shell_.MMessageBox(0, 0, QString::fromUtf16(reports::kHistoryCleared));
+}
+
+namespace {
+
+QList<int> ChosenRows(ui::ReportList* lv, bool selectedOnly) {
+    if (selectedOnly) return lv->SelectedIndexes();
+    QList<int> all;
+    for (int i = 0; i < lv->Items().Count(); ++i) all << i;
+    return all;
+}
+
+}  // namespace
+
+void ReportsPage::N40Click(bool selectedOnly) {
+    const QList<int> rows = ChosenRows(sent_, selectedOnly);
+    if (rows.isEmpty()) return;
+    if (shell_.MMessageBox(1, 1, reports::SendToRowsQuestion(rows.size(), selectedOnly)) != 0)
+        return;
+    QStringList phones;
+    for (int i : rows) phones << sent_->Items()[i].SubItem(reports::kPhoneColumn);
+    const reports::NewMailing made = reports::MailingForPhones(session_, phones, datetime::Now());
+    if (made.book) emit shell_.Events().contactsChanged();
+    emit shell_.Events().mailingsChanged();
+    emit shell_.Events().selectMailing(made.mailing);
+    shell_.OpenSection(ui::kMailings);
+}
+
+void ReportsPage::N42Click(bool selectedOnly) {
+    const QList<int> chosen = ChosenRows(sent_, selectedOnly);
+    if (chosen.isEmpty() || Busy()) return;
+    if (shell_.MMessageBox(1, 1, reports::ResendToRowsQuestion(chosen.size(), selectedOnly)) != 0)
+        return;
+    operation_ = QString::fromUtf16(messaging::kSendingCaption);
+    if (!TakeGuard(operation_)) return;
+    std::vector<reports::ResendRow> rows;
+    for (int i : chosen) {
+        const ui::ListItem it = sent_->Items()[i];
+        rows.push_back(
+            {it.SubItem(reports::kPhoneColumn), it.SubItem(2), it.SubItem(reports::kTextColumn)});
+    }
+    reports::ResendPlan plan = reports::PlanResend(session_, rows, datetime::Now());
+    for (messaging::SendJob& job : plan.jobs) {
+        job.post = Transport();
+        job.serviceBase = ServiceBase();
+        job.gateway = gateways::ActiveSendHook(session_);
+    }
+    resendBook_ = plan.book;
+    resendCount_ = static_cast<int>(plan.jobs.size());
+    resendDone_ = std::make_shared<std::atomic<int>>(0);
+    panel_ = shell_.CreateProgressPanel(operation_);
+    if (panel_) {
+        QProgressBar* bar = panel_->ProgressBar();
+        bar->setTextVisible(false);
+        bar->setRange(0, std::max(resendCount_, 1));
+        bar->setValue(0);
+        bar->show();
+    }
+    auto done = resendDone_;
+    const bool started = resend_.Start(
+        std::move(plan.jobs),
+        [done](std::vector<messaging::SendJob> jobs) { return reports::RunResend(jobs, done); },
+        [this](std::vector<messaging::SendOutcome> outcomes) { ResendDone(outcomes); });
+    if (!started) {
+        if (panel_) shell_.FreeProgressPanel(panel_);
+        panel_ = nullptr;
+        ReleaseGuard();
+        return;
+    }
+    resendTimer_->start();
+}
+
+void ReportsPage::ResendProgress() {
+    if (!panel_ || !resendDone_) return;
+    const int n = resendDone_->load();
+    panel_->ProgressBar()->setValue(std::min(n, resendCount_));
+    panel_->SetCaption(messaging::SendingStepCaption(n));
+}
+
+void ReportsPage::ResendDone(const std::vector<messaging::SendOutcome>& outcomes) {
+    resendTimer_->stop();
+    for (const messaging::SendOutcome& o : outcomes)
+        messaging::ApplySendOutcome(session_, nullptr, o);
+    if (resendBook_) emit shell_.Events().contactsChanged();
+    resendBook_ = nullptr;
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
+    ReleaseGuard();
+    shell_.RefreshBalance();
+    shell_.MMessageBox(0, 2, QString::fromUtf16(reports::kResendDone));
+    RzButton5Click();
+}
+
+void ReportsPage::OpenTodayReport() {
+    shell_.OpenSection(ui::kReports);
+    pages_->setCurrentIndex(kSentTab);
+    RadioButtonClick(reports::kToday);
+    RzButton5Click();
+}
+
+void ReportsPage::PrintReport(reports::SheetReport kind) {
+    ui::ReportList* lv = pages_->currentIndex() == kScheduledTab ? scheduled_ : sent_;
+    const ui::ReportListModel& m = lv->Model();
+    if (m.Count() == 0) return;
+    std::vector<reports::SheetRow> rows;
+    rows.reserve(static_cast<std::size_t>(m.Count()));
+    for (int i = 0; i < m.Count(); ++i) {
+        const ui::ReportListModel::Row& r = m.At(i);
+        reports::SheetRow row;
+        row.date = r.caption;
+        datetime::TextToDateTime(r.caption, &row.when);
+        row.phone = r.subItems.value(reports::kPhoneColumn);
+        row.status = r.subItems.value(reports::kStatusColumn);
+        row.sign = r.subItems.value(2);
+        row.sms = r.subItems.value(reports::kSmsColumn);
+        row.text = r.subItems.value(reports::kTextColumn);
+        rows.push_back(std::move(row));
+    }
+    ui::ProgressPanel* panel = shell_.CreateProgressPanel(reports::kPreparingData);
+    const reports::SheetReportResult result = reports::MakeSheetReport(
+        kind, rows, reports::ContactNames(session_), [panel](const QString& caption, int row) {
+            if (panel && (row == 0 || row % 1000 == 0))
+                panel->SetCaption(row == 0 ? caption
+                                           : caption + QStringLiteral(": ") + QString::number(row));
+        });
+    shell_.FreeProgressPanel(panel);
+    if (!result.message.isEmpty())
+        shell_.MMessageBox(result.message.startsWith(QStringLiteral("255=")) ? 2 : 0, 0,
+                           result.message);
 }

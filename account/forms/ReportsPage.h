@@ -1,29 +1,205 @@
 #pragma once
-// The "Отчеты" section of the main window (page TabSheet3). Owns the print menu PopupMenu6,
-// the sent-messages menu PopupMenu8, the report download watch timer Timer7, the scheduled
-// deletion watch timer Timer9 and the main-menu command "Очистить историю рассылок" (N26).
+// The "Отчеты" section of the main window (page TabSheet3): the period group, the statistics
+// counters, the sent, scheduled and e-mail report lists with their search row and tool panel,
+// the infographics page, the row viewer. Owns the print menu PopupMenu6, the sent-messages
+// menu PopupMenu8 ("Повторить отправку", "Отправить сообщение"), the report watch timer Timer7,
+// the scheduled deletion watch timer Timer9 and the main-menu command "Очистить историю
+// рассылок" (N26).
+//
+// The report download, the status poll, the scheduled check, the scheduled deletion and the
+// repeated sends run on workers from jobs taken here; their results are applied to the session
+// on the main thread. One of them at a time per session (messaging::GuardOf).
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <deque>
+#include <vector>
 
+#include "account/reports/ReportRows.h"
+#include "account/reports/SpreadsheetReports.h"
+#include "messaging/Send.h"
+#include "messaging/StatusPoll.h"
+#include "model/Records.h"
+#include "ui/Job.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 
+class ChartsPanel;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class TABook;
 class TSession;
 
+namespace ui {
+class ProgressPanel;
+class ReportList;
+class SearchBar;
+}  // namespace ui
+
+// The data object of a sent-list row: the record's c1.
+struct tmObj {
+    QString s;
+};
+
 class ReportsPage : public ui::SectionPage {
+    Q_OBJECT
 public:
     ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
+    ~ReportsPage() override;
 
+    // Pages of RzPageControl2.
+    enum ReportTab { kSentTab = 0, kScheduledTab = 1, kEmailTab = 2, kChartsTab = 3 };
+
+    // --- handlers ---
+    // A period button (RadioButton1Click .. RadioButton6Click).
+    void RadioButtonClick(reports::PeriodButton button);
+    // A date picker was changed by the user: a free period, no button checked.
+    void DateTimePicker1Click();
+    // "Сформировать отчет по рассылкам".
+    void RzButton5Click();
+    // The sent list from the records of the period; returns the SMS credits counted.
+    int ShowReports(TDateTime BeginDate, TDateTime EndDate);
+    // Checks the due scheduled records with the service (on a worker, under a progress panel),
+    // then fills the scheduled list. Returns the credits of the rows shown now.
+    int ShowReportsForScheduledMessages();
+    void TabSheet5Show();
+    void TabSheet8Show();
+    // Sorts `list` by `column` (a header click): a second click on the marked column reverses.
+    void RzListView5ColumnClick(ui::ReportList* list, int column);
+    // The row viewer over `list`'s selected row (a double click); modal.
+    void RzListView5DblClick(ui::ReportList* list);
+    void RzListView8Click();
+    // "Удалить" of the scheduled list.
+    void RzButton37Click();
+    // "Очистить историю рассылок".
+    void N26Click();
+    // "Отправить сообщение": all rows (N40) or the selected ones (N41).
+    void N40Click(bool selectedOnly);
+    // "Повторить отправку": all rows (N42) or the selected ones (N43).
+    void N42Click(bool selectedOnly);
+    // The send result's "Отчеты": the sent page, "сегодня", and the report formed.
+    void OpenTodayReport();
+    // "Общий отчет" (MenuItem8) and "Отчет по контактам" (MenuItem9) of the list shown now.
+    void PrintReport(reports::SheetReport kind);
+
+    // The transport of the jobs (the web request library unless set).
+    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+
+    // --- controls ---
     QMenu* PopupMenu6() const { return printMenu_; }
     QMenu* PopupMenu8() const { return sentMenu_; }
     QTimer* Timer7() const { return timer7_; }
     QTimer* Timer9() const { return timer9_; }
+    QGroupBox* RzGroupBox16() const { return periodGroup_; }
+    QDateEdit* DateTimePicker1() const { return picker1_; }
+    QDateEdit* DateTimePicker2() const { return picker2_; }
+    QRadioButton* RadioButton(reports::PeriodButton b) const { return radios_[b]; }
+    QCheckBox* RzCheckBox4() const { return fromServer_; }
+    QPushButton* RzButton5() const { return formButton_; }
+    // ScrollBox2's first ten children: 0..4 captions, 5..9 values (see the layout).
+    QLabel* Counter(int i) const { return counters_[i]; }
+    QToolButton* RzBitBtn15() const { return chartsButton_; }
+    QTabWidget* RzPageControl2() const { return pages_; }
+    ui::ReportList* RzListView5() const { return sent_; }
+    ui::ReportList* RzListView8() const { return scheduled_; }
+    ui::ReportList* RzListView10() const { return email_; }
+    QWidget* RzPanel66() const { return toolPanel_; }
+    QPushButton* RzButton37() const { return deleteButton_; }
+    QPushButton* RzButton34() const { return printButton_; }
+    // The search row of the list shown now.
+    ui::SearchBar* Search() const;
+    ChartsPanel* Charts() const { return charts_; }
+    // The period of the pickers.
+    messaging::MessagePeriod Period() const;
+    // A job of this page runs.
+    bool Busy() const;
+
+signals:
+    // A report, scheduled list or deletion finished and its outcome was shown.
+    void reportShown();
 
 private:
+    void BuildPeriodGroup(QWidget* parent);
+    QWidget* BuildStatistics(QWidget* parent);
+    ui::ReportList* MakeList(const char* name, QWidget* parent);
+    void BuildToolPanel(QWidget* parent);
+    void SetPickers(const messaging::MessagePeriod& p);
+    void PageChanged(int index);
+    void DrawSentCounters(const reports::Summary& s);
+    void SetCounter(int caption, const QString& captionText, const QString& value, int tag);
+    void UpdateToolPanel();
+    void FillScheduled();
+    void Timer7Timer();
+    void Timer9Timer();
+    void AfterFilter(ui::SearchBar* bar);
+    void ResendProgress();
+    void ResendDone(const std::vector<messaging::SendOutcome>& outcomes);
+    QString ServiceBase() const;
+    messaging::Post Transport() const;
+    bool TakeGuard(const QString& what);
+    void ReleaseGuard();
+
     TSession& session_;
     ui::Shell& shell_;
     QMenu* printMenu_ = nullptr;
     QMenu* sentMenu_ = nullptr;
     QTimer* timer7_ = nullptr;
     QTimer* timer9_ = nullptr;
+    QTimer* resendTimer_ = nullptr;
+
+    QGroupBox* periodGroup_ = nullptr;
+    QDateEdit* picker1_ = nullptr;
+    QDateEdit* picker2_ = nullptr;
+    QRadioButton* radios_[6] = {};
+    QCheckBox* fromServer_ = nullptr;
+    QPushButton* formButton_ = nullptr;
+    QLabel* statsPlaceholder_ = nullptr;
+    QLabel* counters_[10] = {};
+    QToolButton* chartsButton_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    ui::ReportList* sent_ = nullptr;
+    ui::ReportList* scheduled_ = nullptr;
+    ui::ReportList* email_ = nullptr;
+    ChartsPanel* charts_ = nullptr;
+    QWidget* toolPanel_ = nullptr;
+    QStackedWidget* searchStack_ = nullptr;
+    ui::SearchBar* sentSearch_ = nullptr;
+    ui::SearchBar* scheduledSearch_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+
+    // Data objects of the rows shown (the rows point at them).
+    std::deque<tmObj> sentObjects_;
+    std::deque<TTmC> scheduledObjects_;
+    reports::Summary sentSummary_;
+    bool settingDates_ = false;
+
+    messaging::Post post_;
+    bool holdsGuard_ = false;
+    bool timer7Panel_ = false;
+    bool timer9Panel_ = false;
+    QPointer<ui::ProgressPanel> panel_;
+    QString operation_;
+    QStringList deleteList_;
+
+    struct Download {
+        int Cnt = -1;
+        messaging::ParsedMessageList parsed;
+    };
+    Job<Download> download_{this};
+    Job<messaging::PollOutcome> poll_{this};
+    Job<messaging::PollOutcome> scheduledCheck_{this};
+    Job<int> delete_{this};
+    Job<std::vector<messaging::SendOutcome>> resend_{this};
+    std::shared_ptr<std::atomic<int>> resendDone_;
+    int resendCount_ = 0;
+    TABook* resendBook_ = nullptr;
 };
