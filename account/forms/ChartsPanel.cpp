@@ -10,14 +10,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
 #include <QValueAxis>
+#include <algorithm>
 
 #include "account/reports/OperatorCharts.h"
 #include "model/TSession.h"
@@ -116,25 +117,21 @@ ChartsPanel::ChartsPanel(TSession& session, QWidget* parent) : QWidget(parent), 
     chart_ = new QChart;
     chart_->setObjectName(QStringLiteral("Chart1"));
     chart_->legend()->setAlignment(Qt::AlignRight);
-    auto* xAxis = new QBarCategoryAxis;
-    xAxis->append(QStringLiteral(" "));
-    auto* yAxis = new QValueAxis;
-    yAxis->setLabelFormat(QStringLiteral("%g"));
-    chart_->addAxis(xAxis, Qt::AlignBottom);
-    chart_->addAxis(yAxis, Qt::AlignLeft);
+    // The series and axes stay the panel's while they are not attached to the chart.
+    xAxis_ = new QBarCategoryAxis(this);
+    xAxis_->append(QStringLiteral(" "));
+    yAxis_ = new QValueAxis(this);
+    yAxis_->setLabelFormat(QStringLiteral("%g"));
     for (int i = 0; i < 4; ++i) {
-        pies_[i] = new QPieSeries;
+        pies_[i] = new QPieSeries(this);
         pies_[i]->setObjectName(QStringLiteral("Series%1").arg(2 + i));
         pies_[i]->setPieSize(0.7);
-        chart_->addSeries(pies_[i]);
     }
     for (int i = 0; i < 4; ++i) {
-        bars_[i] = new QBarSeries;
+        bars_[i] = new QBarSeries(this);
         bars_[i]->setObjectName(QStringLiteral("Series%1").arg(6 + i));
         bars_[i]->setLabelsVisible(true);
-        chart_->addSeries(bars_[i]);
-        bars_[i]->attachAxis(xAxis);
-        bars_[i]->attachAxis(yAxis);
+        bars_[i]->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     }
     view_ = new QChartView(chart_, group_);
     view_->setObjectName(QStringLiteral("ChartView1"));
@@ -164,11 +161,7 @@ QBarSeries* ChartsPanel::BarSeries(int number) const {
     return number >= 6 && number <= 9 ? bars_[number - 6] : nullptr;
 }
 
-int ChartsPanel::ActiveSeries() const {
-    for (int n = 2; n <= 9; ++n)
-        if (Series(n)->isVisible()) return n;
-    return 0;
-}
+int ChartsPanel::ActiveSeries() const { return active_; }
 
 void ChartsPanel::ShowInfographics(bool on) {
     static_cast<QStackedLayout*>(layout())->setCurrentWidget(on ? static_cast<QWidget*>(group_)
@@ -191,6 +184,7 @@ void ChartsPanel::CopyToBars(int pieNumber) {
         set->append(slice->value());
         set->setColor(slice->color());
         set->setBorderColor(slice->color().darker(130));
+        set->setLabelColor(palette().color(QPalette::WindowText));
         sets.append(set);
     }
     bar->append(sets);
@@ -219,26 +213,35 @@ void ChartsPanel::SetSummary(double delivered, double errors, double delivering,
 }
 
 void ChartsPanel::RzComboBox5Change() {
-    const int index = combo_->currentIndex() + combo_->property("tag").toInt();
     // No item chosen yet: the design state, Series2 alone.
-    const int active = combo_->currentIndex() < 0 ? 0 : index;
-    bool bars = false;
-    for (int i = 0; i < 8; ++i) {
-        QAbstractSeries* s = Series(2 + i);
-        const bool on = i == active;
-        s->setVisible(on);
-        for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(on);
-        if (on && i >= 4) bars = true;
+    const int index =
+        combo_->currentIndex() < 0 ? 0 : combo_->currentIndex() + combo_->property("tag").toInt();
+    const int number = index >= 0 && index < 8 ? 2 + index : 2;
+    for (QAbstractSeries* s : chart_->series()) {
+        chart_->removeSeries(s);
+        s->setParent(this);
     }
-    // The axes belong to the bar charts only.
-    for (QAbstractAxis* axis : chart_->axes()) axis->setVisible(bars);
-    if (bars) {
-        qreal top = 0;
-        for (QBarSet* set : bars_[active - 4]->barSets())
-            for (int k = 0; k < set->count(); ++k) top = std::max(top, set->at(k));
-        for (QAbstractAxis* axis : chart_->axes(Qt::Vertical))
-            static_cast<QValueAxis*>(axis)->setRange(0, top > 0 ? top * 1.1 : 1);
+    for (QAbstractAxis* axis : chart_->axes()) {
+        chart_->removeAxis(axis);
+        axis->setParent(this);
     }
+    for (int n = 2; n <= 9; ++n) Series(n)->setVisible(n == number);
+    active_ = number;
+    QAbstractSeries* shown = Series(number);
+    chart_->addSeries(shown);
+    QBarSeries* bar = BarSeries(number);
+    // Slices carry their labels; bars are named by the legend.
+    chart_->legend()->setVisible(bar != nullptr);
+    if (!bar) return;
+    chart_->addAxis(xAxis_, Qt::AlignBottom);
+    chart_->addAxis(yAxis_, Qt::AlignLeft);
+    bar->attachAxis(xAxis_);
+    bar->attachAxis(yAxis_);
+    qreal top = 0;
+    for (QBarSet* set : bar->barSets())
+        for (int k = 0; k < set->count(); ++k) top = std::max(top, set->at(k));
+    yAxis_->setRange(0, top > 0 ? top * 1.1 : 1);
+    yAxis_->applyNiceNumbers();
 }
 
 void ChartsPanel::RzBitBtn17Click(int tag) {
@@ -258,9 +261,7 @@ int ChartsPanel::LoadDataForChart(QChart* c, ui::ReportList* lv) {
     QAbstractSeries* first = c->series().first();
     auto& items = lv->Items();
     const int count = items.Count();
-    int selected = -1;
-    for (int i = 0; i < count && selected < 0; ++i)
-        if (items[i].Selected()) selected = i;
+    const int selected = lv->ItemIndex();
     auto valueOf = [&](int i) {
         QString t = items[i].SubItem(0).trimmed();
         t.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -3,10 +3,12 @@
 // сформировать отчет" and, once a report has rows, the group " Инфографика: " with the chart
 // choice RzComboBox5, the pie and bar buttons RzBitBtn17 / RzBitBtn16 and the chart Chart1.
 //
-// Chart1 holds eight series in this order: four pie series Series2..Series5, then four bar
-// series Series6..Series9; exactly one of them is shown at a time, the one whose index is the
-// combo box's item index plus the combo box's tag (0 pies, 4 bars). Series2 is the report
-// summary (SetSummary); Series3..Series5 are the operator statistics of TSession::Stat
+// The panel holds eight series in this order: four pie series Series2..Series5, then four bar
+// series Series6..Series9; exactly one of them is shown in Chart1 at a time, the one whose
+// index is the combo box's item index plus the combo box's tag (0 pies, 4 bars). Only the
+// shown series is attached to the chart (with the value axes for a bar series), since a chart
+// mixing pie and bar series lays out neither its axes nor its legend properly. Series2 is the
+// report summary (SetSummary); Series3..Series5 are the operator statistics of TSession::Stat
 // (delivered, errors, still delivering); each bar series copies the pie series four places
 // before it, one bar per slice in the slice's colour and label.
 //
@@ -19,6 +21,8 @@
 class QChart;
 class QChartView;
 class QAbstractSeries;
+class QBarCategoryAxis;
+class QValueAxis;
 class QPieSeries;
 class QBarSeries;
 class QComboBox;
@@ -98,4 +102,7 @@ private:
     QChartView* view_ = nullptr;
     QPieSeries* pies_[4] = {};
     QBarSeries* bars_[4] = {};
+    QBarCategoryAxis* xAxis_ = nullptr;
+    QValueAxis* yAxis_ = nullptr;
+    int active_ = 2;
 };
