@@ -149,8 +149,8 @@ NameOfPhone ContactNames(const TSession& session) {
         auto it = cache->constFind(phone);
         if (it != cache->constEnd()) return *it;
         const QString bare = phone.startsWith(QLatin1Char('+')) ? phone.mid(1) : phone;
-        TContact* c = session.GetContactBy(bare);
-        if (!c && bare != phone) c = session.GetContactBy(phone);
+        TContact* c = session.GetContactBy(phone);
+        if (!c && bare != phone) c = session.GetContactBy(bare);
         const QString name = c ? FullName(*c) : QString();
         cache->insert(phone, name);
         return name;

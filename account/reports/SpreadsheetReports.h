@@ -55,8 +55,8 @@ std::vector<int> ContactsOrder(const std::vector<SheetRow>& rows);
 
 // The name shown in a group header for a phone as the list shows it ("" when unknown).
 using NameOfPhone = std::function<QString(const QString& phone)>;
-// Names from the session's address books: the contact with that phone (with or without the
-// leading "+"), "LName FName MName" trimmed. Each phone is looked up once. The session must
+// Names from the session's address books: the contact with that phone (as shown, else without
+// its leading "+"), "LName FName MName" trimmed. Each phone is looked up once. The session must
 // outlive the function and stay unchanged while it is used.
 NameOfPhone ContactNames(const TSession& session);
 

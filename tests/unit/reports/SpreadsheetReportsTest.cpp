@@ -6,6 +6,7 @@
 
 #include "account/reports/SpreadsheetReports.h"
 #include "model/DateTime.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -44,6 +45,29 @@ TEST(SpreadsheetReports, ContactsOrderByPhoneThenTime) {
     };
     EXPECT_EQ(reports::ContactsOrder(rows), (std::vector<int>{5, 1, 4, 2, 3, 0}));
     EXPECT_TRUE(reports::ContactsOrder({}).empty());
+}
+
+TEST(SpreadsheetReports, GroupHeaderNamesFromAddressBooks) {
+    TSession session;
+    TABook* book = testsupport::AddBook(session, "Клиенты");
+    book->Contacts.push_back(testsupport::Contact(
+        "+79000000001", {.LName = "Петров", .FName = "Пётр", .MName = "Петрович"}));
+    TGroup* group = testsupport::AddGroup(book->Groups, "Опт");
+    group->Contacts.push_back(testsupport::Contact("79000000002", {.FName = "Анна"}));
+    const reports::NameOfPhone nameOf = reports::ContactNames(session);
+    const struct {
+        const char* phone;
+        const char* name;
+    } cases[] = {
+        {"+79000000001", "Петров Пётр Петрович"},
+        {"+79000000002", "Анна"},  // the book keeps it without "+"; blanks trimmed
+        {"+79000000003", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nameOf(QString::fromUtf8(c.phone)), QString::fromUtf8(c.name)) << c.phone;
+        EXPECT_EQ(nameOf(QString::fromUtf8(c.phone)), QString::fromUtf8(c.name)) << c.phone;
+    }
 }
 
 TEST(SpreadsheetReports, NothingToPrintDoesNothing) {
