@@ -1,0 +1,400 @@
+// The reports section against a scripted service: the report formed from a download or from
+// polling, counters and percentages, sorting, the filter's summary, the row viewer, the
+// scheduled check and deletion, clearing the history and the report-list commands.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "account/forms/ChartsPanel.h"
+#include "account/forms/ReportsPage.h"
+#include "account/forms/TVRItemForm.h"
+#include "messaging/SendGuard.h"
+#include "messaging/SendTexts.h"
+#include "messaging/ServiceTime.h"
+#include "messaging/VendorRequests.h"
+#include "model/TSession.h"
+#include "tests/support/ModelBuilders.h"
+#include "ui/ListTools.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressPanel.h"
+#include "ui/ReportList.h"
+
+namespace {
+
+class FakeShell : public ui::Shell {
+public:
+    explicit FakeShell(TSession& s) : session(s) { window.resize(900, 600); }
+    int MMessageBox(int T, int BT, const QString& Txt) override {
+        return ui::MessageBox::Show(&window, Txt, T, BT);
+    }
+    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
+        panels << s;
+        return ui::CreateProgressPanel(session, &window, s);
+    }
+    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
+    void SetStatusText(const QString&) override {}
+    void OpenSection(int index) override { opened << index; }
+    void RefreshBalance() override { ++balanceRefreshes; }
+    ui::ShellEvents& Events() override { return events; }
+    QWidget* Window() override { return &window; }
+
+    TSession& session;
+    QWidget window;
+    ui::ShellEvents events;
+    QStringList panels;
+    QList<int> opened;
+    int balanceRefreshes = 0;
+};
+
+// Answers by script name; remembers what was posted. Called on the workers.
+struct Service {
+    QMutex mutex;
+    QHash<QString, QString> answers;
+    QList<QPair<QString, QString>> posted;
+
+    messaging::Post Post() {
+        return [this](const QString& url, const QString& request, const QString&) {
+            QMutexLocker lock(&mutex);
+            const QString script = url.section(u'/', -1);
+            posted << qMakePair(script, request);
+            return answers.value(script);
+        };
+    }
+    QStringList Scripts() {
+        QMutexLocker lock(&mutex);
+        QStringList s;
+        for (const auto& p : posted) s << p.first;
+        return s;
+    }
+};
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+QStringList Column(ui::ReportList* lv, int c) {
+    QStringList out;
+    for (int i = 0; i < lv->Items().Count(); ++i)
+        out << (c == 0 ? lv->Items()[i].Caption() : lv->Items()[i].SubItem(c - 1));
+    return out;
+}
+
+}  // namespace
+
+class ReportsPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        session = std::make_unique<TSession>();
+        session->Login = "demo";
+        session->Pswd = "demo";
+        session->delta = 0;
+        shell = std::make_unique<FakeShell>(*session);
+        page = new ReportsPage(*session, *shell, &shell->window);
+        service = std::make_unique<Service>();
+        page->SetTransport(service->Post());
+        ui::MessageBox::clearAnswers();
+        ui::MessageBox::ClearHistory();
+    }
+    void cleanup() {
+        delete page;
+        shell.reset();
+        session.reset();
+        ui::MessageBox::clearAnswers();
+    }
+
+    void periodButtonsSetThePickersAndAPickerClearsThem() {
+        page->RadioButtonClick(reports::kWeek);
+        QCOMPARE(page->DateTimePicker1()->date(), QDate::currentDate().addDays(-7));
+        QCOMPARE(page->DateTimePicker2()->date(), QDate::currentDate());
+        QVERIFY(page->RadioButton(reports::kWeek)->isChecked());
+        QVERIFY(!page->RadioButton(reports::kToday)->isChecked());
+        page->DateTimePicker2()->setDate(QDate::currentDate().addDays(-1));
+        for (int b = reports::kToday; b <= reports::kSixMonths; ++b)
+            QVERIFY(!page->RadioButton(static_cast<reports::PeriodButton>(b))->isChecked());
+    }
+
+    void emptyReportShowsZerosAndHidesTools() {
+        const auto p = page->Period();
+        QCOMPARE(page->ShowReports(p.first, p.last), 0);
+        for (int i : {6, 7, 8}) QCOMPARE(page->Counter(i)->text(), QString("0 (0%)"));
+        QCOMPARE(page->Counter(5)->text(), QString("0"));
+        QVERIFY(!page->Charts()->InfographicsShown());
+        QVERIFY(!page->RzBitBtn15()->isEnabled());
+        QVERIFY(page->RzPanel66()->isHidden());
+    }
+
+    void downloadedReportCountsRowsAndRoundsHalfToEven() {
+        // 8 recipients today: 1 delivered, 1 with no status (shown sent, counted an error),
+        // 6 still delivering.
+        const QString day = messaging::ServiceDayText(datetime::Date());
+        QString answer = "1";
+        for (int i = 0; i < 8; ++i)
+            answer += QString("txt=Hi~ds=%1++10:15~sg=Shop~p=7900000000%2~s=%3;")
+                          .arg(day)
+                          .arg(i)
+                          .arg(i == 0   ? "1"
+                               : i == 1 ? ""
+                                        : "3");
+        answer += "stat=MTS~st=Доставлено~nst=1~cnt=1~cnt_sms=1;";
+        service->answers[S(messaging::script::kPeriodMessages)] = answer;
+        page->show();
+        page->RzButton5Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+
+        ui::ReportList* lv = page->RzListView5();
+        QCOMPARE(lv->Items().Count(), 8);
+        QCOMPARE(page->Counter(5)->text(), QString("8"));
+        QCOMPARE(page->Counter(6)->text(), QString("1 (12%)"));
+        QCOMPARE(page->Counter(7)->text(), QString("1 (12%)"));
+        QCOMPARE(page->Counter(8)->text(), QString("6 (75%)"));
+        QCOMPARE(page->Counter(9)->text(), QString("8"));
+        const int empty = Column(lv, 1).indexOf("+79000000001");
+        QCOMPARE(lv->Items()[empty].SubItem(1), QString("Отправлено"));
+        QCOMPARE(lv->Items()[empty].ImageIndex(), 4);
+        QVERIFY(page->Charts()->InfographicsShown());
+        QVERIFY(page->RzBitBtn15()->isEnabled());
+        QVERIFY(!page->RzPanel66()->isHidden());
+        QCOMPARE(session->Stat.Count(), 1);
+        QVERIFY(shell->panels.contains("Публикация данных отчета ..."));
+        QVERIFY(shell->window.isEnabled());
+
+        // 1 of 6 after a filter keeping six rows.
+        ui::SearchBar* bar = page->Search();
+        bar->SearchBox()->setText("<+79000000006");
+        bar->FilterButton()->setChecked(true);
+        bar->FilterClick();
+        QCOMPARE(lv->Items().Count(), 6);
+        QCOMPARE(page->Counter(5)->text(), QString("6"));
+        QCOMPARE(page->Counter(6)->text(), QString("1 (17%)"));
+        // The filtered summary counts only "Ошибка" as an error: the empty status reads sent.
+        QCOMPARE(page->Counter(7)->text(), QString("0 (0%)"));
+        bar->FilterButton()->setChecked(false);
+        bar->FilterClick();
+        QCOMPARE(lv->Items().Count(), 8);
+    }
+
+    void failedDownloadKeepsTheRecords() {
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        session->SMessages.back()->Contacts.Add("79000000001=1");
+        ui::MessageBox::setAutoAnswer(0);
+        page->RzButton5Click();  // the service answers nothing
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        QCOMPARE(ui::MessageBox::History().last().Txt, S(reports::kReportError));
+        QCOMPARE(session->SMessages.size(), std::size_t(1));
+        ui::MessageBox::setAutoAnswer(-1);
+    }
+
+    void pollingReplacesIdentifiersByFinalStatuses() {
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        TSMessage* r = session->SMessages.back().get();
+        r->Date = datetime::Now();
+        r->Text = "Hi";
+        r->Contacts.Add("79000000001=1111");
+        r->Contacts.Add("79000000002=1222");
+        service->answers[S(messaging::script::kCheckStatuses)] = "111=1;222=5;";
+        page->RzCheckBox4()->setChecked(false);
+        page->RzButton5Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        QCOMPARE(r->Contacts.Lines(), QStringList({"79000000001=1", "79000000002=5"}));
+        QCOMPARE(Column(page->RzListView5(), 2), QStringList({"Отклонено", "Доставлено"}));
+    }
+
+    void sortingFlipsOnTheSecondClickAndDatesCompareAsText() {
+        for (const char* ds : {"02.01.2026 10:00", "13.12.2025 9:00", "13.12.2025 10:00"}) {
+            session->SMessages.push_back(std::make_unique<TSMessage>());
+            TDateTime when = 0;
+            QVERIFY(datetime::TextToDateTime(ds, &when));
+            session->SMessages.back()->Date = when;
+            session->SMessages.back()->Text = ds;
+            session->SMessages.back()->Contacts.Add(QString("7900%1=1").arg(int(when) % 1000));
+        }
+        page->ShowReports(datetime::EncodeDate(2025, 12, 1), datetime::EncodeDate(2026, 1, 31));
+        ui::ReportList* lv = page->RzListView5();
+        page->RzListView5ColumnClick(lv, 0);
+        const QStringList up = Column(lv, 0);
+        QVERIFY(up[0].startsWith("02.01.2026") && up[2].startsWith("13.12.2025 9"));
+        QCOMPARE(lv->ColumnCaption(0), QString("* Дата"));
+        page->RzListView5ColumnClick(lv, 0);
+        QStringList down = up;
+        std::reverse(down.begin(), down.end());
+        QCOMPARE(Column(lv, 0), down);
+        page->RzListView5ColumnClick(lv, 5);  // another column: ascending again
+        QCOMPARE(lv->ColumnCaption(0), QString("Дата"));
+        QCOMPARE(lv->ColumnCaption(5), QString("* Текст"));
+        QCOMPARE(Column(lv, 5).first(), QString("02.01.2026 10:00"));
+        // A fresh report drops the mark.
+        page->ShowReports(datetime::EncodeDate(2025, 12, 1), datetime::EncodeDate(2026, 1, 31));
+        QCOMPARE(lv->ColumnCaption(5), QString("Текст"));
+    }
+
+    void rowViewerStepsThroughTheList() {
+        for (int i = 0; i < 3; ++i) {
+            session->SMessages.push_back(std::make_unique<TSMessage>());
+            session->SMessages.back()->Date = datetime::Now();
+            session->SMessages.back()->Text = QString("text %1").arg(i);
+            session->SMessages.back()->Contacts.Add(QString("7900%1=%2").arg(i).arg(i));
+        }
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        ui::ReportList* lv = page->RzListView5();
+        lv->SetItemIndex(0);
+        TVRItemForm form(lv);
+        QCOMPARE(form.TextLabel()->text(), QString("text 0"));
+        QCOMPARE(form.StatusLabel()->text(), QString("Ошибка"));
+        QVERIFY(form.StatusLabel()->styleSheet().contains("#ff0000"));
+        QVERIFY(!form.PreviousButton()->isEnabled());
+        form.NextClick();
+        form.NextClick();
+        QCOMPARE(lv->ItemIndex(), 2);
+        QCOMPARE(form.StatusLabel()->text(), QString("Отправлено"));
+        QVERIFY(!form.NextButton()->isEnabled());
+        QVERIFY(form.PreviousButton()->isEnabled());
+        QCOMPARE(lv->toolTip(), QString("Сообщение: \"text 2\" Отправлено"));
+    }
+
+    void scheduledRecordsGoOutAndCanBeDeleted() {
+        auto add = [&](TDateTime when, const QString& line) {
+            session->SMessages.push_back(std::make_unique<TSMessage>());
+            TSMessage* r = session->SMessages.back().get();
+            r->Date = when;
+            r->Text = "Later";
+            r->Status = 1;
+            r->Contacts.Add(line);
+            return r;
+        };
+        TSMessage* due = add(datetime::Now() - 1, "79000000001=s-1");
+        TSMessage* future = add(datetime::Now() + 5, "79000000002=s-2");
+        service->answers[S(messaging::script::kCheckScheduled)] = "s-1=9001;";
+        service->answers[S(messaging::script::kDeleteScheduled)] = "1";
+        page->show();
+        page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        QCOMPARE(due->Status, 2);
+        QCOMPARE(due->Contacts[0], QString("79000000001=2"));
+        QCOMPARE(session->SMessages.size(), std::size_t(3));
+        QCOMPARE(session->SMessages.back()->Contacts[0], QString("79000000001=09001"));
+        ui::ReportList* lv = page->RzListView8();
+        QCOMPARE(Column(lv, 2), QStringList({"Ожидает", "Отправлено"}));
+        QCOMPARE(page->Counter(0)->text(), QString("Ожидают отправки :"));
+        QCOMPARE(page->Counter(5)->text(), QString("1"));
+        QCOMPARE(page->Counter(6)->text(), QString("1"));
+
+        lv->SetItemIndex(1);
+        page->RzListView8Click();
+        QVERIFY(!page->RzButton37()->isEnabled());  // already sent
+        lv->SetItemIndex(0);
+        page->RzListView8Click();
+        QVERIFY(page->RzButton37()->isEnabled());
+        ui::MessageBox::setNextAnswer(0);  // "Да"
+        ui::MessageBox::setNextAnswer(0);  // "Удаление выполнено"
+        page->RzButton37Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy() && !page->Timer9()->isActive(), 5000);
+        const auto& shown = ui::MessageBox::History();
+        QVERIFY(shown[shown.size() - 2].Txt.startsWith(
+            "0=Вы действительно желаете удалить запланированную отправку: "));
+        QCOMPARE(shown.last().Txt, S(messaging::kDeleteDone));
+        QCOMPARE(future->Contacts.Count(), 0);
+        QCOMPARE(Column(lv, 2), QStringList({"Отправлено"}));
+    }
+
+    void clearingTheHistoryEmptiesTheLists() {
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        session->SMessages.back()->Contacts.Add("79000000001=1");
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        ui::MessageBox::setNextAnswer(1);  // "Нет"
+        page->N26Click();
+        QCOMPARE(session->SMessages.size(), std::size_t(1));
+        ui::MessageBox::setNextAnswer(0);
+        ui::MessageBox::setNextAnswer(0);
+        page->N26Click();
+        QVERIFY(session->SMessages.empty());
+        QCOMPARE(page->RzListView5()->Items().Count(), 0);
+        QCOMPARE(ui::MessageBox::History().last().Txt, S(reports::kHistoryCleared));
+    }
+
+    void sendToRowsMakesAMailingAndABook() {
+        session->ABooks.push_back(std::make_unique<TABook>());
+        session->ABooks.back()->Contacts = {testsupport::Contact("+79000000001", "Known")};
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        for (const char* l : {"79000000001=1", "79000000002=1", "79000000001=0"})
+            session->SMessages.back()->Contacts.Add(l);
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        TMailing* selected = nullptr;
+        connect(&shell->events, &ui::ShellEvents::selectMailing,
+                [&](TMailing* m) { selected = m; });
+        ui::MessageBox::setNextAnswer(0);
+        page->N40Click(false);
+        QCOMPARE(ui::MessageBox::History().last().Txt,
+                 QString("0=Отправить сообщение 3 адресатам?"));
+        QCOMPARE(session->Mailings.size(), std::size_t(1));
+        QCOMPARE(selected, session->Mailings[0].get());
+        QCOMPARE(selected->Contacts.size(), std::size_t(2));
+        QCOMPARE(selected->Contacts[0]->LName, QString("Known"));  // the existing contact
+        QCOMPARE(selected->Contacts[1]->Phon, QString("+79000000002"));
+        QCOMPARE(session->ABooks.size(), std::size_t(2));
+        QVERIFY(session->ABooks[1]->Name.startsWith("Адресная книга "));
+        QCOMPARE(shell->opened, QList<int>({ui::kMailings}));
+    }
+
+    void resendSendsEachRowOnAWorker() {
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        session->SMessages.back()->Text = "Hi";
+        session->SMessages.back()->Sign = "Shop";
+        for (const char* l : {"79000000001=0", "79000000002=0"})
+            session->SMessages.back()->Contacts.Add(l);
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        service->answers[S(messaging::script::kSendSms)] = "79000000001=1777;";
+        service->answers[S(messaging::script::kPeriodMessages)] = "0";
+        ui::MessageBox::setNextAnswer(0);  // "Да"
+        ui::MessageBox::setNextAnswer(0);  // "Закрыть"
+        page->RzListView5()->SetItemIndex(1);
+        page->N42Click(true);
+        QVERIFY(messaging::GuardOf(*session).Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        QCOMPARE(service->Scripts().count(S(messaging::script::kSendSms)), 1);
+        QCOMPARE(session->SMessages.size(), std::size_t(2));
+        QCOMPARE(session->SMessages.back()->Sign, QString("Shop"));
+        QVERIFY(session->Mailings.empty());  // the temporary mailing is not kept
+        QCOMPARE(ui::MessageBox::History()[0].Txt,
+                 QString("0=Повторить отправку сообщений выбранным 1 адресатам?"));
+        QVERIFY(ui::MessageBox::History().size() >= 2);
+        QCOMPARE(ui::MessageBox::History()[1].Txt, S(reports::kResendDone));
+        QCOMPARE(shell->balanceRefreshes, 1);
+    }
+
+    void todayReportOpensTheSentPage() {
+        page->RadioButtonClick(reports::kMonth);
+        page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
+        service->answers[S(messaging::script::kPeriodMessages)] = "0";
+        emit shell->events.todayReportRequested();
+        QCOMPARE(page->RzPageControl2()->currentIndex(), int(ReportsPage::kSentTab));
+        QVERIFY(page->RadioButton(reports::kToday)->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        QVERIFY(service->Scripts().contains(S(messaging::script::kPeriodMessages)));
+        QCOMPARE(shell->opened, QList<int>({ui::kReports}));
+    }
+
+private:
+    std::unique_ptr<TSession> session;
+    std::unique_ptr<FakeShell> shell;
+    std::unique_ptr<Service> service;
+    ReportsPage* page = nullptr;
+};
+
+QTEST_MAIN(ReportsPageTest)
+#include "ReportsPageTest.moc"
