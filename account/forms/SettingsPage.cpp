@@ -51,6 +51,21 @@ private:
     std::function<void()> onLeave_;
 };
 
+// Calls `onShow` whenever the watched widget is shown (a tab page: its tab chosen, or its
+// section opened with it as the current tab).
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QObject* parent, std::function<void()> onShow)
+        : QObject(parent), onShow_(std::move(onShow)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) onShow_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onShow_;
+};
+
 // Hands every key pressed in the watched widget to `onKey`, which tells whether it took it.
 class KeyWatcher : public QObject {
 public:
@@ -90,7 +105,6 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) RzTabSheet1Show();
-        if (index == 1) RzTabSheet2Show();
     });
 
     timer1_ = AddWatchTimer("Timer1");
@@ -196,6 +210,7 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
 QWidget* SettingsPage::BuildSendingSheet() {
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("RzTabSheet2"));
+    sheet->installEventFilter(new ShowWatcher(sheet, [this] { RzTabSheet2Show(); }));
     auto* layout = new QGridLayout(sheet);
 
     auto* centres = Group(QStringLiteral("RzGroupBox6"),

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "account/AccountAnswers.h"
+#include "account/forms/VendorAccount.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
@@ -147,14 +148,15 @@ bool SupportPage::CheckForUpdate() {
         QString proxy;
         messaging::Post post;
     };
-    VersionJob job{messaging::ScriptUrl(base, QString::fromUtf16(messaging::script::kLastVersion)),
-                   account::BuildLastVersionRequest(session_.Login, session_.Pswd, session_.Ver),
-                   session_.GetProxyAsString(),
-                   post_ ? post_
-                         : messaging::Post([](const QString& url, const QString& request,
-                                              const QString& proxy) {
-                               return webrequest::SendRequest(url, request, proxy);
-                           })};
+    const auto [login, pswd] = account::VendorPair(session_);
+    VersionJob job{
+        messaging::ScriptUrl(base, QString::fromUtf16(messaging::script::kLastVersion)),
+        account::BuildLastVersionRequest(login, pswd, session_.Ver), session_.GetProxyAsString(),
+        post_
+            ? post_
+            : messaging::Post([](const QString& url, const QString& request, const QString& proxy) {
+                  return webrequest::SendRequest(url, request, proxy);
+              })};
     return updateCheck_.Start(
         std::move(job),
         [](VersionJob j) { return j.post ? j.post(j.url, j.request, j.proxy) : QString(); },

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "account/AccountAnswers.h"
+#include "account/forms/VendorAccount.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
@@ -19,15 +20,6 @@ QString Colour(bool green) { return green ? QStringLiteral("#008000") : QStringL
 
 QString PostToService(const QString& url, const QString& request, const QString& proxy) {
     return webrequest::SendRequest(url, request, proxy);
-}
-
-// The vendor centre's own pair: requests to the vendor never carry a gateway's password.
-std::pair<QString, QString> VendorPair(const TSession& s) {
-    if (s.ActiveSMSC && !messaging::IsGatewayCentre(s.ActiveSMSC->ID)) return {s.Login, s.Pswd};
-    const int i = s.IndexOfSMSc(0);
-    if (i < 0) return {s.Login, s.Pswd};
-    const TSMSCenter& vendor = *s.SMSCs[static_cast<std::size_t>(i)];
-    return {vendor.Login, vendor.Paswd};
 }
 
 }  // namespace
@@ -136,7 +128,7 @@ void TANLPForm::RzButton1Click() {
     outcome_ = 0;
     newLogin_ = text::Trim(login_->text());
     newPswd_ = text::Trim(pswd_->text());
-    const auto [login, pswd] = VendorPair(session_);
+    const auto [login, pswd] = account::VendorPair(session_);
     struct ChangeJob {
         QString url;
         QString request;
