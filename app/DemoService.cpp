@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "model/ProgramFolder.h"
+#include "sandbox/Gateways.h"
 #include "sandbox/Service.h"
 
 namespace app {
@@ -25,6 +26,8 @@ bool DemoService::StartWhenNoServiceConfigured() {
         return false;
     }
     qputenv("VESTREL_SERVICE_URL", service_->BaseUrl().toUtf8());
+    // The gateway centres reach the same service's look-alikes (a variable already set wins).
+    sandbox::UseGatewayLookalikes(service_->BaseUrl());
     qInfo("vestrel: demo mode, service at %s", qUtf8Printable(service_->BaseUrl()));
     return true;
 }

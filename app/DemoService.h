@@ -1,8 +1,9 @@
 #pragma once
 // Demo mode: with $VESTREL_SERVICE_URL unset the program runs the sandbox vendor service
-// in-process on a free 127.0.0.1 port and points $VESTREL_SERVICE_URL at it, so every part of
-// the program that talks to the service works without an account. The service's data lives
-// in the program folder's Data/demo-service.sqlite, so the demo account keeps its history.
+// in-process on a free 127.0.0.1 port and points $VESTREL_SERVICE_URL at it, and the gateway
+// variables at its gateway look-alikes, so every part of the program that talks to the service
+// or to a gateway works without an account. The service's data lives in the program folder's
+// Data/demo-service.sqlite, so the demo account keeps its history.
 #include <memory>
 
 namespace sandbox {

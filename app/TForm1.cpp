@@ -24,6 +24,7 @@
 #include "model/FirstUse.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
+#include "sandbox/Gateways.h"
 #include "ui/Clickable.h"
 #include "ui/IconList.h"
 #include "ui/MessageBox.h"
@@ -116,6 +117,7 @@ TForm1::TForm1(TSession& session, QWidget* parent)
 
     BuildPages();
     BuildStatusBar();
+    balance_->SetWindowParts(infoLine_, fieldStatus_, glyphStatus_);
     BuildMainMenu();
     BuildTimers();
     BuildTray();
@@ -377,6 +379,8 @@ void TForm1::ShowFromLoader() {
 void TForm1::FormActivate() {
     firstuse::Prepare(session_, demo_);
     if (demo_) {
+        // Gateway centres without an account of their own get the look-alikes' demo account.
+        sandbox::GiveDemoGatewayAccounts(session_);
         notices::List().Insert(0, firstuse::DemoNotice());
         ShowNotice(0);
     }

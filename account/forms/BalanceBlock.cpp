@@ -1,9 +1,41 @@
 #include "account/forms/BalanceBlock.h"
 
 #include <QGridLayout>
+#include <QTransform>
 
+#include "messaging/gateways/Gateway.h"
+#include "messaging/webcall/WebRequest.h"
+#include "model/DateTime.h"
+#include "model/Notices.h"
 #include "model/TSession.h"
 #include "ui/Clickable.h"
+#include "ui/DelphiColor.h"
+#include "ui/IconList.h"
+
+namespace {
+
+constexpr int kRed = 0x000000FF;
+
+const QString kChecking = QStringLiteral("Проверка баланса ...");
+
+// "$00BBGGRR" as the account answers write colours.
+int ParseColour(const QString& text) {
+    bool ok = false;
+    const int value = QString(text).remove(u'$').toInt(&ok, 16);
+    return ok ? value : ui::kColorNone;
+}
+
+void SetTextColour(QWidget* w, int bgr) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ui::FromTColor(bgr));
+    w->setPalette(pal);
+}
+
+QString Post(const QString& url, const QString& request, const QString& proxy) {
+    return webrequest::SendRequest(url, request, proxy);
+}
+
+}  // namespace
 
 BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     : QFrame(parent), session_(session), shell_(shell) {
@@ -43,11 +75,13 @@ BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     refresh_->setObjectName(QStringLiteral("Image19"));
     refresh_->setToolTip(QStringLiteral("Обновить баланс"));
     refresh_->setStatusTip(refresh_->toolTip());
-    refresh_->setEnabled(false);  // the check against the service is not part of this build yet
+    refresh_->setAccessibleName(refresh_->toolTip());
+    refresh_->setCursor(Qt::PointingHandCursor);
     topUp_ = new QLabel(this);
     topUp_->setObjectName(QStringLiteral("Image20"));
     topUp_->setToolTip(QStringLiteral("Пополнить баланс"));
     topUp_->setStatusTip(topUp_->toolTip());
+    topUp_->setAccessibleName(topUp_->toolTip());
     topUp_->setCursor(Qt::PointingHandCursor);
     ui::OnClick(refresh_, [this] { Image19Click(); });
     ui::OnClick(topUp_, [this] { Image20Click(); });
@@ -60,22 +94,157 @@ BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     timer8_ = new QTimer(this);
     timer8_->setObjectName(QStringLiteral("Timer8"));
     timer8_->setInterval(100);
+    connect(timer8_, &QTimer::timeout, this, [this] { Timer8Timer(); });
+}
+
+void BalanceBlock::SetWindowParts(QLabel* infoLine, QLabel* connectionText,
+                                  QLabel* connectionGlyph) {
+    infoLine_ = infoLine;
+    connectionText_ = connectionText;
+    connectionGlyph_ = connectionGlyph;
 }
 
 void BalanceBlock::Image19Click() {
     const QString missing = session_.CheckDlls();
     if (!missing.isEmpty()) shell_.MMessageBox(2, 0, missing);
-    if (!session_.ActiveSMSC && !session_.SMSCs.empty())
+    if (!session_.ActiveSMSC && !session_.SMSCs.empty()) {
         session_.ActiveSMSC = session_.SMSCs.front().get();
-    if (timer8_->isActive()) return;  // one check at a time
+        emit shell_.Events().accountDataChanged();  // the window names the active centre
+    }
+    // One check at a time, also while a check that gave up still waits for its worker.
+    if (Checking()) return;
+
+    account::BalanceJob job = account::TakeBalanceJob(session_, GetInstallationId());
+    job.post = &Post;
+    job.serviceBase = webrequest::ServiceBaseUrl();
+    job.transport = gateways::LibraryTransport();
+    Check check = check_;
+    if (!check) {
+        const TDateTime now = datetime::Now();
+        check = [now](const account::BalanceJob& j) { return account::RunBalanceCheck(j, now); };
+    }
+
+    frame_ = 0;
+    flag_ = 0;
+    ticks_ = 0;
+    outcome_ = {};
+    waiting_ = true;
+    const bool started = job_.Start(
+        std::move(job), [check](account::BalanceJob j) { return check(j); },
+        [this](account::BalanceOutcome o) { Arrived(std::move(o)); });
+    if (!started) {
+        waiting_ = false;
+        return;
+    }
+    timer8_->start();
+    shell_.SetStatusText(kChecking);
+    panel_ = shell_.CreateProgressPanel(kChecking);
+}
+
+void BalanceBlock::Arrived(account::BalanceOutcome outcome) {
+    if (!waiting_) return;  // the check gave up: the session keeps its account data
+    if (outcome.flag == 0) {
+        // A gateway centre without login or password: nothing was asked of it, so there is no
+        // outcome to wait for; the ticket states are kept and the watch gives up in time.
+        account::ApplyBalanceOutcome(session_, notices::List(), outcome);
+        value_->setText(QStringLiteral("--"));
+        return;
+    }
+    outcome_ = std::move(outcome);
+    flag_ = outcome_.flag;
+}
+
+void BalanceBlock::Timer8Timer() {
+    ++ticks_;
+    frame_ = frame_ % 3 + 1;
+    ShowFrame(frame_);
+    if (flag_ == account::kCheckDone) {
+        Succeeded();
+    } else if (flag_ < 0) {
+        Failed(flag_);
+    } else if (ticks_ >= giveUpTicks_) {
+        Stop();
+        shell_.SetStatusText(QString());
+        shell_.MMessageBox(2, 0, QStringLiteral("0=Извините, произошла ошибка"));
+    }
+}
+
+void BalanceBlock::Succeeded() {
+    Stop();
+    account::ApplyBalanceOutcome(session_, notices::List(), outcome_);
+    shell_.SetStatusText(QStringLiteral("Баланс обновлен"));
+    ShowConnection(true);
+    const account::BalanceNotice notice = account::BalanceNoticeFor(session_.Balance);
+    if (notice.kind != account::BalanceNotice::None) {
+        const int colour = ParseColour(notice.colour);
+        ShowNotice(notice.text, colour);
+        SetTextColour(value_, colour);
+    }
     ShowBalance();
+    emit shell_.Events().signaturesChanged();
     emit shell_.Events().accountDataChanged();
+}
+
+void BalanceBlock::Failed(int flag) {
+    Stop();
+    account::ApplyBalanceOutcome(session_, notices::List(), outcome_);
+    ShowConnection(false);
+    if (flag == account::kNoMarker) {
+        ShowNotice(QStringLiteral("Произошла ошибка при подключении к СМС-центру. Обратитесь за "
+                                  "разъяснениями в службу поддержки. Спасибо!"),
+                   kRed);
+        shell_.SetStatusText(QStringLiteral("Ошибка при подключении к СМС-центру"));
+    } else {
+        ShowNotice(QStringLiteral("Произошла ошибка при обновлении баланса. Рекомендуем проверить "
+                                  "соединение с Интернет"),
+                   kRed);
+        shell_.SetStatusText(QStringLiteral("Ошибка при обновлении баланса"));
+    }
+    SetTextColour(value_, kRed);
+    value_->setText(QStringLiteral("--"));
+    emit shell_.Events().accountDataChanged();
+}
+
+void BalanceBlock::Stop() {
+    timer8_->stop();
+    waiting_ = false;
+    flag_ = 0;
+    ShowFrame(0);
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
 }
 
 void BalanceBlock::Image20Click() { shell_.OpenSection(ui::kInvoices); }
 
 void BalanceBlock::ShowBalance() {
-    const bool gateway = session_.ActiveSMSC && session_.ActiveSMSC->ID != 0;
-    value_->setText(session_.Balance +
-                    (gateway ? QStringLiteral(" Руб.") : QStringLiteral(" СМС")));
+    const int centre = session_.ActiveSMSC ? session_.ActiveSMSC->ID : 0;
+    value_->setText(account::BalanceText(session_.Balance, centre));
+}
+
+void BalanceBlock::ShowNotice(const QString& text, int colour) {
+    if (!infoLine_) return;
+    infoLine_->setText(text);
+    SetTextColour(infoLine_, colour);
+}
+
+void BalanceBlock::ShowConnection(bool connected) {
+    if (connectionText_)
+        connectionText_->setText(connected ? QStringLiteral("Есть соединение")
+                                           : QStringLiteral("Соединения нет"));
+    if (connectionGlyph_)
+        connectionGlyph_->setPixmap(ui::IconList::Shared().Pixmap(
+            connected ? ui::icons::Connected : ui::icons::Disconnected));
+}
+
+void BalanceBlock::ShowFrame(int n) {
+    if (frames_.isEmpty()) {
+        // ImageList3: the picture Image19 was given and three turns of it.
+        const QPixmap still = refresh_->pixmap();
+        if (still.isNull()) return;
+        frames_ << still;
+        for (int turn = 1; turn <= 3; ++turn)
+            frames_ << still.transformed(QTransform().rotate(90.0 * turn),
+                                         Qt::SmoothTransformation);
+    }
+    refresh_->setPixmap(frames_.value(n, frames_.first()));
 }

@@ -1,12 +1,25 @@
 #pragma once
 // The balance block of the main window's header (RzPanel5, hint "Ваш баланс"): the title
 // RzPanel15, the value RzPanel36, the refresh image Image19 ("Обновить баланс") and the top-up
-// image Image20 ("Пополнить баланс", opens the Счета section). Owns the balance check's watch
-// timer Timer8.
+// image Image20 ("Пополнить баланс", opens the Счета section). Owns the balance and account
+// check: the job on a worker, its watch timer Timer8 animating Image19, and the outcome applied
+// to the session on the main thread.
+//
+// One check at a time: a start while a check runs (or while a check that gave up still waits
+// for its worker) starts nothing. A result that comes after the give-up is dropped, so the
+// session keeps its previous account data.
 #include <QFrame>
 #include <QLabel>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
+#include "account/BalanceCheck.h"
+#include "ui/Job.h"
+#include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 
 class TSession;
@@ -20,21 +33,61 @@ public:
     QLabel* Image20() const { return topUp_; }
     QTimer* Timer8() const { return timer8_; }
 
-    // The balance refresh: reports missing helper files, makes the first centre active when
-    // none is, and (one check at a time) shows the balance the session holds. The check
-    // against the service comes with the account check; until then the session's balance is
-    // what there is to show. Tells the pages that account data changed.
+    // The parts of the window the outcome is shown in: the information line (RzPanel37) and
+    // the connection text and glyph of the status bar (RzFieldStatus1, RzGlyphStatus1).
+    // Any may be null.
+    void SetWindowParts(QLabel* infoLine, QLabel* connectionText, QLabel* connectionGlyph);
+
+    // The balance and account refresh: reports missing helper files, makes the first centre
+    // active when none is, and (one check at a time) starts the check on a worker under the
+    // progress panel "Проверка баланса ...", watched by Timer8.
     void Image19Click();
+    // The watch timer's tick (every 100 ms): the next animation frame of Image19, the outcome
+    // once it is there, the give-up after GiveUpTicks() ticks.
+    void Timer8Timer();
     // "Пополнить баланс": opens the Счета section as its label does.
     void Image20Click();
     // Balance + " СМС" for the vendor service, + " Руб." for a gateway centre.
     void ShowBalance();
 
+    // A check is under way, or one that gave up still waits for its worker.
+    bool Checking() const { return timer8_->isActive() || job_.Running(); }
+
+    // Ticks of Timer8 before the check gives up (60, about 6 seconds).
+    int GiveUpTicks() const { return giveUpTicks_; }
+    void SetGiveUpTicks(int ticks) { giveUpTicks_ = ticks; }
+    // The worker's check (RunBalanceCheck over the web request libraries unless set).
+    using Check = std::function<account::BalanceOutcome(const account::BalanceJob&)>;
+    void SetCheck(Check check) { check_ = std::move(check); }
+
 private:
+    void Arrived(account::BalanceOutcome outcome);
+    void Succeeded();
+    void Failed(int flag);
+    void Stop();
+    void ShowNotice(const QString& text, int colour);
+    void ShowConnection(bool connected);
+    void ShowFrame(int n);
+
     TSession& session_;
     ui::Shell& shell_;
     QLabel* value_ = nullptr;
     QLabel* refresh_ = nullptr;
     QLabel* topUp_ = nullptr;
     QTimer* timer8_ = nullptr;
+    QPointer<QLabel> infoLine_;
+    QPointer<QLabel> connectionText_;
+    QPointer<QLabel> connectionGlyph_;
+
+    Job<account::BalanceOutcome> job_{this};
+    Check check_;
+    QPointer<ui::ProgressPanel> panel_;
+    int ticks_ = 0;
+    int frame_ = 0;  // the animation counter: 0, then 1, 2, 3, 1, ...
+    int giveUpTicks_ = 60;
+    // The result flag: 0 while the check runs, then the outcome's flag.
+    int flag_ = 0;
+    bool waiting_ = false;  // Timer8 waits for this check's outcome
+    account::BalanceOutcome outcome_;
+    QList<QPixmap> frames_;  // ImageList3: the still picture, then three animation frames
 };

@@ -7,6 +7,7 @@
 #include "messaging/Segments.h"
 #include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
+#include "messaging/gateways/ActiveGateway.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/Blacklist.h"
 #include "model/TSession.h"
@@ -106,7 +107,8 @@ bool SendFlow::Start(messaging::SendJob job, TMailing* mailing, int smsCount) {
     session_.Cnt = -1;
     job.post = post_;
     job.serviceBase = webrequest::ServiceBaseUrl();
-    job.gateway = gateway_;
+    // A gateway centre's recipients go to its gateway with the account of the moment.
+    job.gateway = gateway_ ? gateway_ : gateways::ActiveSendHook(session_);
     const bool started = job_.Start(
         std::move(job), [](messaging::SendJob j) { return messaging::RunSend(j); },
         [this](messaging::SendOutcome outcome) { Applied(outcome); });

@@ -47,8 +47,8 @@ public:
     // A send of this flow runs or shows its outcome, or the session's guard is taken.
     bool Busy() const;
 
-    // The transport and the gateway hand-over of the jobs (the web request library and no
-    // gateway unless set).
+    // The transport and the gateway hand-over of the jobs (unless set: the web request
+    // library, and the active gateway centre's hook over webcallx).
     void SetTransport(messaging::Post post) { post_ = std::move(post); }
     void SetGateway(messaging::GatewaySend gateway) { gateway_ = std::move(gateway); }
 

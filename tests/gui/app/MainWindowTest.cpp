@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "ProgramFolderFixture.h"
+#include "account/forms/BalanceBlock.h"
 #include "account/forms/SettingsPage.h"
 #include "app/Pictures.h"
 #include "app/SessionSaver.h"
@@ -61,7 +62,8 @@ private:
 };
 
 // A main window over a loaded session (with the built-in centres, as the loader leaves it),
-// after its first activation.
+// after its first activation and the balance check it starts (no service is configured: the
+// check fails at once and the window is enabled again).
 struct Window {
     TSession session;
     TForm1 form{session};
@@ -71,7 +73,8 @@ struct Window {
         form.show();
     }
     bool Ready() {
-        return QTest::qWaitFor([this] { return form.FirstActivationDone(); }, 5000);
+        return QTest::qWaitFor(
+            [this] { return form.FirstActivationDone() && !form.Balance()->Checking(); }, 5000);
     }
     QLabel* Label(const char* name) { return form.findChild<QLabel*>(QLatin1String(name)); }
     QAction* Action(const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
@@ -102,7 +105,9 @@ private slots:
         // The balance refresh of the activation made the first centre active.
         QCOMPARE(w.session.ActiveSMSC, w.session.SMSCs.front().get());
         QVERIFY(w.form.RzLabel45()->text().contains(QStringLiteral("Vestrel")));
-        QCOMPARE(w.Label("RzPanel36")->text(), QStringLiteral("0 СМС"));
+        QCOMPARE(w.Label("RzPanel36")->text(), QStringLiteral("--"));
+        QCOMPARE(w.Label("RzFieldStatus1")->text(), QStringLiteral("Соединения нет"));
+        QVERIFY(w.form.isEnabled());
     }
 
     void loginHoldingAWebPageIsDropped() {
