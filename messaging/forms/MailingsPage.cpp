@@ -277,12 +277,6 @@ void MailingsPage::FillMailingsTree(TMailing* select) {
     RzTreeView3Click();
 }
 
-void MailingsPage::SelectMailing(TMailing* mailing) {
-    ui::TreeNode* node = mailing ? tree_->FindData(mailing) : nullptr;
-    tree_->SetSelected(node ? node : tree_->Item(0));
-    RzTreeView3Click();
-}
-
 void MailingsPage::MailingsChanged() {
     emitting_ = true;
     emit shell_.Events().mailingsChanged();
@@ -335,6 +329,7 @@ void MailingsPage::RzTreeView3Click() {
         sms_->SetMailing(nullptr);
         editors_->setCurrentIndex(1);
         subject_->setText(mailing->Text1);
+        RzEdit8Change();
         mailText_->setPlainText(mailing->Text);
         sender_->setEditText(mailing->SEMail);
         RzComboBox4Change();

@@ -109,7 +109,6 @@ private:
     void ShowRecipients(TMailing& mailing);
     void SetRecipientsCaption(TMailing* mailing);
     void UpdateNodeText(TMailing& mailing);
-    void SelectMailing(TMailing* mailing);
     void NewTemplate();
     void MailingsChanged();
     static void ColourField(QWidget* field, bool filled);

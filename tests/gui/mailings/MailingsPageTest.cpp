@@ -272,6 +272,23 @@ private slots:
         QCOMPARE(m->Contacts.size(), std::size_t(2));
     }
 
+    // A large mailing's send button follows the editor once typing pauses.
+    void largeMailingChecksAfterAPause() {
+        Fixture f;
+        f.session.Balance = "100000";
+        TMailing* m = AddMailing(f.session, "Большая");
+        m->Sign = "SHOP";
+        for (int i = 0; i < 10000; ++i)
+            m->Contacts.push_back(Contact(QString("+7900%1").arg(i, 7, 10, QChar('0'))));
+        f.Open();
+        QCOMPARE(f.page->RzButton7()->text(), QString("Текст сообщения пуст"));
+        f.Type("Hello");
+        QCOMPARE(m->Text, QString("Hello"));
+        QVERIFY(!f.page->RzButton7()->isEnabled());
+        QTRY_VERIFY(f.page->RzButton7()->isEnabled());
+        QCOMPARE(f.page->RzButton7()->text(), QString("Отправить сообщение"));
+    }
+
     void editorCleansAndKeepsTheCaret() {
         Fixture f;
         AddMailing(f.session, "Акция");
