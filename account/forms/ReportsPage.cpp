@@ -88,7 +88,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     Body()->addLayout(row, 1);
 
     auto* left = new QWidget(this);
-    left->setFixedWidth(270);
+    left->setFixedWidth(320);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     BuildPeriodGroup(left);
@@ -123,6 +123,9 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     addPage(charts_, "TabSheet15", QStringLiteral(" Инфографика"));
     sent_->SetMultiSelect(true);
     scheduled_->SetMultiSelect(true);
+    // The infographics button shows the picture of the chart kind chosen (pie or bar).
+    chartsButton_->setIcon(charts_->RzBitBtn17()->icon());
+    connect(charts_, &ChartsPanel::chartImageChanged, chartsButton_, &QToolButton::setIcon);
     rightLayout->addWidget(pages_, 1);
     BuildToolPanel(right);
     rightLayout->addWidget(toolPanel_);
