@@ -238,6 +238,38 @@ private slots:
         QVERIFY(f.shell.window.isEnabled());
     }
 
+    // A gateway centre without a login asks nothing and leaves no outcome: "--", then the
+    // watch gives up.
+    void gatewayWithoutLoginGivesUp() {
+        Fixture f;
+        f.session.ActiveSMSC = f.session.SMSCs[f.session.IndexOfSMSc(5)].get();
+        f.session.Login.clear();
+        f.block.SetGiveUpTicks(3);
+        QVERIFY(f.Check());
+        QCOMPARE(f.block.RzPanel36()->text(), QString("--"));
+        QCOMPARE(ui::MessageBox::History().size(), 1);
+        QCOMPARE(ui::MessageBox::History().last().Txt, QString("0=Извините, произошла ошибка"));
+        QCOMPARE(f.connection.text(), QString());
+        QVERIFY(f.shell.window.isEnabled());
+    }
+
+    // The real request to a port nobody listens on: no answer, the failure shown at once.
+    void refusedConnectionShowsNoConnection() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        webrequest::SetServiceBaseUrl(refused);
+        Fixture f;
+        const bool ended = f.Check();
+        webrequest::SetServiceBaseUrl(service.BaseUrl());
+        QVERIFY(ended);
+        QCOMPARE(f.block.RzPanel36()->text(), QString("--"));
+        QCOMPARE(f.shell.status, QString("Ошибка при обновлении баланса"));
+        QCOMPARE(f.connection.text(), QString("Соединения нет"));
+        QVERIFY(ui::MessageBox::History().isEmpty());  // no give-up box
+    }
+
     void balanceDecidesNoticeAndSending_data() {
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("notice");
