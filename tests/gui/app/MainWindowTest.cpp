@@ -345,7 +345,9 @@ private slots:
             QVERIFY2(a && !a->isEnabled(), name);
         }
         QVERIFY(w.Action("N22")->isEnabled());
-        QVERIFY(!w.Action("N37")->isVisible());  // the hidden SMS-centre submenu
+        QVERIFY(w.Action("N37")->isVisible());  // the choice of the SMS centre
+        for (const char* name : {"N38", "N49", "N50", "N51"})
+            QVERIFY2(w.Action(name) && w.Action(name)->isCheckable(), name);
         for (int n : {1, 2, 3, 4, 5, 6, 7, 8})
             QVERIFY(w.form.findChild<QMenu*>(QStringLiteral("PopupMenu") + QString::number(n)));
     }
