@@ -859,7 +859,8 @@ void ReportsPage::OpenTodayReport() {
     shell_.OpenSection(ui::kReports);
     pages_->setCurrentIndex(kSentTab);
     RadioButtonClick(reports::kToday);
-    RzButton5Click();
+    // Once the caller (the send's result box) has finished and given the send guard back.
+    QTimer::singleShot(0, this, [this] { RzButton5Click(); });
 }
 
 void ReportsPage::PrintReport(reports::SheetReport kind) {

@@ -123,6 +123,9 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
             [this] { CheckSendMailingBtnStatus(); });
 
     ui::ShellEvents& events = shell_.Events();
+    // A mailing made elsewhere (the reports' "Отправить сообщение") is shown selected.
+    connect(&events, &ui::ShellEvents::selectMailing, this,
+            [this](TMailing* m) { FillMailingsTree(m); });
     connect(&events, &ui::ShellEvents::mailingsChanged, this, [this] {
         if (!emitting_) FillMailingsTree(SelectedMailing());
     });

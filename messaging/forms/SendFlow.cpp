@@ -190,7 +190,10 @@ void SendFlow::WalkStep() {
     panel_ = nullptr;
     shell_.RefreshBalance();
     const int answer = shell_.MMessageBox(0, 2, messaging::OutcomeText(cnt, successes_, smsCount_));
-    if (answer == 2) shell_.OpenSection(ui::kReports);
+    if (answer == 2) {
+        shell_.OpenSection(ui::kReports);
+        emit shell_.Events().todayReportRequested();  // "сегодня", the report formed
+    }
     Finish();
 }
 

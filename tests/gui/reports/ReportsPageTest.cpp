@@ -384,8 +384,9 @@ private slots:
         emit shell->events.todayReportRequested();
         QCOMPARE(page->RzPageControl2()->currentIndex(), int(ReportsPage::kSentTab));
         QVERIFY(page->RadioButton(reports::kToday)->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            service->Scripts().contains(S(messaging::script::kPeriodMessages)), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
-        QVERIFY(service->Scripts().contains(S(messaging::script::kPeriodMessages)));
         QCOMPARE(shell->opened, QList<int>({ui::kReports}));
     }
 
