@@ -167,9 +167,9 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(pages_, &QTabWidget::currentChanged, this, &ReportsPage::PageChanged);
     connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,
             &ReportsPage::OpenTodayReport);
-    // A change of centre or user drops the counters with the report they describe.
+    // Another centre or user: "Запросить данные с сервера" follows the active centre.
     connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] {
-        if (sent_->Items().Count() == 0) DrawSentCounters(sentSummary_);
+        fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
     });
 
     RadioButtonClick(reports::kToday);
