@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -500,6 +501,19 @@ void TForm1::ShowServiceLabel() {
     else
         serviceLabel_->setText(QStringLiteral("Сервис отправки: Vestrel\n") +
                                QString::fromUtf16(notices::kSite));
+    // Invoices, top-up, backup, invoice history and auto-send are the vendor service's: a
+    // gateway centre hides them.
+    const bool vendor = !session_.ActiveSMSC || session_.ActiveSMSC->ID == 0;
+    const int invoices = iconNames_.IndexOfName(QStringLiteral("RzLabel38"));
+    if (invoices >= 0 && invoices < sectionLabels_.size()) {
+        sectionLabels_[invoices]->setVisible(vendor);
+        if (QLabel* icon = findChild<QLabel*>(iconNames_.ValueFromIndex(invoices)))
+            icon->setVisible(vendor);
+    }
+    balance_->Image20()->setVisible(vendor);
+    for (const char* name : {"N17", "N27", "N35"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setVisible(vendor);
 }
 
 // ---------------------------------------------------------------- options and notices

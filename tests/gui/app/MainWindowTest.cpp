@@ -352,6 +352,27 @@ private slots:
             QVERIFY(w.form.findChild<QMenu*>(QStringLiteral("PopupMenu") + QString::number(n)));
     }
 
+    // A gateway centre chosen from the menu: the vendor-only section, top-up and commands
+    // go; the vendor brings them back.
+    void choosingAGatewayHidesTheVendorsCommands() {
+        Window w;
+        QVERIFY(w.Ready());
+        w.Action("N51")->trigger();  // the window adapts at once, before the balance
+        QCOMPARE(w.session.ActiveSMSC->ID, 5);
+        QVERIFY(w.Action("N51")->isChecked());
+        QVERIFY(w.form.RzLabel45()->text().contains(QStringLiteral("SMSC")));
+        for (const char* name : {"RzLabel38", "Image3", "Image20"})
+            QVERIFY2(w.Label(name)->isHidden(), name);
+        for (const char* name : {"N17", "N27", "N35", "N28"})
+            QVERIFY2(!w.Action(name)->isVisible() || !w.Action(name)->isEnabled(), name);
+        w.Action("N38")->trigger();
+        QVERIFY(w.Action("N38")->isChecked());
+        for (const char* name : {"RzLabel38", "Image3", "Image20"})
+            QVERIFY2(!w.Label(name)->isHidden(), name);
+        for (const char* name : {"N17", "N27", "N35"})
+            QVERIFY2(w.Action(name)->isVisible(), name);
+    }
+
     void exitClosesSavesAndEnds() {
         Window w;
         QVERIFY(w.Ready());
