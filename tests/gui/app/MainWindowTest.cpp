@@ -369,8 +369,7 @@ private slots:
         QVERIFY(w.Action("N38")->isChecked());
         for (const char* name : {"RzLabel38", "Image3", "Image20"})
             QVERIFY2(!w.Label(name)->isHidden(), name);
-        for (const char* name : {"N17", "N27", "N35"})
-            QVERIFY2(w.Action(name)->isVisible(), name);
+        for (const char* name : {"N17", "N27", "N35"}) QVERIFY2(w.Action(name)->isVisible(), name);
     }
 
     void exitClosesSavesAndEnds() {
