@@ -96,7 +96,9 @@ int SettingsPage::ReloadControlsForSMSC(int SMSC_ID) {
     session_.Login = centre->Login;
     session_.Pswd = centre->Paswd;
     const bool gateway = IsGateway(SMSC_ID);
-    if (gateway) session_.Signs = centre->Signs;
+    // The vendor's too (the account check keeps its centre's list in step): coming back from a
+    // gateway, its signatures must not stay in the mailing's signature box.
+    session_.Signs = centre->Signs;
     ShowCredentials();
     signList_->clear();
     accountGroup_->setEnabled(true);

@@ -76,8 +76,8 @@ public:
     // The first show of the sheet fills the centre list and adapts to the active centre;
     // every show refreshes the balance.
     void RzTabSheet2Show();
-    // Adapts the page to centre SMSC_ID: its login, password (and, for a gateway, signatures)
-    // become the session's, the fields show them, "Сменить пользователя" is labelled for the
+    // Adapts the page to centre SMSC_ID: its login, password and signatures become the
+    // session's, the fields show them, "Сменить пользователя" is labelled for the
     // vendor or a gateway and the credentials command N28 is offered for the vendor only.
     // Then tells the pages that account data changed. -1 when no such centre exists, else 0.
     int ReloadControlsForSMSC(int SMSC_ID);

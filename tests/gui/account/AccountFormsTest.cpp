@@ -210,6 +210,7 @@ private slots:
         QFETCH(int, id);
         if (id == 0) QVERIFY(page->ChooseCentre(5));  // from a gateway back to the vendor
         CentreOf(*session, 5)->Signs.Add("SmscSign");
+        CentreOf(*session, 0)->Signs.Add("VendorSign");
         int changes = 0;
         connect(&shell->events, &ui::ShellEvents::accountDataChanged, [&] { ++changes; });
         const int before = shell->balanceRefreshes;
@@ -222,6 +223,7 @@ private slots:
             QCOMPARE(page->Offered(name)->isChecked(), QLatin1String(name) == command);
         QCOMPARE(page->Offered("N28")->isEnabled(), id == 0);
         QCOMPARE(session->Signs.IndexOf("SmscSign") >= 0, id == 5);
+        QCOMPARE(session->Signs.IndexOf("VendorSign") >= 0, id == 0);
         QVERIFY(changes > 0);
         QCOMPARE(shell->balanceRefreshes, before + 1);
     }
