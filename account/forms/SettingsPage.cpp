@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "account/forms/ButtonHover.h"
 #include "contacts/forms/TIgnorListForm.h"
 #include "messaging/forms/TAddTemplateForm.h"
 #include "model/StartPassword.h"
@@ -169,6 +170,7 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
     proxyButton_ = new QPushButton(QStringLiteral("Задать параметры прокси-сервера"), proxy);
     proxyButton_->setObjectName(QStringLiteral("RzButton31"));
     connect(proxyButton_, &QPushButton::clicked, this, [this] { RzButton31Click(); });
+    account::GreenOnHover(proxyButton_);
     proxyLayout->addWidget(proxyButton_);
     proxyLayout->addStretch(1);
     layout->addWidget(proxy);
@@ -258,6 +260,7 @@ QWidget* SettingsPage::BuildSendingSheet() {
     connect(login_, &QLineEdit::textEdited, this, [this] { RzEdit1Change(); });
     connect(pswd_, &QLineEdit::textEdited, this, [this] { RzMaskEdit2Change(); });
     connect(changeUser_, &QPushButton::clicked, this, [this] { RzButton13Click(); });
+    account::GreenOnHover(changeUser_);
 
     auto* signs = signsGroup_ = Group(QStringLiteral("RzGroupBox4"),
                                       QStringLiteral(" Подписи (имена отправителей): "), sheet);

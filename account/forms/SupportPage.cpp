@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "account/AccountAnswers.h"
+#include "account/forms/ButtonHover.h"
 #include "account/forms/VendorAccount.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/webcall/WebRequest.h"
@@ -62,10 +63,7 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     updateButton_->setObjectName(QStringLiteral("RzButton39"));
     updateButton_->setEnabled(false);  // enabled by the update check when a version is offered
     connect(updateButton_, &QPushButton::clicked, this, [this] { RzButton39Click(); });
-    ui::OnHover(updateButton_, [this](bool inside) {
-        updateButton_->setStyleSheet(inside ? QStringLiteral("QPushButton { color: #008000; }")
-                                            : QString());
-    });
+    account::GreenOnHover(updateButton_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(requestButton_);
     buttons->addWidget(updateButton_);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "account/AccountAnswers.h"
+#include "account/forms/ButtonHover.h"
 #include "account/forms/VendorAccount.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/webcall/WebRequest.h"
@@ -88,6 +89,7 @@ TANLPForm::TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent)
         confirm_->setEchoMode(mode);
     });
     connect(send_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    account::GreenOnHover(send_);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
 }

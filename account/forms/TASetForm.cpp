@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "account/forms/ButtonHover.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -59,6 +60,7 @@ TASetForm::TASetForm(TSession& session, QWidget* parent) : QDialog(parent), sess
     connect(show_, &QCheckBox::toggled, this,
             [this](bool on) { pass_->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
     connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+    account::GreenOnHover(done_);
 }
 
 void TASetForm::Store(QLineEdit* edit, QString& field) {

@@ -1,6 +1,7 @@
 // Centres and credentials of the settings page, the credentials and proxy dialogs, the version
 // check and the update button: the rules the user meets, against the in-process sandbox
 // service (or a fake transport where the answer itself is the case).
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -317,10 +318,32 @@ private slots:
         QCOMPARE(session->Proxy_Server, QString("127.0.0.1"));
         QCOMPARE(session->GetProxyAsString().split("\r\n").mid(0, 4),
                  QStringList({"127.0.0.1", "3128", "user", "pw"}));
+        QEvent enter(QEvent::Enter), leave(QEvent::Leave);  // "Готово" confirms: green
+        QApplication::sendEvent(form.RzButton1(), &enter);
+        QVERIFY(form.RzButton1()->styleSheet().contains("#008000"));
+        QApplication::sendEvent(form.RzButton1(), &leave);
+        QVERIFY(form.RzButton1()->styleSheet().isEmpty());
         form.show();
         QTest::keyClick(form.RzEdit3(), Qt::Key_Escape);  // closes, nothing is undone
         QVERIFY(!form.isVisible());
         QCOMPARE(session->Proxy_User, QString("user"));
+    }
+
+    // A screen reader names every field and button of the two dialogs.
+    void dialogControlsHaveNames() {
+        TANLPForm credentials(*session, *shell);
+        TASetForm proxy(*session);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&credentials, &proxy}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+                QVERIFY2(iface && !iface->text(QAccessible::Name).trimmed().isEmpty(),
+                         qUtf8Printable(w->objectName()));
+            }
+            dialog->hide();
+        }
     }
 
     // --- the version check and the update button ---
