@@ -19,6 +19,9 @@
 
 namespace {
 
+// What the signature box shows for a mailing without a signature.
+const QString kNoSign = QStringLiteral("нет");
+
 constexpr int kGreen = 0x008000;
 constexpr int kRed = 0x0000FF;
 
@@ -136,7 +139,7 @@ SmsEditor::SmsEditor(TSession& session, ui::Shell& shell, QWidget* parent)
     RzComboBox1->setEditable(true);
     RzComboBox1->setInsertPolicy(QComboBox::NoInsert);
     RzComboBox1->setMinimumWidth(160);
-    RzComboBox1->setEditText(QStringLiteral("нет"));
+    RzComboBox1->setEditText(kNoSign);
     signCaption->setBuddy(RzComboBox1);
     RzComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Подпись"));
     RzPanel93 = new QLabel(this);
@@ -240,7 +243,9 @@ void SmsEditor::ShowMailing(TMailing* mailing) {
     RecipientsChanged();
     if (!mailing) return;
     RzMemo1->setPlainText(mailing->Text);
-    if (!mailing->Sign.isEmpty()) RzComboBox1->setEditText(mailing->Sign);
+    // A mailing without a signature starts from the account's first one (through the
+    // handler), not from whatever the previous mailing had.
+    RzComboBox1->setEditText(mailing->Sign.isEmpty() ? kNoSign : mailing->Sign);
     RzComboBox1Change();
 }
 
@@ -317,13 +322,15 @@ bool SmsEditor::eventFilter(QObject* watched, QEvent* e) {
 void SmsEditor::RzComboBox1Change() {
     if (!mailing_) return;
     const QString shown = RzComboBox1->currentText();
-    // Until the account's signatures are known (none yet) the mailing keeps its own.
-    if (!session_.Signs.IsEmpty() && session_.Signs.IndexOf(shown) < 0) {
-        const QSignalBlocker block(RzComboBox1);
-        RzComboBox1->setEditText(session_.Signs[0]);
+    if (!session_.Signs.IsEmpty()) {
+        if (session_.Signs.IndexOf(shown) < 0) {
+            const QSignalBlocker block(RzComboBox1);
+            RzComboBox1->setEditText(session_.Signs[0]);
+        }
+        mailing_->Sign = RzComboBox1->currentText();
     }
-    const QString sign = RzComboBox1->currentText();
-    mailing_->Sign = sign;
+    // Until the account's signatures are known (none yet) the mailing keeps its own.
+    const QString sign = mailing_->Sign;
     ColourSignBox(!text::Trim(sign).isEmpty());
 
     const bool vendorTest = sign == QString::fromUtf16(messaging::kVendorSign) &&

@@ -416,6 +416,20 @@ private slots:
         QVERIFY(f.page->SmsPage()->RzComboBox1->styleSheet().contains("#008000"));
     }
 
+    // A mailing without a signature takes the account's first, not the one shown before.
+    void newMailingStartsFromTheFirstSignature() {
+        Fixture f;
+        TMailing* a = AddMailing(f.session, "А");
+        a->Sign = "INFO";
+        TMailing* b = AddMailing(f.session, "Б");
+        f.Open();
+        QCOMPARE(f.page->SmsPage()->RzComboBox1->currentText(), QString("INFO"));
+        f.Select(2);
+        QCOMPARE(f.page->SmsPage()->RzComboBox1->currentText(), QString("SHOP"));
+        QCOMPARE(b->Sign, QString("SHOP"));
+        QCOMPARE(a->Sign, QString("INFO"));
+    }
+
     void recipientDeleteKeyAsksAndUpdatesCaptions() {
         Fixture f;
         TMailing* m = AddMailing(f.session, "Акция");
