@@ -143,6 +143,7 @@ void TANLPForm::RzButton1Click() {
                                                          newLogin_, newPswd_),
                   session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
     firstTick_ = true;
+    setEnabled(false);  // at once, not at the first tick: nothing may close the dialog now
     timer2_->start();
     job_.Start(
         std::move(job),
@@ -154,6 +155,11 @@ void TANLPForm::RzButton1Click() {
             outcome_ = outcome;
             Timer2Timer();
         });
+}
+
+void TANLPForm::reject() {
+    if (job_.Running() || timer2_->isActive()) return;
+    QDialog::reject();
 }
 
 void TANLPForm::Timer2Timer() {

@@ -41,6 +41,9 @@ public:
     // "Отправить запрос": the question, then the change request on a worker.
     void RzButton1Click();
     void Timer2Timer();
+    // Closing is refused while the request runs: the service may already have changed the
+    // account, and only its answer tells the session which pair is valid.
+    void reject() override;
 
 private:
     TSession& session_;

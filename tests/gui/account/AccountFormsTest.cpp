@@ -283,7 +283,10 @@ private slots:
         form.SetTransport(transport.Post());
         form.RzEdit1()->setText("newname");
         ui::MessageBox::setNextAnswer(0);
+        form.show();
         form.RzButton1Click();
+        form.reject();  // refused while the request runs
+        QVERIFY(form.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!form.Timer2()->isActive(), 5000);
         QTEST(LastMessage(), "message");
         QTEST(session->Login, "login");
