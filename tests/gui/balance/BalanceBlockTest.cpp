@@ -178,9 +178,15 @@ private slots:
         f.session.Status = 3;
         f.block.ShowBalance();
         f.block.SetGiveUpTicks(5);
+        QImage still(24, 24, QImage::Format_ARGB32);
+        still.fill(Qt::white);
+        still.setPixelColor(0, 0, Qt::red);  // a corner, so every turn of it looks different
+        f.block.Image19()->setPixmap(QPixmap::fromImage(still));
 
         f.block.Image19Click();
         QTRY_COMPARE(proxy.sockets.size(), 1);
+        // The refresh picture turns while the check runs.
+        QTRY_VERIFY(f.block.Image19()->pixmap().toImage().pixelColor(0, 0) != Qt::red);
         QVERIFY(!f.shell.window.isEnabled());
         f.block.Image19Click();
         QTest::qWait(200);
@@ -192,6 +198,8 @@ private slots:
         QCOMPARE(ui::MessageBox::History().last().Txt, QString("0=Извините, произошла ошибка"));
         QCOMPARE(ui::MessageBox::History().last().T, 2);
         QVERIFY(f.shell.window.isEnabled());
+        QCOMPARE(f.block.Image19()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 still);
         QVERIFY(f.block.Checking());  // the worker still waits: no new check starts
         f.block.Image19Click();
         QCOMPARE(proxy.sockets.size(), 1);
