@@ -86,6 +86,7 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     editorLayout->setContentsMargins(0, 0, 0, 0);
     editors_ = new QTabWidget(editorPanel_);
     editors_->setObjectName(QStringLiteral("RzPageControl3"));
+    editors_->setAccessibleName(QStringLiteral("Редактор рассылки"));
     sms_ = new SmsEditor(session_, shell_, editors_);
     // The section's popup menus belong to the page, as every page's do.
     for (QMenu* menu : {sms_->PopupMenu3, sms_->PopupMenu4})

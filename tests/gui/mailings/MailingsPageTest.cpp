@@ -1,6 +1,7 @@
 // The "Рассылки" section: creating, renaming and deleting mailings, the send button, the SMS
 // editor's counter, clean-up, macro buttons, templates and signature box, the recipient list,
 // and the template list of the settings page kept in step with the editor's "Шаблон" button.
+#include <QAccessible>
 #include <QApplication>
 #include <QtTest>
 
@@ -52,6 +53,22 @@ void WhenShown(std::function<void(D&)> fill) {
         QVERIFY(d);
         fill(*d);
     });
+}
+
+// Shown widgets a user can reach (focus, hint, pointing hand) that a screen reader cannot
+// name.
+QStringList Nameless(QWidget& window) {
+    QStringList out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        const bool reachable = (w->focusPolicy() & Qt::TabFocus) || !w->toolTip().isEmpty() ||
+                               w->cursor().shape() == Qt::PointingHandCursor;
+        if (!reachable) continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
+            out << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+    }
+    return out;
 }
 
 struct Fixture {
@@ -518,6 +535,24 @@ private slots:
         QCOMPARE(f.session.Templates[1]->Name, QString("Иной"));
         QCOMPARE(settings.RzListView13()->item(1)->text(), QString("Иной"));
         QCOMPARE(f.page->PopupMenu3()->actions().at(1)->text(), QString("Иной"));
+    }
+
+    void everyReachableControlHasAName() {
+        Fixture f;
+        AddMailing(f.session, "Акция")->Contacts.push_back(Contact("+79001112233"));
+        f.Open();
+        f.page->SmsPage()->RzBitBtn12->click();
+        QCOMPARE(Nameless(*f.page), QStringList());
+        TAMForm mailing(f.session, f.shell, nullptr);
+        mailing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mailing));
+        QCOMPARE(mailing.accessibleName(), mailing.windowTitle());
+        QCOMPARE(Nameless(mailing), QStringList());
+        TAddTemplateForm tmpl(f.session, f.shell, nullptr);
+        tmpl.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tmpl));
+        QCOMPARE(tmpl.accessibleName(), tmpl.windowTitle());
+        QCOMPARE(Nameless(tmpl), QStringList());
     }
 
     void noticeWithoutContactsAndTheNewMailingLabel() {
