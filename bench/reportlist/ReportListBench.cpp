@@ -117,6 +117,23 @@ int main(int argc, char** argv) {
     bar->FilterClick();
     app.processEvents();
     std::printf("filter off (%d rows): %.1f ms\n", lv->Items().Count(), Ms(t));
+    // Records of sends made from this program: every recipient with his insert line.
+    session.SMessages.clear();
+    for (int m = 0; m < n / 1000; ++m) {
+        auto r = std::make_unique<TSMessage>();
+        r->Date = datetime::Date() + m / 1440.0;
+        r->Text = QStringLiteral("%I, скидка 10% до %D");
+        for (int i = 0; i < 1000; ++i) {
+            r->Contacts.Add(
+                QStringLiteral("79%1=1%2").arg(m * 1000 + i, 9, 10, QLatin1Char('0')).arg(i));
+            r->TextInserts.Add(QStringLiteral("%I~~Имя%1;;%D~~13.12.2026;;").arg(i));
+        }
+        session.SMessages.push_back(std::move(r));
+    }
+    t.restart();
+    page->ShowReports(period.first, period.last);
+    app.processEvents();
+    std::printf("ShowReports with insert lines (%d rows): %.1f ms\n", lv->Items().Count(), Ms(t));
     delete page;
     return 0;
 }
