@@ -132,23 +132,19 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     row->addWidget(right, 1);
 
     printMenu_ = ui::MakePopupMenu(this, "PopupMenu6");  // "Распечатать (Microsoft Excel)"
-    connect(ui::AddItem(printMenu_, "MenuItem8", QStringLiteral("Общий отчет")),
-            &QAction::triggered, this, [this] { PrintReport(reports::SheetReport::General); });
-    connect(ui::AddItem(printMenu_, "MenuItem9", QStringLiteral("Отчет по контактам")),
-            &QAction::triggered, this, [this] { PrintReport(reports::SheetReport::ByContacts); });
+    ui::AddItem(printMenu_, "MenuItem8", QStringLiteral("Общий отчет"),
+                [this] { PrintReport(reports::SheetReport::General); });
+    ui::AddItem(printMenu_, "MenuItem9", QStringLiteral("Отчет по контактам"),
+                [this] { PrintReport(reports::SheetReport::ByContacts); });
     printButton_->setMenu(printMenu_);
 
     sentMenu_ = ui::MakePopupMenu(this, "PopupMenu8");  // sent-messages report list
     QMenu* resend = ui::AddSubmenu(sentMenu_, "N32", QStringLiteral("Повторить отправку"));
-    connect(ui::AddItem(resend, "N42", QStringLiteral("Всем")), &QAction::triggered, this,
-            [this] { N42Click(false); });
-    connect(ui::AddItem(resend, "N43", QStringLiteral("Только выбранным")), &QAction::triggered,
-            this, [this] { N42Click(true); });
+    ui::AddItem(resend, "N42", QStringLiteral("Всем"), [this] { N42Click(false); });
+    ui::AddItem(resend, "N43", QStringLiteral("Только выбранным"), [this] { N42Click(true); });
     QMenu* sendAgain = ui::AddSubmenu(sentMenu_, "N39", QStringLiteral("Отправить сообщение"));
-    connect(ui::AddItem(sendAgain, "N40", QStringLiteral("Всем")), &QAction::triggered, this,
-            [this] { N40Click(false); });
-    connect(ui::AddItem(sendAgain, "N41", QStringLiteral("Только выбранным")), &QAction::triggered,
-            this, [this] { N40Click(true); });
+    ui::AddItem(sendAgain, "N40", QStringLiteral("Всем"), [this] { N40Click(false); });
+    ui::AddItem(sendAgain, "N41", QStringLiteral("Только выбранным"), [this] { N40Click(true); });
     sent_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sent_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (sent_->Items().Count() > 0) sentMenu_->popup(sent_->viewport()->mapToGlobal(p));
@@ -161,8 +157,8 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     resendTimer_ = new QTimer(this);
     resendTimer_->setInterval(100);
     connect(resendTimer_, &QTimer::timeout, this, &ReportsPage::ResendProgress);
-    QAction* n26 = Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок")));
-    connect(n26, &QAction::triggered, this, &ReportsPage::N26Click);
+    Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок"),
+                         [this] { N26Click(); }));
 
     connect(pages_, &QTabWidget::currentChanged, this, &ReportsPage::PageChanged);
     connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,

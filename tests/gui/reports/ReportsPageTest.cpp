@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -317,7 +319,7 @@ private slots:
         QCOMPARE(session->SMessages.size(), std::size_t(1));
         ui::MessageBox::setNextAnswer(0);
         ui::MessageBox::setNextAnswer(0);
-        page->N26Click();
+        page->Offered("N26")->trigger();  // the main menu's command
         QVERIFY(session->SMessages.empty());
         QCOMPARE(page->RzListView5()->Items().Count(), 0);
         QCOMPARE(ui::MessageBox::History().last().Txt, S(reports::kHistoryCleared));
@@ -336,7 +338,7 @@ private slots:
         connect(&shell->events, &ui::ShellEvents::selectMailing,
                 [&](TMailing* m) { selected = m; });
         ui::MessageBox::setNextAnswer(0);
-        page->N40Click(false);
+        page->PopupMenu8()->findChild<QAction*>("N40")->trigger();  // "Всем"
         QCOMPARE(ui::MessageBox::History().last().Txt,
                  QString("0=Отправить сообщение 3 адресатам?"));
         QCOMPARE(session->Mailings.size(), std::size_t(1));
@@ -377,6 +379,23 @@ private slots:
         QCOMPARE(shell->balanceRefreshes, 1);
     }
 
+    void printMenuWritesTheWorkbookOfTheList() {
+        QTemporaryDir home;
+        qputenv("VESTREL_HOME", home.path().toLocal8Bit());
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        session->SMessages.back()->Contacts.Add("79000000001=1");
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        ui::MessageBox::setNextAnswer(0);
+        page->PopupMenu6()->findChild<QAction*>("MenuItem9")->trigger();
+        qunsetenv("VESTREL_HOME");
+        QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
+        const QStringList files = QDir(home.path() + "/Reports").entryList({"*.xlsx"});
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith("Отчет по контактам"));
+    }
+
     void todayReportOpensTheSentPage() {
         page->RadioButtonClick(reports::kMonth);
         page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
@@ -384,8 +403,8 @@ private slots:
         emit shell->events.todayReportRequested();
         QCOMPARE(page->RzPageControl2()->currentIndex(), int(ReportsPage::kSentTab));
         QVERIFY(page->RadioButton(reports::kToday)->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            service->Scripts().contains(S(messaging::script::kPeriodMessages)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(service->Scripts().contains(S(messaging::script::kPeriodMessages)),
+                                 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
         QCOMPARE(shell->opened, QList<int>({ui::kReports}));
     }
