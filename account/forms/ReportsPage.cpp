@@ -110,6 +110,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         ui::ReportList* lv = MakeList(list, page);
+        lv->setAccessibleName(title.trimmed());
         l->addWidget(lv);
         addPage(page, sheet, title);
         return lv;
