@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
@@ -62,9 +63,11 @@ struct Service {
     QMutex mutex;
     QHash<QString, QString> answers;
     QList<QPair<QString, QString>> posted;
+    int delayMs = 0;
 
     messaging::Post Post() {
         return [this](const QString& url, const QString& request, const QString&) {
+            if (delayMs > 0) QThread::msleep(delayMs);
             QMutexLocker lock(&mutex);
             const QString script = url.section(u'/', -1);
             posted << qMakePair(script, request);
@@ -188,8 +191,14 @@ private slots:
         session->SMessages.back()->Date = datetime::Now();
         session->SMessages.back()->Contacts.Add("79000000001=1");
         ui::MessageBox::setAutoAnswer(0);
-        page->RzButton5Click();  // the service answers nothing
-        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        service->delayMs = 400;
+        page->RzButton5Click();  // the service answers nothing, slowly
+        QTRY_VERIFY_WITH_TIMEOUT(!shell->window.isEnabled(), 2000);  // under the panel
+        QCOMPARE(shell->panels, QStringList({"Формирование отчета ..."}));
+        page->RzButton5Click();  // refused while one runs
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy() && !page->Timer7()->isActive(), 5000);
+        QVERIFY(shell->window.isEnabled());
+        QCOMPARE(service->Scripts().size(), 1);
         QCOMPARE(ui::MessageBox::History().last().Txt, S(reports::kReportError));
         QCOMPARE(session->SMessages.size(), std::size_t(1));
         ui::MessageBox::setAutoAnswer(-1);
