@@ -443,6 +443,8 @@ void TForm1::FreeProgressPanel(ui::ProgressPanel* panel) { ui::FreeProgressPanel
 
 void TForm1::SetStatusText(const QString& s) { statusPane_->setText(s); }
 
+void TForm1::SetTranslit(const TTranslit* translit) { mailings_->SetTranslit(translit); }
+
 void TForm1::RefreshBalance() { balance_->Image19Click(); }
 
 // ---------------------------------------------------------------- navigation

@@ -25,6 +25,7 @@ class ContactsPage;
 class FirstActivation;
 class InvoicesPage;
 class MailingsPage;
+class TTranslit;
 class ReportsPage;
 class SessionSaver;
 class SettingsPage;
@@ -67,6 +68,8 @@ public:
     void ShowFromLoader();
     // Whether the in-process demo service is in use (set before the window is shown).
     void SetDemoMode(bool demo) { demo_ = demo; }
+    // The program's one transliteration object (the loader's), used by the mailing editor.
+    void SetTranslit(const TTranslit* translit);
     bool FirstActivationDone() const;
 
     // The save of the close: start password rebuilt from the settings row, progress panel

@@ -35,6 +35,7 @@ int main(int argc, char* argv[]) {
     TForm1 mainWindow(loader.Session());
     mainWindow.SetDemoMode(demoMode);
     loader.SetMainWindow(&mainWindow);
+    mainWindow.SetTranslit(&loader.Translit());
 
     QObject::connect(&loader, &TForm3::programEnd, &app,
                      [](int code) { QCoreApplication::exit(code); });
