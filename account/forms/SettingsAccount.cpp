@@ -5,6 +5,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QListWidgetItem>
+#include <QMenu>
+#include <QTimer>
 
 #include "account/forms/SettingsPage.h"
 #include "account/forms/TANLPForm.h"
@@ -45,7 +47,18 @@ void SettingsPage::RzTabSheet2Show() {
             session_.ActiveSMSC = session_.SMSCs.front().get();
         if (session_.ActiveSMSC) ReloadControlsForSMSC(session_.ActiveSMSC->ID);
     }
-    shell_.RefreshBalance();
+    // Opening the "Настройки" menu shows this page; the check's progress panel would close the
+    // menu the user is opening, so the check starts once no menu is open.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            connect(
+                menu, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, [this] { shell_.RefreshBalance(); }); },
+                Qt::SingleShotConnection);
+            return;
+        }
+        shell_.RefreshBalance();
+    });
 }
 
 void SettingsPage::FillCentreList() {
