@@ -64,7 +64,10 @@ QString TSession::SessionsFolder() const {
 int DeltaFromClocks(const QDateTime& utcMoment) {
     const QDateTime utc = utcMoment.toUTC();
     const QDateTime local = utc.toLocalTime();
-    return local.time().hour() - utc.time().hour() - 3;
+    // Hours on the two clocks, the local one carried across midnight by the day between them:
+    // 01:00 local on the day after 22:00 UTC is 3 hours ahead, not 21 behind.
+    const int days = static_cast<int>(utc.date().daysTo(local.date()));
+    return local.time().hour() + 24 * days - utc.time().hour() - 3;
 }
 
 QString InstallationIdFromSerial(quint32 serial) {

@@ -155,7 +155,7 @@ QString InstallationIdFromSerial(quint32 serial);
 QString IsoDateToLocalText(const QString& s);
 
 // Hours local time is ahead of Moscow time at the given moment: local hour - UTC hour - 3,
-// without wrapping at midnight.
+// the local hour counted across midnight when the two clocks show different days.
 int DeltaFromClocks(const QDateTime& utcMoment);
 
 // The maker's support number of the first-run content.

@@ -72,10 +72,6 @@ private slots:
         TSession session;
         session.Login = "demo";
         session.Pswd = "demo";
-        // The zone's own offset from Moscow: the session's value from its creation clocks
-        // does not wrap at midnight (01 local and 22 UTC give -24), which would move every
-        // service time of a run started just after midnight by a day.
-        session.delta = QDateTime::currentDateTime().offsetFromUtc() / 3600 - 3;
         TABook* book = testsupport::AddBook(session, "Клиенты");
         book->Contacts = {testsupport::Contact("+79001112233", "Петрова"),
                           testsupport::Contact("+79161234567", "Сидоров"),

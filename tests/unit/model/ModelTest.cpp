@@ -186,9 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
     Zones, Delta,
     // POSIX zone texts count west positive: "MSK-3" is three hours ahead of UTC.
     ::testing::Values(DeltaCase{"moscow_noon", "MSK-3", 12, 0},
-                      DeltaCase{"moscow_after_local_midnight_no_wrap", "MSK-3", 22, -24},
+                      DeltaCase{"moscow_after_local_midnight", "MSK-3", 22, 0},
                       DeltaCase{"yekaterinburg", "YEKT-5", 12, 2}, DeltaCase{"utc", "UTC0", 12, -3},
-                      DeltaCase{"vladivostok_wrap", "VLAT-10", 20, -17}),
+                      DeltaCase{"vladivostok_next_day", "VLAT-10", 20, 7},
+                      DeltaCase{"los_angeles_previous_day", "PST8", 3, -11}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------------------------
