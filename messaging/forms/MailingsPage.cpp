@@ -81,7 +81,7 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     editorPanel_ = new QWidget(this);
     editorPanel_->setObjectName(QStringLiteral("RzPanel41"));
-    editorPanel_->setMinimumWidth(430);
+    editorPanel_->setMinimumWidth(330);
     auto* editorLayout = new QVBoxLayout(editorPanel_);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     editors_ = new QTabWidget(editorPanel_);

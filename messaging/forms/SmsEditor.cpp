@@ -138,12 +138,15 @@ SmsEditor::SmsEditor(TSession& session, ui::Shell& shell, QWidget* parent)
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
     RzComboBox1->setEditable(true);
     RzComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    RzComboBox1->setMinimumWidth(160);
+    RzComboBox1->setMinimumWidth(130);
     RzComboBox1->setEditText(kNoSign);
     signCaption->setBuddy(RzComboBox1);
     RzComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Подпись"));
     RzPanel93 = new QLabel(this);
     RzPanel93->setObjectName(QStringLiteral("RzPanel93"));
+    // On a narrow window the channel text takes two lines rather than covering the box.
+    RzPanel93->setWordWrap(true);
+    RzPanel93->setMinimumWidth(90);
     RzNumericEdit1 = new QSpinBox(this);
     RzNumericEdit1->setObjectName(QStringLiteral("RzNumericEdit1"));
     RzNumericEdit1->setRange(0, 999999999);
