@@ -68,7 +68,8 @@ void FillPie(QPieSeries* s, const std::vector<reports::ChartPoint>& points, cons
     for (const auto& p : points) {
         auto* slice = s->append(p.label, p.value);
         slice->setColor(PointColor(p.color, w));
-        slice->setLabelVisible(true);
+        // An empty slice has no arc to point at: its label would print over its neighbour's.
+        slice->setLabelVisible(p.value > 0);
     }
 }
 
