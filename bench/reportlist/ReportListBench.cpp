@@ -11,31 +11,12 @@
 #include "messaging/MessageList.h"
 #include "messaging/ServiceTime.h"
 #include "model/TSession.h"
+#include "tests/support/TestShell.h"
 #include "ui/ListTools.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
 
 namespace {
-
-class BenchShell : public ui::Shell {
-public:
-    explicit BenchShell(TSession& s) : session(s) {}
-    int MMessageBox(int, int, const QString&) override { return 0; }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        return ui::CreateProgressPanel(session, &window, s);
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-};
 
 QString Answer(int recipients, int stats) {
     const QString day = messaging::ServiceDayText(datetime::Date());
@@ -70,7 +51,8 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     TSession session;
     session.delta = 0;
-    BenchShell shell(session);
+    testsupport::TestShell shell(session);
+    ui::MessageBox::setAutoAnswer(0);  // no message waits for a click
     shell.window.resize(1200, 800);
     auto* page = new ReportsPage(session, shell, &shell.window);
     shell.window.show();

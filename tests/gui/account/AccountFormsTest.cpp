@@ -15,36 +15,12 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
-#include "sandbox/Service.h"
+#include "tests/support/InProcessSandbox.h"
+#include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
-#include "ui/Shell.h"
 
 namespace {
-
-class FakeShell : public ui::Shell {
-public:
-    explicit FakeShell(TSession& s) : session(s) { window.resize(800, 600); }
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(&window, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        return ui::CreateProgressPanel(session, &window, s);
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override { ++balanceRefreshes; }
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-    QStringList panels;
-    int balanceRefreshes = 0;
-};
 
 // A transport answering every request with `answer`, remembering the requests.
 struct FakeTransport {
@@ -72,15 +48,8 @@ QString LastMessage() {
 class AccountFormsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        qputenv("VESTREL_HOME", qgetenv("VESTREL_BIN"));
-        QVERIFY(service.Start({}));
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
-    }
-    void cleanupTestCase() {
-        webrequest::SetServiceBaseUrl({});
-        service.Stop();
-    }
+    void initTestCase() { QVERIFY(service.Start()); }
+    void cleanupTestCase() { service.Stop(); }
     void init() {
         session = std::make_unique<TSession>();
         session->LoadSMSCs();
@@ -91,7 +60,7 @@ private slots:
         CentreOf(*session, 5)->Paswd = "demo";
         session->Login = "defualt";
         session->Pswd = "907153";
-        shell = std::make_unique<FakeShell>(*session);
+        shell = std::make_unique<testsupport::TestShell>(*session, QSize(800, 600));
         page = std::make_unique<SettingsPage>(*session, *shell);
         ui::MessageBox::clearAnswers();
         ui::MessageBox::setAutoAnswer(0);  // a box nobody answers here is closed at once
@@ -422,9 +391,9 @@ private slots:
     }
 
 private:
-    sandbox::Service service;
+    testsupport::InProcessSandbox service;
     std::unique_ptr<TSession> session;
-    std::unique_ptr<FakeShell> shell;
+    std::unique_ptr<testsupport::TestShell> shell;
     std::unique_ptr<SettingsPage> page;
 };
 

@@ -12,40 +12,13 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "sandbox/Gateways.h"
-#include "sandbox/Service.h"
+#include "tests/support/InProcessSandbox.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/DelphiColor.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
-#include "ui/Shell.h"
 
 namespace {
-
-// Messages through the program's message box (answered by the test hooks); real progress
-// panels over a window; the status pane remembered.
-class FakeShell : public ui::Shell {
-public:
-    explicit FakeShell(TSession& s) : session(s) { window.resize(800, 600); }
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(&window, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        return ui::CreateProgressPanel(session, &window, s);
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString& s) override { status = s; }
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-    QStringList panels;
-    QString status;
-};
 
 // Accepts connections and never answers; closing it ends them.
 class SilentService : public QTcpServer {
@@ -66,7 +39,7 @@ public:
 // parts of the window the outcome is written to.
 struct Fixture {
     TSession session;
-    FakeShell shell{session};
+    testsupport::TestShell shell{session, QSize(800, 600)};
     MailingsPage page{session, shell};
     BalanceBlock block{session, shell, &shell.window};
     QLabel info, connection, glyph;
@@ -118,15 +91,10 @@ class BalanceBlockTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        qputenv("VESTREL_HOME", qgetenv("VESTREL_BIN"));
-        QVERIFY(service.Start({}));
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
+        QVERIFY(service.Start());
         sandbox::UseGatewayLookalikes(service.BaseUrl());
     }
-    void cleanupTestCase() {
-        webrequest::SetServiceBaseUrl({});
-        service.Stop();
-    }
+    void cleanupTestCase() { service.Stop(); }
     void init() {
         ui::MessageBox::clearAnswers();
         ui::MessageBox::setAutoAnswer(0);
@@ -315,7 +283,7 @@ private slots:
     }
 
 private:
-    sandbox::Service service;
+    testsupport::InProcessSandbox service;
 };
 
 QTEST_MAIN(BalanceBlockTest)

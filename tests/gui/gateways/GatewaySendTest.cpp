@@ -7,50 +7,21 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "sandbox/Gateways.h"
-#include "sandbox/Service.h"
+#include "tests/support/InProcessSandbox.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
-#include "ui/Shell.h"
 
-namespace {
-
-class FakeShell : public ui::Shell {
-public:
-    explicit FakeShell(TSession& s) : session(s) {}
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(&window, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        return ui::CreateProgressPanel(session, &window, s);
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 class GatewaySendTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        qputenv("VESTREL_HOME", qgetenv("VESTREL_BIN"));
-        QVERIFY(service.Start({}));
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
+        QVERIFY(service.Start());
         sandbox::UseGatewayLookalikes(service.BaseUrl());
     }
-    void cleanupTestCase() {
-        webrequest::SetServiceBaseUrl({});
-        service.Stop();
-    }
+    void cleanupTestCase() { service.Stop(); }
 
     void sendGoesToTheActiveGateway_data() {
         QTest::addColumn<int>("centre");
@@ -71,7 +42,7 @@ private slots:
         m->Text = "Hello";
         m->Sign = "Demo";
         m->Contacts = {testsupport::Contact("+79001112233"), testsupport::Contact("+79004445566")};
-        FakeShell shell(session);
+        testsupport::TestShell shell(session);
         SendFlow flow(session, shell, nullptr);
         ui::MessageBox::clearAnswers();
         ui::MessageBox::setAutoAnswer(0);
@@ -100,7 +71,7 @@ private slots:
     }
 
 private:
-    sandbox::Service service;
+    testsupport::InProcessSandbox service;
 };
 
 QTEST_MAIN(GatewaySendTest)

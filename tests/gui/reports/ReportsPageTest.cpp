@@ -26,37 +26,12 @@
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/ListTools.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
 
 namespace {
-
-class FakeShell : public ui::Shell {
-public:
-    explicit FakeShell(TSession& s) : session(s) { window.resize(900, 600); }
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(&window, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        return ui::CreateProgressPanel(session, &window, s);
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int index) override { opened << index; }
-    void RefreshBalance() override { ++balanceRefreshes; }
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-    QStringList panels;
-    QList<int> opened;
-    int balanceRefreshes = 0;
-};
 
 // Answers by script name; remembers what was posted. Called on the workers.
 struct Service {
@@ -101,7 +76,7 @@ private slots:
         session->Login = "demo";
         session->Pswd = "demo";
         session->delta = 0;
-        shell = std::make_unique<FakeShell>(*session);
+        shell = std::make_unique<testsupport::TestShell>(*session, QSize(900, 600));
         page = new ReportsPage(*session, *shell, &shell->window);
         service = std::make_unique<Service>();
         page->SetTransport(service->Post());
@@ -420,7 +395,7 @@ private slots:
 
 private:
     std::unique_ptr<TSession> session;
-    std::unique_ptr<FakeShell> shell;
+    std::unique_ptr<testsupport::TestShell> shell;
     std::unique_ptr<Service> service;
     ReportsPage* page = nullptr;
 };

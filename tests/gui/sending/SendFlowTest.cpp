@@ -11,44 +11,12 @@
 #include "messaging/forms/SendFlow.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
-#include "sandbox/Service.h"
+#include "tests/support/InProcessSandbox.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
-#include "ui/Shell.h"
 
 namespace {
-
-// Messages through the program's message box (answered by the test hooks); real progress
-// panels over a window, their captions and bar maxima remembered.
-class FakeShell : public ui::Shell {
-public:
-    explicit FakeShell(TSession& s) : session(s) { window.resize(800, 600); }
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(&window, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        ui::ProgressPanel* p = ui::CreateProgressPanel(session, &window, s);
-        QObject::connect(p->ProgressBar(), &QProgressBar::valueChanged,
-                         [this](int v) { barValues << v; });
-        return p;
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int index) override { opened << index; }
-    void RefreshBalance() override { ++balanceRefreshes; }
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-    QStringList panels;
-    QList<int> barValues;
-    QList<int> opened;
-    int balanceRefreshes = 0;
-};
 
 using testsupport::Contact;
 
@@ -57,15 +25,8 @@ using testsupport::Contact;
 class SendFlowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        qputenv("VESTREL_HOME", qgetenv("VESTREL_BIN"));
-        QVERIFY(service.Start({}));
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
-    }
-    void cleanupTestCase() {
-        webrequest::SetServiceBaseUrl({});
-        service.Stop();
-    }
+    void initTestCase() { QVERIFY(service.Start()); }
+    void cleanupTestCase() { service.Stop(); }
 
     void init() {
         session = std::make_unique<TSession>();
@@ -82,7 +43,7 @@ private slots:
         mailing = session->Mailings.back().get();
         mailing->Text = "%I, скидка 10%";
         mailing->Contacts = book->Contacts;
-        shell = std::make_unique<FakeShell>(*session);
+        shell = std::make_unique<testsupport::TestShell>(*session, QSize(800, 600));
         flow = std::make_unique<SendFlow>(*session, *shell, nullptr);
         ui::MessageBox::clearAnswers();
         ui::MessageBox::ClearHistory();
@@ -221,10 +182,10 @@ private:
         return in;
     }
 
-    sandbox::Service service;
+    testsupport::InProcessSandbox service;
     std::unique_ptr<TSession> session;
     TMailing* mailing = nullptr;
-    std::unique_ptr<FakeShell> shell;
+    std::unique_ptr<testsupport::TestShell> shell;
     std::unique_ptr<SendFlow> flow;
 };
 

@@ -11,32 +11,11 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
 
 namespace {
-
-class Shell : public ui::Shell {
-public:
-    explicit Shell(TSession& s) : session(s) {}
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(&window, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        return ui::CreateProgressPanel(session, &window, s);
-    }
-    void FreeProgressPanel(ui::ProgressPanel* p) override { ui::FreeProgressPanel(session, p); }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return &window; }
-
-    TSession& session;
-    QWidget window;
-    ui::ShellEvents events;
-};
 
 QStringList Statuses(ui::ReportList* lv) {
     QStringList s;
@@ -89,7 +68,7 @@ private slots:
         messaging::ApplySendOutcome(session, mailing, messaging::RunSend(job));
         QCOMPARE(session.Cnt, 3);
 
-        Shell shell(session);
+        testsupport::TestShell shell(session);
         auto* page = new ReportsPage(session, shell, &shell.window);
         ui::MessageBox::setAutoAnswer(0);
         ui::ReportList* lv = page->RzListView5();
