@@ -7,14 +7,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <cmath>
 
 #include "account/workbook/FontColor.h"
 #include "account/workbook/Workbook.h"
+#include "tests/support/SpreadsheetPeers.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -137,66 +136,21 @@ protected:
     QList<Written> written_;
 };
 
-// RFC 4180 records: quoted fields may hold commas, doubled quotes and line breaks.
-QList<QStringList> ParseCsv(const QString& text) {
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (quoted) {
-            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (ch == '"') {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-        } else if (ch == '"') {
-            quoted = true;
-        } else if (ch == ',') {
-            record << field;
-            field.clear();
-        } else if (ch == '\n' || ch == '\r') {
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            record << field;
-            records << record;
-            record.clear();
-            field.clear();
-        } else {
-            field += ch;
-        }
-    }
-    if (!field.isEmpty() || !record.isEmpty()) records << (record << field);
-    return records;
-}
-
 TEST_F(WorkbookPeers, LibreOfficeShowsEveryRow) {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (testsupport::Soffice().isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     QStringList files;
     for (const Written& w : written_) files << w.path;
-    QProcess convert;
-    convert.setProcessChannelMode(QProcess::MergedChannels);
-    // 44 comma, 34 quote, 76 UTF-8.
-    convert.start(soffice, QStringList{"-env:UserInstallation=" +
-                                           QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
-                                       "--headless", "--norestore", "--convert-to",
-                                       "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
-                                       dir_.filePath("csv")}
-                               << files);
-    ASSERT_TRUE(convert.waitForFinished(240000)) << "soffice did not finish";
-    const QByteArray log = convert.readAll();
-    ASSERT_EQ(convert.exitCode(), 0) << log.toStdString();
+    QString log;
+    ASSERT_TRUE(
+        testsupport::ConvertToCsv(files, dir_.filePath("csv"), dir_.filePath("profile"), &log))
+        << log.toStdString();
 
     for (const Written& w : written_) {
         SCOPED_TRACE(w.path.toStdString());
         const QString csv = QString::fromUtf8(testsupport::ReadFile(
             dir_.filePath("csv/" + QFileInfo(w.path).completeBaseName() + ".csv")));
         ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
-        const QList<QStringList> records = ParseCsv(csv);
+        const QList<QStringList> records = testsupport::ParseCsv(csv);
         ASSERT_EQ(records.size(), w.rows.size());
         for (int r = 0; r < w.rows.size(); ++r) {
             QStringList shown = records[r];
@@ -239,17 +193,8 @@ for path in sys.argv[1:]:
 json.dump(out, sys.stdout)
 )";
 
-QString PythonWithOpenpyxl() {
-    for (const QString& python :
-         {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-        if (python.isEmpty() || !QFileInfo(python).isExecutable()) continue;
-        if (QProcess::execute(python, {"-c", "import openpyxl"}) == 0) return python;
-    }
-    return {};
-}
-
 TEST_F(WorkbookPeers, OpenpyxlReadsFontsValuesAndWidths) {
-    const QString python = PythonWithOpenpyxl();
+    const QString python = testsupport::PythonWithOpenpyxl();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QStringList args{"-c", kReadScript};
     for (const Written& w : written_) args << w.path;
