@@ -1,10 +1,13 @@
 #include "contacts/forms/EditDialog.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include "ui/DelphiColor.h"
 #include "ui/Shell.h"
@@ -24,6 +27,28 @@ void EditDialog::Colour(QWidget* field, int tcolor) {
 
 void EditDialog::ColourFilled(QWidget* field, bool filled, int emptyColour) {
     Colour(field, filled ? 0x008000 : emptyColour);
+}
+
+void EditDialog::MakeHeading(QLabel*& heading, QLabel*& instruction) {
+    heading = new QLabel(this);
+    heading->setObjectName(QStringLiteral("RzLabel1"));
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    heading->setFont(f);
+    instruction = new QLabel(this);
+    instruction->setObjectName(QStringLiteral("RzLabel2"));
+    instruction->setWordWrap(true);
+}
+
+QGroupBox* EditDialog::FieldBox(const QString& name, const QString& title, QWidget* field,
+                                const QString& accessibleName) {
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(field);
+    field->setAccessibleName(accessibleName);
+    return box;
 }
 
 QWidget* EditDialog::MakeButtons() {

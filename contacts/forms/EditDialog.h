@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QPushButton>
 
+class QGroupBox;
+class QLabel;
+
 namespace ui {
 class Shell;
 }
@@ -36,6 +39,13 @@ public:
 
     // Builds the two buttons in a row (objectNames RzButton1, RzButton2).
     QWidget* MakeButtons();
+    // The heading the dialogs open with (RzLabel1, bold, a fifth larger) and the instruction
+    // under it (RzLabel2, wrapped).
+    void MakeHeading(QLabel*& heading, QLabel*& instruction);
+    // The titled box `name` around one field; `accessibleName` names the field for screen
+    // readers. More widgets may be added to the box's layout.
+    QGroupBox* FieldBox(const QString& name, const QString& title, QWidget* field,
+                        const QString& accessibleName);
     // Enter and Esc in `field` act as the two buttons.
     void WatchKeys(QWidget* field);
 

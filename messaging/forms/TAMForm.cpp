@@ -18,23 +18,12 @@ TAMForm::TAMForm(TSession& session, ui::Shell& shell, TMailing* mailing, QWidget
     setObjectName(QStringLiteral("AMForm"));
     SetTag(mailing ? 0 : -1);
     auto* layout = new QVBoxLayout(this);
-    RzLabel1 = new QLabel(this);
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    QFont f = RzLabel1->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    RzLabel1->setFont(f);
-    RzLabel2 = new QLabel(this);
-    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    RzLabel2->setWordWrap(true);
+    MakeHeading(RzLabel1, RzLabel2);
 
-    auto* nameBox = new QGroupBox(QStringLiteral(" Название*: "), this);
-    nameBox->setObjectName(QStringLiteral("RzGroupBox1"));
-    auto* nameLayout = new QVBoxLayout(nameBox);
-    RzEdit1 = new QLineEdit(nameBox);
+    RzEdit1 = new QLineEdit(this);
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
-    RzEdit1->setAccessibleName(QStringLiteral("Название"));
-    nameLayout->addWidget(RzEdit1);
+    QGroupBox* nameBox = FieldBox(QStringLiteral("RzGroupBox1"), QStringLiteral(" Название*: "),
+                                  RzEdit1, QStringLiteral("Название"));
 
     auto* kindBox = new QGroupBox(QStringLiteral(" Вид рассылки: "), this);
     kindBox->setObjectName(QStringLiteral("RzGroupBox2"));

@@ -17,35 +17,22 @@ TAddTemplateForm::TAddTemplateForm(TSession& session, ui::Shell& shell, TTemplat
     setObjectName(QStringLiteral("AddTemplateForm"));
     SetTag(tmpl ? 0 : -1);
     auto* layout = new QVBoxLayout(this);
-    RzLabel1 = new QLabel(this);
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    QFont f = RzLabel1->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    RzLabel1->setFont(f);
-    RzLabel2 = new QLabel(this);
-    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    RzLabel2->setWordWrap(true);
+    MakeHeading(RzLabel1, RzLabel2);
 
-    auto* nameBox = new QGroupBox(QStringLiteral(" Имя шаблона*: "), this);
-    nameBox->setObjectName(QStringLiteral("RzGroupBox1"));
-    auto* nameLayout = new QVBoxLayout(nameBox);
-    RzEdit1 = new QLineEdit(nameBox);
+    RzEdit1 = new QLineEdit(this);
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
-    RzEdit1->setAccessibleName(QStringLiteral("Имя шаблона"));
-    nameLayout->addWidget(RzEdit1);
+    QGroupBox* nameBox = FieldBox(QStringLiteral("RzGroupBox1"), QStringLiteral(" Имя шаблона*: "),
+                                  RzEdit1, QStringLiteral("Имя шаблона"));
 
-    auto* textBox = new QGroupBox(QStringLiteral(" Текст шаблона*: "), this);
-    textBox->setObjectName(QStringLiteral("RzGroupBox2"));
-    auto* textLayout = new QVBoxLayout(textBox);
-    RzMemo1 = new QPlainTextEdit(textBox);
+    RzMemo1 = new QPlainTextEdit(this);
     RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
-    RzMemo1->setAccessibleName(QStringLiteral("Текст шаблона"));
     RzMemo1->setTabChangesFocus(true);
-    textLayout->addWidget(RzMemo1);
+    QGroupBox* textBox =
+        FieldBox(QStringLiteral("RzGroupBox2"), QStringLiteral(" Текст шаблона*: "), RzMemo1,
+                 QStringLiteral("Текст шаблона"));
     auto* macros = messagingforms::MakeMacroButtons(textBox, macroButtons_,
                                                     [this](int tag) { MacroButtonClick(tag); });
-    textLayout->addWidget(macros);
+    textBox->layout()->addWidget(macros);
 
     layout->addWidget(RzLabel1);
     layout->addWidget(RzLabel2);
