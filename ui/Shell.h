@@ -44,6 +44,9 @@ signals:
     void todayReportRequested();
     // The mailings section is asked to select this mailing (one just added elsewhere).
     void selectMailing(TMailing* mailing);
+    // Another user took the account over: the previous user's message records and invoices
+    // are gone from the session, and every list showing them is emptied.
+    void historyCleared();
 };
 
 class Shell {

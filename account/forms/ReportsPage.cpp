@@ -164,6 +164,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(pages_, &QTabWidget::currentChanged, this, &ReportsPage::PageChanged);
     connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,
             &ReportsPage::OpenTodayReport);
+    connect(&shell_.Events(), &ui::ShellEvents::historyCleared, this, &ReportsPage::ClearLists);
     // Another centre or user: "Запросить данные с сервера" follows the active centre.
     connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] {
         fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
@@ -754,12 +755,16 @@ void ReportsPage::RzListView5DblClick(ui::ReportList* list) {
 void ReportsPage::N26Click() {
     if (shell_.MMessageBox(1, 1, QString::fromUtf16(reports::kClearHistoryQuestion)) != 0) return;
     session_.SMessages.clear();
+    ClearLists();
+    shell_.MMessageBox(0, 0, QString::fromUtf16(reports::kHistoryCleared));
+}
+
+void ReportsPage::ClearLists() {
     sent_->Items().Clear();
     scheduled_->Items().Clear();
     sentObjects_.clear();
     scheduledObjects_.clear();
     toolPanel_->hide();
-    shell_.MMessageBox(0, 0, QString::fromUtf16(reports::kHistoryCleared));
 }
 
 namespace {

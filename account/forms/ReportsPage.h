@@ -81,6 +81,8 @@ public:
     void RzButton37Click();
     // "Очистить историю рассылок".
     void N26Click();
+    // Empties the sent and scheduled lists and hides the tool panel (history gone).
+    void ClearLists();
     // "Отправить сообщение": all rows (N40) or the selected ones (N41).
     void N40Click(bool selectedOnly);
     // "Повторить отправку": all rows (N42) or the selected ones (N43).

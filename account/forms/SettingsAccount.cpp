@@ -234,6 +234,7 @@ void SettingsPage::Timer2Timer() {
     // The previous user's history and invoices; the pages clear their lists on the events.
     session_.SMessages.clear();
     session_.Invoices.clear();
+    emit shell_.Events().historyCleared();
     emit shell_.Events().mailingsChanged();
     emit shell_.Events().accountDataChanged();
     shell_.RefreshBalance();

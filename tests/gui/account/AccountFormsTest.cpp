@@ -127,6 +127,8 @@ private slots:
         session->Invoices.push_back(std::make_unique<TInvoice>());
         int changes = 0;
         connect(&shell->events, &ui::ShellEvents::accountDataChanged, [&] { ++changes; });
+        int cleared = 0;  // the reports and invoices lists empty themselves on it
+        connect(&shell->events, &ui::ShellEvents::historyCleared, [&] { ++cleared; });
         page->RzEdit1()->setText(" demo ");  // trimmed when taken
         page->RzMaskEdit2()->setText("demo");
         ui::MessageBox::setNextAnswer(answer);
@@ -140,6 +142,7 @@ private slots:
         QCOMPARE(session->Invoices.empty(), taken);
         QCOMPARE(session->EMail.isEmpty(), taken);
         QCOMPARE(changes > 0, taken);
+        QCOMPARE(cleared, taken ? 1 : 0);
         QCOMPARE(shell->balanceRefreshes, taken ? 2 : 1);
     }
 

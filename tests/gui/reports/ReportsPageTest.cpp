@@ -307,6 +307,16 @@ private slots:
         QVERIFY(session->SMessages.empty());
         QCOMPARE(page->RzListView5()->Items().Count(), 0);
         QCOMPARE(ui::MessageBox::History().last().Txt, S(reports::kHistoryCleared));
+
+        // Another user taking the account over empties the lists without a question.
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        session->SMessages.back()->Contacts.Add("79000000002=1");
+        page->ShowReports(p.first, p.last);
+        QCOMPARE(page->RzListView5()->Items().Count(), 1);
+        session->SMessages.clear();
+        emit shell->events.historyCleared();
+        QCOMPARE(page->RzListView5()->Items().Count(), 0);
     }
 
     void sendToRowsMakesAMailingAndABook() {
