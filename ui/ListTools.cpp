@@ -11,6 +11,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
+#include "ui/ShellProgress.h"
 
 namespace ui {
 
@@ -20,22 +21,6 @@ const QString kFilterHint = QStringLiteral("Отфильтровать (нало
 const QString kUnfilterHint = QStringLiteral("Снять фильтр");
 
 bool NumberedList(const ReportList* LV) { return LV->objectName() == u"RzListView1"; }
-
-// Shows a progress panel through the shell for the lifetime of the object.
-class Progress {
-public:
-    Progress(Shell* shell, const QString& caption)
-        : shell_(shell), panel_(shell ? shell->CreateProgressPanel(caption) : nullptr) {}
-    ~Progress() {
-        if (shell_) shell_->FreeProgressPanel(panel_);
-    }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-private:
-    Shell* shell_;
-    ProgressPanel* panel_;
-};
 
 }  // namespace
 
@@ -70,7 +55,7 @@ void NumberRows(ReportList* LV) {
 
 int SortList(ReportList* LV, int N, Shell* shell) {
     if (!LV || N < 0) return 0;
-    Progress progress(shell, QStringLiteral("Сортировка списка ..."));
+    ShellProgress progress(shell, QStringLiteral("Сортировка списка ..."));
     ReportListModel& model = LV->Model();
     const bool keepsSecond =
         LV->objectName() != u"RzListView1" && LV->objectName() != u"RzListView3";
@@ -238,7 +223,7 @@ void SearchBar::FilterClick() {
     const bool down = filter_->isChecked();
     SetFilterLook(down);
     if (down) {
-        Progress progress(shell_, QStringLiteral("Фильтрация списка ..."));
+        ShellProgress progress(shell_, QStringLiteral("Фильтрация списка ..."));
         // Without a search text the filter keeps the rows of the list's last search, when the
         // list has not changed since; with no such search every row stays.
         if (!edit_->text().trimmed().isEmpty()) Search();
@@ -259,7 +244,7 @@ void SearchBar::FilterClick() {
             list_->setUpdatesEnabled(true);
         }
     } else {
-        Progress progress(shell_, QStringLiteral("Загрузка данных ..."));
+        ShellProgress progress(shell_, QStringLiteral("Загрузка данных ..."));
         if (reload_) reload_();
     }
     if (afterFilter_) afterFilter_();

@@ -22,6 +22,7 @@
 #include "ui/LabelLines.h"
 #include "ui/MenuItems.h"
 #include "ui/ProgressPanel.h"
+#include "ui/ShellProgress.h"
 #include "ui/Tag.h"
 
 namespace {
@@ -34,20 +35,6 @@ QString MenuCaption(const QString& name) {
     QString s = name;
     return s.replace(u'&', QStringLiteral("&&"));
 }
-
-// The shell's progress panel for the lifetime of the object.
-class Progress {
-public:
-    Progress(ui::Shell& shell, const QString& caption)
-        : shell_(shell), panel_(shell.CreateProgressPanel(caption)) {}
-    ~Progress() { shell_.FreeProgressPanel(panel_); }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-private:
-    ui::Shell& shell_;
-    ui::ProgressPanel* panel_;
-};
 
 }  // namespace
 
@@ -388,7 +375,7 @@ void ContactsPage::RzTreeView2Click() {
             search_->ResetFilter();
             infoBox_->setTitle(book ? QStringLiteral(" Информация об адресной книге: ")
                                     : QStringLiteral(" Информация о группе: "));
-            Progress progress(shell_, QStringLiteral("Загрузка данных ..."));
+            ui::ShellProgress progress(shell_, QStringLiteral("Загрузка данных ..."));
             if (book) {
                 presentation::ShowInfo(*book, panel_, 5, 10, 0, nullptr);
                 presentation::ShowInfoInList(*book, list_, 2);
@@ -626,7 +613,7 @@ void ContactsPage::PopupMenuItemClick(QAction* item) {
     int count = 0;
     bool failed = false;
     {
-        Progress progress(
+        ui::ShellProgress progress(
             shell_, move ? QStringLiteral("Перемещение ...") : QStringLiteral("Копирование ..."));
         ContactList* destination = nullptr;
         if (index >= 0 && index < static_cast<int>(destinations_.size())) {

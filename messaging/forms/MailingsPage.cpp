@@ -21,6 +21,7 @@
 #include "ui/ListTools.h"
 #include "ui/MenuItems.h"
 #include "ui/ProgressPanel.h"
+#include "ui/ShellProgress.h"
 #include "ui/Tag.h"
 
 namespace {
@@ -45,20 +46,6 @@ QString RootCaption(std::size_t n) {
 QString NodeCaption(const TMailing& m) {
     return m.Name + QStringLiteral(" (") + QString::number(m.Contacts.size()) + u')';
 }
-
-// The shell's progress panel for the lifetime of the object.
-class Progress {
-public:
-    Progress(ui::Shell& shell, const QString& caption)
-        : shell_(shell), panel_(shell.CreateProgressPanel(caption)) {}
-    ~Progress() { shell_.FreeProgressPanel(panel_); }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-private:
-    ui::Shell& shell_;
-    ui::ProgressPanel* panel_;
-};
 
 // Sets a style sheet only when it differs: the send button is re-evaluated on every keystroke
 // and a new style sheet restyles the widget.
@@ -346,7 +333,7 @@ void MailingsPage::RzTreeView3Click() {
 }
 
 void MailingsPage::ShowRecipients(TMailing& mailing) {
-    Progress progress(shell_, QStringLiteral("Загрузка контактов ..."));
+    ui::ShellProgress progress(shell_, QStringLiteral("Загрузка контактов ..."));
     const int sorted = ui::SortedColumn(list_);
     const bool email = !mailing.SEMail.isEmpty();
     const int mode = email ? 5 : 2;
