@@ -11,6 +11,7 @@
 #include "contacts/Blacklist.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/Presentation.h"
+#include "contacts/forms/ContactLists.h"
 #include "contacts/forms/InfoPresentation.h"
 #include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TreePresentation.h"
@@ -184,9 +185,7 @@ void ContactsPage::BuildControls() {
     connect(editButton_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
     connect(deleteButton_, &QPushButton::clicked, this, [this] { RzButton2Click(); });
     buttons->addSpacing(12);
-    search_ =
-        new ui::SearchBar(list_, {"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"},
-                          QStringLiteral("поиск контактов"), &shell_, buttonPanel_);
+    search_ = contactforms::ContactSearchBar(list_, &shell_, buttonPanel_);
     search_->SetReload([this] { ReloadList(); });
     search_->SetAfterFilter([this] { SetListCaption(); });
     buttons->addWidget(search_, 1);

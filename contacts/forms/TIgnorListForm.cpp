@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "contacts/Blacklist.h"
+#include "contacts/forms/ContactLists.h"
 #include "contacts/forms/ListPresentation.h"
 #include "model/TSession.h"
 #include "ui/Desktop.h"
@@ -46,13 +47,9 @@ TIgnorListForm::TIgnorListForm(TSession& session, ui::Shell& shell, QWidget* par
     RzListView1->setObjectName(QStringLiteral("RzListView1"));
     RzListView1->AddColumn(QStringLiteral("Телефон"), 170);
     RzListView1->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"), 300);
-    RzListView1->SetCheckBoxes(true);
-    RzListView1->SetMultiSelect(true);
-    RzListView1->SetRowSelect(true);
+    contactforms::MakeCheckList(RzListView1);
     boxLayout->addWidget(RzListView1, 1);
-    SearchRow = new ui::SearchBar(RzListView1,
-                                  {"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"},
-                                  QStringLiteral("поиск контактов"), &shell_, RzGroupBox1);
+    SearchRow = contactforms::ContactSearchBar(RzListView1, &shell_, RzGroupBox1);
     SearchRow->SetReload([this] {
         auto* panel = CreateProgressPanel(QStringLiteral("Загрузка контактов ..."));
         Fill();

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "contacts/Presentation.h"
+#include "contacts/forms/ContactLists.h"
 #include "contacts/forms/InfoPresentation.h"
 #include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TreePresentation.h"
@@ -111,13 +112,9 @@ TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mail
     RzListView2->AddColumn(QStringLiteral("Телефон"), 130);
     RzListView2->AddColumn(QStringLiteral("E-Mail"), 150);
     RzListView2->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"), 250);
-    RzListView2->SetCheckBoxes(true);
-    RzListView2->SetMultiSelect(true);
-    RzListView2->SetRowSelect(true);
+    contactforms::MakeCheckList(RzListView2);
     boxLayout->addWidget(RzListView2, 1);
-    SearchRow = new ui::SearchBar(RzListView2,
-                                  {"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"},
-                                  QStringLiteral("поиск контактов"), &shell_, RzGroupBox1);
+    SearchRow = contactforms::ContactSearchBar(RzListView2, &shell_, RzGroupBox1);
     SearchRow->SetReload([this] { FillList(true); });
     SearchRow->SetAfterFilter([this] { ShowListTitle(); });
     boxLayout->addWidget(SearchRow);
