@@ -366,6 +366,25 @@ class Program:
     def main_window(self):
         return self.window("Vestrel v.")
 
+    def dialog(self, title, timeout=20):
+        """The showing dialog whose title contains `title`, with the pointer resting on it:
+        there is no window manager to give it the focus, so the keys typed next go to the
+        window under the pointer."""
+        window = self.window(title, timeout)
+        x, y = self.centre(window)
+        self.xdotool("mousemove", "--sync", x, y)
+        return window
+
+    def gone(self, title, timeout=30):
+        """Waits until no showing top-level window's title contains `title`."""
+        def closed():
+            for i in range(self.app.childCount):
+                child = self.app.getChildAtIndex(i)
+                if child is not None and title in child.name and self.is_showing(child):
+                    return False
+            return True
+        wait_until(closed, timeout, "the dialog %r to close" % title)
+
     # ------------------------------------------------------------ input
 
     @staticmethod

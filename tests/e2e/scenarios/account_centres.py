@@ -20,13 +20,6 @@ def choose_centre(program, main, centre):
     program.click(program.find("menu item", centre, None))
 
 
-def dialog(program, title):
-    window = program.window(title)
-    x, y = program.centre(window)
-    program.xdotool("mousemove", "--sync", x, y)
-    return window
-
-
 def run(e2e):
     program = e2e.start_program()
     program.dismiss_first_start()
@@ -46,7 +39,7 @@ def run(e2e):
     program.click(program.find("menu item", "Настройки", main))
     program.click(program.find("menu item", "Изменить учетные данные (логин и пароль)", None))
     title = "Изменение учетных данных"
-    window = dialog(program, title)
+    window = program.dialog(title)
     program.type_text(NEW_LOGIN,
                       program.find("text", "Имя пользователя для отправки (login):", window),
                       replace=True)

@@ -14,25 +14,6 @@ SURNAME = "Петров"
 NEW_SURNAME = "Сидоров"
 
 
-def dialog(program, title):
-    """The showing dialog whose title contains `title`; the pointer rests on it, so the keys
-    typed next go to it (there is no window manager to give it the focus)."""
-    window = program.window(title)
-    x, y = program.centre(window)
-    program.xdotool("mousemove", "--sync", x, y)
-    return window
-
-
-def gone(program, title):
-    def closed():
-        for i in range(program.app.childCount):
-            child = program.app.getChildAtIndex(i)
-            if child is not None and title in child.name and program.is_showing(child):
-                return False
-        return True
-    wait_until(closed, 20, "the dialog %r to close" % title)
-
-
 def fill(program, window, field, text):
     """Replaces what the field holds by `text`. Under Xvfb a Cyrillic letter is now and then
     lost on its way (see Program.type_text, which types again up to three times); a second
@@ -47,7 +28,7 @@ def fill(program, window, field, text):
 
 def finish(program, window, title):
     program.click(program.find("push button", "Готово", window))
-    gone(program, title)
+    program.gone(title, 20)
 
 
 def tree_node(program, page, text):
@@ -114,7 +95,7 @@ def run(e2e):
     # The address book: the proposed name is replaced by the user's.
     program.click(program.find("push button", "Добавить новую адресную книгу", page))
     title = "Создание новой адресной книги"
-    window = dialog(program, title)
+    window = program.dialog(title)
     fill(program, window, "Название*:", BOOK)
     fill(program, window, "Описание:", DESCRIPTION)
     finish(program, window, title)
@@ -123,7 +104,7 @@ def run(e2e):
 
     program.click(program.find("push button", "Добавить новую группу", page))
     title = "Создание новой группы"
-    window = dialog(program, title)
+    window = program.dialog(title)
     fill(program, window, "Название*:", GROUP)
     finish(program, window, title)
     program.click(tree_node(program, page, GROUP + " (0)"))
@@ -131,7 +112,7 @@ def run(e2e):
 
     program.click(program.find("push button", "Добавить", page))
     title = "Создание нового контакта"
-    window = dialog(program, title)
+    window = program.dialog(title)
     fill(program, window, "Телефон*:", PHONE)
     fill(program, window, "Имя:", FIRST_NAME)
     fill(program, window, "Фамилия:", SURNAME)
@@ -153,7 +134,7 @@ def run(e2e):
 
     program.click(list_button(program, page, "Изменить"))
     title = "Редактирование контакта"
-    window = dialog(program, title)
+    window = program.dialog(title)
     fill(program, window, "Фамилия:", NEW_SURNAME)
     finish(program, window, title)
     wait_until(lambda: any(NEW_SURNAME in t for t in row_texts(program, page)), 10,

@@ -15,25 +15,6 @@ TEXT = "Hello"
 SIGN = "Demo"
 
 
-def dialog(program, title):
-    """The showing dialog whose title contains `title`, with the pointer resting on it (there
-    is no window manager: keys go to the window under the pointer)."""
-    window = program.window(title)
-    x, y = program.centre(window)
-    program.xdotool("mousemove", "--sync", x, y)
-    return window
-
-
-def gone(program, title):
-    def closed():
-        for i in range(program.app.childCount):
-            child = program.app.getChildAtIndex(i)
-            if child is not None and title in child.name and program.is_showing(child):
-                return False
-        return True
-    wait_until(closed, 30, "the dialog %r to close" % title)
-
-
 def enabled(node):
     import pyatspi
     return node.getState().contains(pyatspi.STATE_ENABLED)
@@ -96,17 +77,17 @@ def run(e2e):
     page = program.find("filler", "Рассылки", main)
     program.click(program.find("push button", "Создать новую", page))
     title = "Создание новой рассылки"
-    window = dialog(program, title)
+    window = program.dialog(title)
     program.type_text(MAILING, program.find("text", "Название", window), replace=True)
     program.click(program.find("push button", "Готово", window))
-    gone(program, title)
+    program.gone(title)
     tree = program.find(None, "Рассылки", page)
     program.click(program.find(None, lambda n: normalized(n) == MAILING + " (0)", tree))
     log("mailing %r created" % MAILING)
 
     program.click(program.find("push button", "Задать адресаты", page))
     title = "Формирование списка контактов для рассылки"
-    window = dialog(program, title)
+    window = program.dialog(title)
     books = program.find(None, "Адресные книги", window)
     node = program.find(None, lambda n: normalized(n).startswith(BOOK + " "), books)
     x, y, w, h = program.extents(node)
@@ -117,7 +98,7 @@ def run(e2e):
         "label", lambda n: n and normalized(n).endswith(": %d" % len(phones)), window, True),
         30, "the dialog to count %d recipients" % len(phones))
     program.click(program.find("push button", "Готово", window))
-    gone(program, title)
+    program.gone(title)
     wait_until(lambda: program.find_all(
         None, lambda n: normalized(n) == "%s (%d)" % (MAILING, len(phones)), tree, True),
         30, "the mailing to show %d recipients" % len(phones))
