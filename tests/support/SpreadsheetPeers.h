@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <string>
+
 namespace testsupport {
 
 // soffice of LibreOffice, or "" when not installed.
@@ -65,6 +67,27 @@ inline QList<QStringList> ParseCsv(const QString& text) {
     }
     if (!field.isEmpty() || !record.isEmpty()) records << (record << field);
     return records;
+}
+
+// Whether the CSV records are the expected rows; a record may carry empty trailing fields
+// beyond its row (the sheet's width). On a difference, *why names the first one.
+inline bool SameRows(const QList<QStringList>& records, const QList<QStringList>& rows,
+                     std::string* why) {
+    if (records.size() != rows.size()) {
+        *why = "rows: " + std::to_string(records.size()) + " instead of " +
+               std::to_string(rows.size());
+        return false;
+    }
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QStringList shown = records[r];
+        while (shown.size() > rows[r].size() && shown.last().isEmpty()) shown.removeLast();
+        if (shown != rows[r]) {
+            *why = "row " + std::to_string(r + 1) + ": \"" + shown.join('|').toStdString() +
+                   "\" instead of \"" + rows[r].join('|').toStdString() + "\"";
+            return false;
+        }
+    }
+    return true;
 }
 
 // A python3 that imports openpyxl (the system one first: a user's environment may lack it),

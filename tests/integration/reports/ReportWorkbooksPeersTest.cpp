@@ -93,11 +93,11 @@ protected:
             const char* name;
             SheetReport kind;
             std::vector<Expected> want;
-        } specs[] = {
+        } cases[] = {
             {"general", SheetReport::General, GeneralRows(rows)},
             {"contacts", SheetReport::ByContacts, ContactRows(rows)},
         };
-        for (const auto& s : specs) {
+        for (const auto& s : cases) {
             Written w{dir_.filePath(QString(s.name) + ".xlsx"), s.want};
             QString error;
             ASSERT_TRUE(reports::WriteSheetReport(s.kind, rows, w.path, NameOf, {}, &error))
@@ -122,14 +122,12 @@ TEST_F(ReportWorkbookPeers, LibreOfficeShowsEveryRowAndGroupSums) {
         SCOPED_TRACE(w.path.toStdString());
         const QString csv = QString::fromUtf8(testsupport::ReadFile(
             dir_.filePath("csv/" + QFileInfo(w.path).completeBaseName() + ".csv")));
-        const QList<QStringList> records = testsupport::ParseCsv(csv);
-        ASSERT_EQ(records.size(), static_cast<qsizetype>(w.rows.size())) << log.toStdString();
-        for (std::size_t r = 0; r < w.rows.size(); ++r) {
-            QStringList shown = records[r];
-            while (shown.size() > w.rows[r].cells.size() && shown.last().isEmpty())
-                shown.removeLast();
-            ASSERT_EQ(shown, w.rows[r].cells) << "row " << r + 1;
-        }
+        QList<QStringList> expected;
+        for (const auto& row : w.rows) expected << row.cells;
+        std::string why;
+        EXPECT_TRUE(testsupport::SameRows(testsupport::ParseCsv(csv), expected, &why))
+            << why << "\n"
+            << log.toStdString();
     }
 }
 

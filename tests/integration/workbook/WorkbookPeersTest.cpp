@@ -105,20 +105,20 @@ class WorkbookPeers : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        struct Spec {
+        struct SheetCase {
             const char* name;
             QList<Row> rows;
             int fitFrom, fitTo;
             Workbook::Mode mode;
         };
         // The streaming file is long enough to be flushed many times while written.
-        const Spec specs[] = {
+        const SheetCase cases[] = {
             {"general", GeneralReport(12), 0, 5, Workbook::Mode::InMemory},
             {"general_streamed", GeneralReport(3000), 0, 5, Workbook::Mode::Streaming},
             {"contacts", ContactsReport(3, 4), 1, 5, Workbook::Mode::InMemory},
             {"contacts_streamed", ContactsReport(300, 5), 1, 5, Workbook::Mode::Streaming},
         };
-        for (const Spec& s : specs) {
+        for (const SheetCase& s : cases) {
             Written w{dir_.filePath(QString(s.name) + ".xlsx"), s.rows, {}};
             Workbook book(w.path, s.mode);
             WriteRows(book, s.rows, s.fitFrom, s.fitTo);
@@ -150,14 +150,10 @@ TEST_F(WorkbookPeers, LibreOfficeShowsEveryRow) {
         const QString csv = QString::fromUtf8(testsupport::ReadFile(
             dir_.filePath("csv/" + QFileInfo(w.path).completeBaseName() + ".csv")));
         ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
-        const QList<QStringList> records = testsupport::ParseCsv(csv);
-        ASSERT_EQ(records.size(), w.rows.size());
-        for (int r = 0; r < w.rows.size(); ++r) {
-            QStringList shown = records[r];
-            while (shown.size() > w.rows[r].cells.size() && shown.last().isEmpty())
-                shown.removeLast();
-            ASSERT_EQ(shown, w.rows[r].cells) << "row " << r + 1;
-        }
+        QList<QStringList> expected;
+        for (const Row& row : w.rows) expected << row.cells;
+        std::string why;
+        EXPECT_TRUE(testsupport::SameRows(testsupport::ParseCsv(csv), expected, &why)) << why;
     }
 }
 
