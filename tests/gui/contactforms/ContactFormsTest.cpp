@@ -12,6 +12,7 @@
 #include "contacts/forms/TIgnorListForm.h"
 #include "model/DateTime.h"
 #include "model/TSession.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
@@ -64,21 +65,7 @@ void Type(QWidget* w, const QString& text) {
     }
 }
 
-// Shown widgets a user can reach (focus, hint, pointing hand) that a screen reader cannot
-// name.
-QStringList Nameless(QWidget& window) {
-    QStringList out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-        const bool reachable = (w->focusPolicy() & Qt::TabFocus) || !w->toolTip().isEmpty() ||
-                               w->cursor().shape() == Qt::PointingHandCursor;
-        if (!reachable) continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
-            out << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
-    }
-    return out;
-}
+using testsupport::Nameless;
 
 void ShowAndWait(QWidget& w) {
     w.show();

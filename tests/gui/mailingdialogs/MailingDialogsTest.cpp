@@ -15,6 +15,7 @@
 #include "model/DateTime.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
 #include "ui/LabelLines.h"
 #include "ui/Shell.h"
@@ -121,20 +122,7 @@ QStringList PanelTexts(QWidget* panel) {
     return out;
 }
 
-// Shown controls a user can reach (focus, click, hint) that a screen reader cannot name.
-QStringList Nameless(QWidget& window) {
-    QStringList out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-        const bool reachable = (w->focusPolicy() & Qt::ClickFocus) || !w->toolTip().isEmpty() ||
-                               w->cursor().shape() == Qt::PointingHandCursor;
-        if (!reachable || qobject_cast<QAbstractItemView*>(w->parentWidget())) continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
-            out << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
-    }
-    return out;
-}
+using testsupport::Nameless;
 
 // Answers the conditions dialog the panel opens: `fill` sets its controls, then "Готово".
 void AnswerConditions(const std::function<void(TSetConditionForMailingForm&)>& fill) {

@@ -12,6 +12,7 @@
 #include "messaging/forms/TAMForm.h"
 #include "messaging/forms/TAddTemplateForm.h"
 #include "model/TSession.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
 #include "ui/MessageBox.h"
 #include "ui/Tag.h"
@@ -55,21 +56,7 @@ void WhenShown(std::function<void(D&)> fill) {
     });
 }
 
-// Shown widgets a user can reach (focus, hint, pointing hand) that a screen reader cannot
-// name.
-QStringList Nameless(QWidget& window) {
-    QStringList out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-        const bool reachable = (w->focusPolicy() & Qt::TabFocus) || !w->toolTip().isEmpty() ||
-                               w->cursor().shape() == Qt::PointingHandCursor;
-        if (!reachable) continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
-            out << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
-    }
-    return out;
-}
+using testsupport::Nameless;
 
 struct Fixture {
     TSession session;
