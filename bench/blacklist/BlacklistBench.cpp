@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/WidgetBench.h"
 #include "contacts/forms/TIgnorListForm.h"
 #include "model/Blacklist.h"
 #include "model/TSession.h"
@@ -22,21 +23,6 @@ namespace {
 constexpr int kContacts = 100000;
 constexpr int kBooks = 20;
 constexpr int kGroups = 10;
-
-class BenchShell : public ui::Shell {
-public:
-    int MMessageBox(int, int, const QString&) override { return 0; }
-    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events_; }
-    QWidget* Window() override { return nullptr; }
-
-private:
-    ui::ShellEvents events_;
-};
 
 ContactPtr Contact(int i) {
     auto c = std::make_shared<TContact>();
@@ -117,7 +103,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TSession s;
     Build(s);
-    BenchShell shell;
+    benchsupport::BenchShell shell{true};
     Times open, invert, done, anywhere, phones;
     int rows = 0;
     for (int run = 0; run < 5; ++run) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/support/WidgetBench.h"
 #include "contacts/forms/ContactsPage.h"
 #include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
@@ -20,20 +21,8 @@
 
 namespace {
 
-class BenchShell : public ui::Shell {
-public:
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(nullptr, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return nullptr; }
-    ui::ShellEvents events;
-};
+using benchsupport::Best;
+using benchsupport::Paint;
 
 const char* const kSurnames[] = {"Иванов", "Петров",   "Сидоров", "Кузнецов", "Смирнов",
                                  "Попов",  "Васильев", "Соколов", "Михайлов", "Новиков"};
@@ -70,24 +59,6 @@ void BuildSession(TSession& s) {
     for (int i = 0; i < 100000; ++i) big->Contacts.push_back(MakeContact(i + 500000));
 }
 
-void Paint(QWidget& w) {
-    QImage frame(w.size(), QImage::Format_ARGB32_Premultiplied);
-    w.render(&frame);
-    QCoreApplication::processEvents();
-}
-
-double Best(int repeats, const std::function<void()>& prepare, const std::function<void()>& run) {
-    double best = 1e9;
-    for (int r = 0; r < repeats; ++r) {
-        if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +70,7 @@ int main(int argc, char** argv) {
 
     TSession session;
     BuildSession(session);
-    BenchShell shell;
+    benchsupport::BenchShell shell;
     ContactsPage page(session, shell);
     page.resize(1100, 700);
     page.show();

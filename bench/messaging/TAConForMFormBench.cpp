@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/support/WidgetBench.h"
 #include "messaging/forms/TAConForMForm.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
@@ -23,38 +24,8 @@
 
 namespace {
 
-class BenchShell : public ui::Shell {
-public:
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(nullptr, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return nullptr; }
-    ui::ShellEvents events;
-};
-
-void Paint(QWidget& w) {
-    QImage frame(w.size(), QImage::Format_ARGB32_Premultiplied);
-    w.render(&frame);
-    QCoreApplication::processEvents();
-}
-
-double Best(int repeats, const std::function<void()>& prepare, const std::function<void()>& run) {
-    double best = 1e9;
-    for (int r = 0; r < repeats; ++r) {
-        if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
+using benchsupport::Best;
+using benchsupport::Paint;
 
 // The user sets a node's mark.
 void Mark(ui::TreeNode* node, Qt::CheckState state) { node->setCheckState(0, state); }
@@ -76,7 +47,7 @@ int main(int argc, char** argv) {
                                                        QStringLiteral("Кузнецов")));
     TMailing& mailing = *session.Mailings.front();
     const ContactList recipients = mailing.Contacts;
-    BenchShell shell;
+    benchsupport::BenchShell shell;
 
     const double open = Best(
         repeats, [&] { mailing.Contacts = recipients; },

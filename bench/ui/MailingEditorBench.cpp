@@ -11,24 +11,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/WidgetBench.h"
 #include "messaging/forms/MailingsPage.h"
 #include "model/TSession.h"
 #include "ui/ProgressPanel.h"
 
 namespace {
-
-class QuietShell : public ui::Shell {
-public:
-    int MMessageBox(int, int, const QString&) override { return 0; }
-    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return nullptr; }
-    ui::ShellEvents events;
-};
 
 void Key(QWidget* w, QChar c) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -67,7 +55,7 @@ int main(int argc, char** argv) {
         mailing.Contacts.push_back(std::move(c));
     }
 
-    QuietShell shell;
+    benchsupport::BenchShell shell{true};
     MailingsPage page(session, shell);
     page.resize(1100, 700);
     page.show();
