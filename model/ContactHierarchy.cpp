@@ -8,29 +8,13 @@
 
 #include <utility>
 
+#include "model/GroupWalk.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
 namespace {
 
-// Calls visit(group) for every group in `groups` and below, pre-order, until visit returns
-// false. Returns false when stopped early.
-template <class Visit>
-bool ForEachGroup(const GroupList& groups, Visit&& visit) {
-    std::vector<std::pair<const GroupList*, std::size_t>> stack{{&groups, 0}};
-    while (!stack.empty()) {
-        auto& [list, next] = stack.back();
-        if (next == list->size()) {
-            stack.pop_back();
-            continue;
-        }
-        TGroup* g = (*list)[next++].get();
-        if (!g) continue;
-        if (!visit(*g)) return false;
-        if (!g->SubGroups.empty()) stack.emplace_back(&g->SubGroups, 0);
-    }
-    return true;
-}
+using model::ForEachGroup;
 
 template <class List, class Key>
 int IndexBy(const List& list, const QString& N, Key key) {

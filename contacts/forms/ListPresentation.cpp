@@ -1,6 +1,7 @@
 #include "contacts/forms/ListPresentation.h"
 
 #include "contacts/Presentation.h"
+#include "model/GroupWalk.h"
 #include "model/TABook.h"
 
 namespace presentation {
@@ -37,20 +38,10 @@ void AddUnseen(const ContactList& list, ui::ReportList* LV, int N, QSet<QString>
 }
 
 void AddGroupsUnseen(const GroupList& groups, ui::ReportList* LV, int N, QSet<QString>& captions) {
-    // Pre-order with an explicit stack: a deep hierarchy read from a file cannot exhaust the
-    // call stack.
-    std::vector<std::pair<const GroupList*, std::size_t>> stack{{&groups, 0}};
-    while (!stack.empty()) {
-        auto& [list, next] = stack.back();
-        if (next == list->size()) {
-            stack.pop_back();
-            continue;
-        }
-        const TGroup* g = (*list)[next++].get();
-        if (!g) continue;
-        AddUnseen(g->Contacts, LV, N, captions);
-        if (!g->SubGroups.empty()) stack.emplace_back(&g->SubGroups, 0);
-    }
+    model::ForEachGroup(groups, [&](const TGroup& g) {
+        AddUnseen(g.Contacts, LV, N, captions);
+        return true;
+    });
 }
 
 QSet<QString> CaptionsOf(ui::ReportList* LV) {

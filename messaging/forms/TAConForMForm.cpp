@@ -14,6 +14,7 @@
 #include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TreePresentation.h"
 #include "messaging/MailingOps.h"
+#include "model/GroupWalk.h"
 #include "model/TABook.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
@@ -31,21 +32,12 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
     return b;
 }
 
-// The contacts of a group's subgroups, or of a book's groups, at every depth. An explicit
-// stack, so a deep hierarchy read from a file cannot exhaust the call stack.
+// The contacts of a group's subgroups, or of a book's groups, at every depth.
 void CollectGroups(const GroupList& groups, std::vector<ContactPtr>& out) {
-    std::vector<std::pair<const GroupList*, std::size_t>> stack{{&groups, 0}};
-    while (!stack.empty()) {
-        auto& [list, next] = stack.back();
-        if (next == list->size()) {
-            stack.pop_back();
-            continue;
-        }
-        const TGroup* g = (*list)[next++].get();
-        if (!g) continue;
-        out.insert(out.end(), g->Contacts.begin(), g->Contacts.end());
-        if (!g->SubGroups.empty()) stack.emplace_back(&g->SubGroups, 0);
-    }
+    model::ForEachGroup(groups, [&](const TGroup& g) {
+        out.insert(out.end(), g.Contacts.begin(), g.Contacts.end());
+        return true;
+    });
 }
 
 void CollectBook(const TABook& book, std::vector<ContactPtr>& out) {
