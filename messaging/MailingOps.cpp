@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "messaging/Segments.h"
+#include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -74,15 +75,6 @@ int CountInGroup(const TGroup& G, const QSet<QString>& phones, int F) {
         for (const auto& sg : G.SubGroups)
             if (sg) n += CountInGroup(*sg, phones, F);
     return n;
-}
-
-// The balance as the account check leaves it: a decimal text with "." or ",".
-bool ReadBalance(const QString& text, double* out) {
-    QString t = text::Trim(text);
-    t.replace(u',', u'.');
-    bool ok = false;
-    *out = t.toDouble(&ok);
-    return ok && !t.isEmpty();
 }
 
 }  // namespace
@@ -212,7 +204,7 @@ int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& 
     if (!M->SEMail.isEmpty() && M->Text1.isEmpty())
         fail(6, QStringLiteral("Тема сообщения не задана"));
     double balance = 0;
-    if (ReadBalance(session.Balance, &balance)) {
+    if (numbers::ReadBalance(session.Balance, &balance)) {
         int segments = 0, size = 0;
         CalculateMesLength(M->Text, M, segments, size);
         const double needed = static_cast<double>(M->Contacts.size()) * segments;

@@ -10,6 +10,7 @@
 #include "messaging/gateways/ActiveGateway.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/Blacklist.h"
+#include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/DelphiColor.h"
@@ -21,15 +22,6 @@ namespace {
 constexpr int kWatchMs = 100;    // Timer3
 constexpr int kWalkTickMs = 15;  // one step of the outcome bar
 constexpr int kWalkTicks = 100;  // the walk takes at most this many steps (about 1.5 s)
-
-// The balance as the account check leaves it: a decimal text with "." or ",".
-bool ReadBalance(const QString& text, double* out) {
-    QString t = text::Trim(text);
-    t.replace(u',', u'.');
-    bool ok = false;
-    *out = t.toDouble(&ok);
-    return ok && !t.isEmpty();
-}
 
 QString BarStyle(int background, int chunk) {
     return QStringLiteral(
@@ -83,7 +75,7 @@ bool SendFlow::SendOne(const SendInputs& in, const TContact& recipient) {
     if (!m || Busy()) return false;
     const QString text = text::Trim(in.editorText);
     double balance = 0;
-    if (text.isEmpty() || !ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
+    if (text.isEmpty() || !numbers::ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
     if (recipient.Status1 == 1 || blacklist::IsBlacklistedAnywhere(session_, recipient.Phon))
         return false;
     const QString resolved = messaging::CreateMesWithInserts1(text, &recipient);
