@@ -1,5 +1,6 @@
 // Importing rows into a book or group: new and known phones, the other copies, recipients.
 #include "contacts/import/ContactMerge.h"
+#include "contacts/import/ImportDestinations.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
@@ -198,6 +199,29 @@ TEST(MergeRecords, nothingToImportChangesNothing) {
     EXPECT_EQ(LoadFromExcel_V2(s, *book, {{"89001234568"}}, ImportChoice{}, &r), 0);  // no phone
     EXPECT_EQ(r.updated, 0);
     EXPECT_EQ(book->Contacts.size(), 1u);
+}
+
+TEST(ImportDestinations, booksThenTheirGroupsDepthFirstWithTheirPaths) {
+    TSession s;
+    TABook* a = AddBook(s, "Клиенты");
+    TGroup* g1 = AddGroup(a->Groups, "Москва");
+    TGroup* g11 = AddGroup(g1->SubGroups, "Кл");
+    TGroup* g2 = AddGroup(a->Groups, "Питер");
+    TABook* b = AddBook(s, "Пусто");
+    const std::vector<csvimport::ImportDestination> list = csvimport::ImportDestinations(s);
+    QStringList texts;
+    for (const auto& d : list) texts << d.text;
+    EXPECT_EQ(texts, (QStringList{"Клиенты", "Клиенты - Москва", "Клиенты - Москва - Кл",
+                                  "Клиенты - Питер", "Пусто"}));
+    EXPECT_EQ(&list[2].Contacts(), &g11->Contacts);
+    EXPECT_EQ(list[2].book, a);
+    EXPECT_EQ(&list[4].Contacts(), &b->Contacts);
+    // The selected group "Кл" is found by the object, not by the first text holding its name.
+    EXPECT_EQ(csvimport::IndexOfDestination(list, a, g11), 2);
+    EXPECT_EQ(csvimport::IndexOfDestination(list, a, g2), 3);
+    EXPECT_EQ(csvimport::IndexOfDestination(list, b, nullptr), 4);
+    EXPECT_EQ(csvimport::IndexOfDestination(list, nullptr, nullptr), -1);
+    EXPECT_TRUE(csvimport::ImportDestinations(*std::make_unique<TSession>()).empty());
 }
 
 }  // namespace
