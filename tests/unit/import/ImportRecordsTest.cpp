@@ -1,4 +1,5 @@
 // Rows of an import file as contact records: roles, name modes, offset, cells.
+#include "contacts/import/CsvReader.h"
 #include "contacts/import/ImportRecords.h"
 #include "tests/support/TestSupport.h"
 
@@ -83,9 +84,10 @@ TEST(BuildRecords, aColumnServesOnlyItsFirstRole) {
 }
 
 TEST(BuildRecords, cellsLoseQuotesTildesAndOuterBlanks) {
-    // The reader has already turned "Иван ""Ваня""" into Иван "Ваня".
     const ImportChoice choice{.columns = {.phone = 1, .firstName = 2, .surname = 3}};
-    EXPECT_EQ(SetOf({{"+7 900 123-45-67", " Иван \"Ваня\" ", "Мамин~Сибиряк"}}, choice),
+    const Rows rows = csvimport::ReadRows(u"+7 900 123-45-67;\" Иван \"\"Ваня\"\" \";Мамин~Сибиряк");
+    ASSERT_EQ(rows, (Rows{{"+7 900 123-45-67", " Иван \"Ваня\" ", "Мамин~Сибиряк"}}));
+    EXPECT_EQ(SetOf(rows, choice),
               (QList<QStringList>{
                   {"Phon=+79001234567", "LName=Мамин Сибиряк", "FName=Иван Ваня"}}));
 }
