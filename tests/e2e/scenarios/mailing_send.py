@@ -4,9 +4,6 @@ name insert, sends it and answers "Да" to the confirmation. The result box cou
 successful send per recipient whose phone is off the blacklist. The program is ended with
 SIGTERM and the saved session holds the mailing with its text and recipients."""
 
-import os
-import subprocess
-
 from vestrel_e2e import Failure, log, normalized, wait_until
 
 BOOK = "Клиенты"
@@ -18,13 +15,6 @@ SIGN = "Demo"
 def enabled(node):
     import pyatspi
     return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
-def seed_session(program):
-    """An existing user's address books: the demo content of vestrel-cli."""
-    cli = os.path.join(program.bin_dir, "vestrel-cli")
-    subprocess.run([cli, "demo", program.session_file], check=True, timeout=60,
-                   stdout=subprocess.DEVNULL)
 
 
 def book_phones(session, name):
@@ -61,7 +51,7 @@ def run(e2e):
     first = e2e.start_program()
     first.dismiss_first_start()
     end(first)
-    seed_session(first)
+    first.seed_demo()
     phones, blacklisted = book_phones(first.dump_session(), BOOK)
     sendable = len(phones - blacklisted)
     log("book %r: %d phones, %d of them sendable" % (BOOK, len(phones), sendable))
@@ -106,10 +96,7 @@ def run(e2e):
 
     # The vendor's own signature is for test sends only: the user picks the account's own.
     combo = program.find("combo box", None, page)
-    x, y, w, h = program.extents(combo)
-    program.xdotool("mousemove", "--sync", x + w - 8, y + h // 2)
-    program.xdotool("click", 1)
-    program.click(program.find("list item", SIGN, None, timeout=20))
+    program.choose(combo, SIGN)
     wait_until(lambda: normalized(combo.name) == SIGN, 10, "the signature %r" % SIGN)
     editor = program.find("text", "Текст сообщения", page)
     wait_until(lambda: enabled(editor), 10, "the text editor to be enabled")
