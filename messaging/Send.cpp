@@ -174,11 +174,17 @@ void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& o
     session.Cnt = outcome.Cnt;
 }
 
-int SendableRecipientCount(const TSession& session, const TMailing& mailing) {
+int SendableRecipientCount(const TSession& session, const TMailing& mailing, bool conditionsOn) {
     const QSet<QString> blacklisted = blacklist::BlacklistedPhones(session);
-    int n = 0;
-    for (const ContactPtr& c : mailing.Contacts)
-        if (c && c->Status1 != 1 && !blacklisted.contains(c->Phon)) ++n;
+    auto count = [&blacklisted](const ContactList& list) {
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const ContactPtr& c) {
+            return TakesPart(c.get()) && !blacklisted.contains(c->Phon);
+        }));
+    };
+    if (!conditionsOn) return count(mailing.Contacts);
+    const RecipientSplit split = SplitRecipients(mailing.Contacts, mailing.Filters, true);
+    int n = count(split.now);
+    for (const auto& group : split.dated) n += count(group.second);
     return n;
 }
 

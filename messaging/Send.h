@@ -94,8 +94,10 @@ SendOutcome RunSend(const SendJob& job);
 // made, and session.Cnt := outcome.Cnt.
 void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& outcome);
 
-// Recipients that a send reaches: those whose phone is blacklisted nowhere in the session.
-int SendableRecipientCount(const TSession& session, const TMailing& mailing);
+// Recipients that a send reaches: those with a phone blacklisted nowhere in the session and,
+// with conditions on, let through by the mailing's conditions.
+int SendableRecipientCount(const TSession& session, const TMailing& mailing,
+                           bool conditionsOn = false);
 
 // The recorded values of the send's lines in the order of its requests (at most Cnt of
 // them; none for a failed send): what the result box walks and counts.

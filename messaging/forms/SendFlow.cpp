@@ -70,9 +70,9 @@ bool SendFlow::SendMailing(const SendInputs& in) {
         m->Contacts[0]->Phon == QString::fromUtf16(kSupportPhone) &&
         shell_.MMessageBox(1, 3, QString::fromUtf16(messaging::kSupportWarning)) != 0)
         return false;
-    const QString question =
-        messaging::SendQuestion(text::Trim(in.editorText), messaging::ConditionText(m->Filters),
-                                in.smsCount, messaging::SendableRecipientCount(session_, *m));
+    const QString question = messaging::SendQuestion(
+        text::Trim(in.editorText), messaging::ConditionText(m->Filters), in.smsCount,
+        messaging::SendableRecipientCount(session_, *m, in.conditionsOn));
     if (shell_.MMessageBox(1, 1, question) != 0) return false;
     return Start(messaging::TakeSendJob(session_, *m, in.conditionsOn, in.signBoxText, in.c1), m,
                  in.smsCount);

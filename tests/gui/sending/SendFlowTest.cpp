@@ -143,6 +143,23 @@ private slots:
         QCOMPARE(session->SMessages.size(), std::size_t(2));
     }
 
+    // The question counts the recipients the send reaches: with conditions on, those the
+    // conditions let through and off the blacklist.
+    void theQuestionCountsWhomTheConditionsLetThrough() {
+        mailing->Filters = LineList(QStringList{"ds=2", "ln=Иван"});  // Иванов alone
+        ui::MessageBox::setAutoAnswer(1);                             // "Нет"
+        SendInputs in = Inputs();
+        in.smsCount = 2;
+        in.conditionsOn = true;
+        QVERIFY(!flow->SendMailing(in));
+        QVERIFY(ui::MessageBox::History().last().Txt.endsWith(
+            "0=Количество адресатов: 1\n255=Количество СМС: 2"));
+        in.conditionsOn = false;
+        QVERIFY(!flow->SendMailing(in));
+        QVERIFY(ui::MessageBox::History().last().Txt.endsWith(
+            "0=Количество адресатов: 2\n255=Количество СМС: 4"));
+    }
+
     void failureShowsTheErrorBoxAndRecordsNothing() {
         flow->SetTransport(
             [](const QString&, const QString&, const QString&) { return QString(); });
