@@ -507,6 +507,11 @@ private slots:
         f.page->RzButton4()->click();
         QCOMPARE(m->Contacts.size(), std::size_t(2));
         checkCount(2, 2);
+
+        // A recipient that leaves with his contact, in the contacts section.
+        m->Contacts.pop_back();
+        emit f.shell.events.contactsChanged();
+        checkCount(1, 1);
     }
 
     // A mailing without a signature takes the account's first, not the one shown before.
