@@ -382,6 +382,15 @@ class Program:
         except Exception:
             return False
 
+    def is_enabled(self, node):
+        import pyatspi
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+
+    def open_section(self, main, name):
+        """Clicks the section's label in the navigation panel; returns the section's page."""
+        self.click(self.find("push button", name, main))
+        return self.find("filler", name, main, timeout=30)
+
     def is_checked(self, node):
         import pyatspi
         return node.getState().contains(pyatspi.STATE_CHECKED)
@@ -525,6 +534,21 @@ class Program:
                     return hits[0]
             return None
         self.click(wait_until(box_button, timeout, "a message box with the button %r" % button))
+
+    SEND_ERROR = "Извините, произошла ошибка при отправке сообщений"
+
+    def send_outcome(self, timeout=60):
+        """After "Да" to a send: waits for its result box and returns the numbers it shows,
+        (successful, failed); the error box instead is a Failure. The box stays open."""
+        def box():
+            return self.find_all(None, lambda n: n and (
+                "успешных отправок (запланированных):" in normalized(n) or
+                self.SEND_ERROR in normalized(n)), None, True)
+        line = normalized(wait_until(box, timeout, "the send's result box")[0].name)
+        if self.SEND_ERROR in line:
+            raise Failure("the send was reported as failed: %r" % line)
+        failed = self.find("label", lambda n: "ошибок отправки:" in normalized(n), None)
+        return (int(line.split(":")[-1]), int(normalized(failed.name).split(":")[-1]))
 
     def dismiss_first_start(self, timeout=20):
         """On a fresh program folder the first-start window comes over the main window:

@@ -4,11 +4,9 @@ dialog and sends: the date of the blacklisted customer (the first the program se
 nobody to send to and is passed over; the other two are scheduled, and the result box counts
 both, with no error box."""
 
-from vestrel_e2e import Failure, log, normalized, wait_until
+from vestrel_e2e import Failure, log, normalized
 
 MAILING = "Дни рождения"
-RESULT = "успешных отправок (запланированных):"
-ERROR = "Извините, произошла ошибка при отправке сообщений"
 
 
 def contact(phone, first, last, born, blacklisted=False):
@@ -39,23 +37,16 @@ SESSION = """<Structure><Session><Date>01.01.2024</Date><Login>demo</Login><Pswd
 </Session></Structure>""" % {"contacts": CONTACTS, "mailing": MAILING}
 
 
-def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
+def seed(first):
     first.seed_session_xml(SESSION)
-    recipients = [m for m in first.dump_session().get("Mailings", []) if m.get("Name") == MAILING]
-    if not recipients or len(recipients[0].get("Contacts", [])) != 3:
+    mailings = [m for m in first.dump_session().get("Mailings", []) if m.get("Name") == MAILING]
+    if not mailings or len(mailings[0].get("Contacts", [])) != 3:
         raise Failure("the seeded session has no mailing %r of three recipients" % MAILING)
 
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
-    main = program.main_window()
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
 
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
+def run(e2e):
+    program, main = e2e.start_on_session(seed)
+    page = program.open_section(main, "Рассылки")
     tree = program.find(None, "Рассылки", page)
     program.click(program.find(None, lambda n: normalized(n) == MAILING + " (3)", tree))
 
@@ -70,17 +61,10 @@ def run(e2e):
 
     program.click(program.find("push button", "Отправить сообщение", page, timeout=30))
     program.answer_message_box("Да")
-    shown = wait_until(lambda: program.find_all(
-        None, lambda n: n and (RESULT in normalized(n) or ERROR in normalized(n)), None, True),
-        60, "the result box")
-    text = normalized(shown[0].name)
-    log("after the send: %r" % text)
-    if ERROR in text:
-        raise Failure("the send was reported as failed")
-    failed = program.find("label", lambda n: "ошибок отправки:" in normalized(n), None)
-    if text != "%s 2" % RESULT or normalized(failed.name) != "ошибок отправки: 0":
-        raise Failure("the result box does not count the two scheduled messages: %r, %r"
-                      % (text, failed.name))
+    outcome = program.send_outcome()
+    log("result box: %d successful, %d failed" % outcome)
+    if outcome != (2, 0):
+        raise Failure("the result box does not count the two scheduled messages")
     program.answer_message_box("Закрыть")
 
     if program.terminate() != 0:

@@ -12,11 +12,6 @@ TEXT = "Hello"
 SIGN = "Demo"
 
 
-def enabled(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
 def book_phones(session, name):
     """The phones of the book `name` (its own contacts and those of its groups) and the
     phones blacklisted anywhere in the session."""
@@ -99,7 +94,7 @@ def run(e2e):
     program.choose(combo, SIGN)
     wait_until(lambda: normalized(combo.name) == SIGN, 10, "the signature %r" % SIGN)
     editor = program.find("text", "Текст сообщения", page)
-    wait_until(lambda: enabled(editor), 10, "the text editor to be enabled")
+    wait_until(lambda: program.is_enabled(editor), 10, "the text editor to be enabled")
     program.type_text(TEXT, editor, replace=True)
     program.click(program.find(None, "Дополнительные настройки", page))
     program.click(program.find("push button", "Вставить имя", page))
@@ -107,7 +102,7 @@ def run(e2e):
     log("text: %r" % program.field_text(editor))
 
     send = program.find("push button", "Отправить сообщение", page, timeout=30)
-    if not enabled(send):
+    if not program.is_enabled(send):
         raise Failure("the send button is disabled")
     program.click(send)
     program.answer_message_box("Да")

@@ -19,19 +19,8 @@ def viewer_phone(program, viewer):
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    first.seed_demo()
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
-    main = program.main_window()
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
-
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
+    program, main = e2e.start_on_session(lambda first: first.seed_demo())
+    page = program.open_section(main, "Рассылки")
     tree = program.find(None, "Рассылки", page)
     node = program.find(None, lambda n: normalized(n).startswith(MAILING + " ("), tree)
     recipients = int(normalized(node.name)[len(MAILING) + 2:-1])
@@ -39,10 +28,7 @@ def run(e2e):
     send = program.find("push button", "Отправить сообщение", page, timeout=30)
     program.click(send)
     program.answer_message_box("Да")
-    box = wait_until(lambda: program.find_all(
-        None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None, True),
-        60, "the result box")
-    sent = int(normalized(box[0].name).split(":")[-1].split()[0])
+    sent = program.send_outcome()[0]
     log("mailing %r of %d recipients sent: %d successful" % (MAILING, recipients, sent))
     if sent < 2:
         raise Failure("only %d messages went out; the report needs two rows" % sent)

@@ -11,36 +11,19 @@ SENT = "Отправлено :"
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    first.seed_demo()
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
-    main = program.main_window()
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
-
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
+    program, main = e2e.start_on_session(lambda first: first.seed_demo())
+    page = program.open_section(main, "Рассылки")
     tree = program.find(None, "Рассылки", page)
     program.click(program.find(None, lambda n: normalized(n).startswith(MAILING + " ("), tree))
     program.click(program.find("push button", "Отправить сообщение", page, timeout=30))
     program.answer_message_box("Да")
-    box = wait_until(lambda: program.find_all(
-        None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None, True),
-        60, "the result box")
-    sent = int(normalized(box[0].name).split(":")[-1].split()[0])
-    failed = int(normalized(program.find(
-        "label", lambda n: "ошибок отправки:" in normalized(n), None).name).split(":")[-1])
+    sent, failed = program.send_outcome()
     program.answer_message_box("Закрыть")
     log("mailing %r sent: %d successful, %d failed" % (MAILING, sent, failed))
     if sent < 1:
         raise Failure("nothing went out")
 
-    program.click(program.find("push button", "Отчеты", main))
-    reports = program.find("filler", "Отчеты", main, timeout=30)
+    reports = program.open_section(main, "Отчеты")
     server = program.find("check box", "Запросить данные с сервера", reports)
     form = program.find("push button", "Сформировать отчет по рассылкам", reports)
 

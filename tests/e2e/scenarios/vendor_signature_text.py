@@ -12,46 +12,36 @@ CHANGED = "Рассылка 1"
 VIEWED = "Рассылка 3"
 
 
-def enabled(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
 def texts(session):
     return {m.get("Name"): (m.get("Text"), m.get("Sign")) for m in session.get("Mailings", [])}
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    first.seed_demo()
-    before = texts(first.dump_session())
+    before = {}
+
+    def seed(first):
+        first.seed_demo()
+        before.update(texts(first.dump_session()))
+
+    # The start-up account check brings the account's signatures, "VESTREL" among them.
+    program, main = e2e.start_on_session(seed)
     for name in (CHANGED, VIEWED):
         if before.get(name, (None, None))[1] != "VESTREL":
             raise Failure("the demo mailing %r is not signed VESTREL: %r" % (name, before))
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
-    main = program.main_window()
-    # The start-up account check brings the account's signatures, "VESTREL" among them.
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
-
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
+    page = program.open_section(main, "Рассылки")
     tree = program.find(None, "Рассылки", page)
     editor = program.find("text", "Текст сообщения", page)
     for name in (VIEWED, CHANGED):
         program.click(program.find(None, lambda n: normalized(n).startswith(name + " ("), tree))
-        wait_until(lambda: program.field_text(editor) == TEST_TEXT and not enabled(editor), 20,
+        wait_until(lambda: (program.field_text(editor) == TEST_TEXT
+                            and not program.is_enabled(editor)), 20,
                    "the disabled editor to show the test text for %r; it shows %r"
                    % (name, program.field_text(editor)))
         log("%r shows the test text, editor disabled" % name)
 
     program.choose(program.find("combo box", None, page), SIGN)
     own = before[CHANGED][0]
-    wait_until(lambda: enabled(editor) and program.field_text(editor) == own, 20,
+    wait_until(lambda: program.is_enabled(editor) and program.field_text(editor) == own, 20,
                "the editor to show %r's own text %r; it shows %r"
                % (CHANGED, own, program.field_text(editor)))
     log("with %r the editor shows %r" % (SIGN, program.field_text(editor)))
@@ -60,7 +50,8 @@ def run(e2e):
         raise Failure("the program did not end cleanly after SIGTERM")
     after = texts(program.dump_session())
     if after.get(CHANGED) != (own, SIGN):
-        raise Failure("%r was saved as %r, not (%r, %r)" % (CHANGED, after.get(CHANGED), own, SIGN))
+        raise Failure("%r was saved as %r, not (%r, %r)"
+                      % (CHANGED, after.get(CHANGED), own, SIGN))
     if after.get(VIEWED) != before[VIEWED]:
         raise Failure("%r was saved as %r, not %r" % (VIEWED, after.get(VIEWED), before[VIEWED]))
     log("saved: %r %r, %r %r" % (CHANGED, after[CHANGED], VIEWED, after[VIEWED]))
