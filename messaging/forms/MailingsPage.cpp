@@ -124,8 +124,12 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&events, &ui::ShellEvents::contactsChanged, this, [this] {
         if (isVisible()) TabSheet1Show();
     });
-    connect(&events, &ui::ShellEvents::accountDataChanged, this,
-            [this] { CheckSendMailingBtnStatus(); });
+    // Another account may be one whose mailings signed with the vendor's signature send its
+    // test text, or no longer be one: the signature handler shows the text that goes out.
+    connect(&events, &ui::ShellEvents::accountDataChanged, this, [this] {
+        sms_->RzComboBox1Change();
+        CheckSendMailingBtnStatus();
+    });
 }
 
 QWidget* MailingsPage::BuildTreeColumn() {

@@ -457,6 +457,16 @@ private slots:
         QCOMPARE(vendor->Text, QString("%I, скидка 20%"));
         QCOMPARE(other->Text, QString("Hello"));
 
+        // The maker's own account sends the mailing's own text, and the editor shows it.
+        f.session.Login = QString::fromUtf16(messaging::kVendorOwnLogin);
+        emit f.shell.events.accountDataChanged();
+        QVERIFY(f.Editor()->isEnabled());
+        QCOMPARE(f.Editor()->toPlainText(), QString("%I, скидка 20%"));
+        f.session.Login = "user";
+        emit f.shell.events.accountDataChanged();
+        QVERIFY(!f.Editor()->isEnabled());
+        QCOMPARE(f.Editor()->toPlainText(), test);
+
         sms->RzComboBox1->setCurrentIndex(sms->RzComboBox1->findText("SHOP"));
         emit sms->RzComboBox1->activated(sms->RzComboBox1->currentIndex());
         QCOMPARE(vendor->Sign, QString("SHOP"));
