@@ -62,9 +62,9 @@ bool SendFlow::SendMailing(const SendInputs& in) {
         m->Contacts[0]->Phon == QString::fromUtf16(kSupportPhone) &&
         shell_.MMessageBox(1, 3, QString::fromUtf16(messaging::kSupportWarning)) != 0)
         return false;
-    const QString question =
-        messaging::SendQuestion(text::Trim(in.editorText), messaging::ConditionText(m->Filters),
-                                in.smsCount, messaging::SendableRecipientCount(session_, *m));
+    const QString question = messaging::SendQuestion(
+        text::Trim(in.editorText), messaging::ConditionText(m->Filters), in.smsCount,
+        messaging::SendableRecipientCount(session_, *m, in.conditionsOn));
     if (shell_.MMessageBox(1, 1, question) != 0) return false;
     return Start(messaging::TakeSendJob(session_, *m, in.conditionsOn, in.signBoxText, in.c1), m,
                  in.smsCount);
@@ -116,6 +116,7 @@ bool SendFlow::Start(messaging::SendJob job, TMailing* mailing, int smsCount) {
 void SendFlow::Applied(const messaging::SendOutcome& outcome) {
     // The mailing may have been deleted meanwhile: ApplySendOutcome checks that it still is.
     messaging::ApplySendOutcome(session_, mailing_, outcome);
+    values_ = messaging::OutcomeValues(outcome);
     emit shell_.Events().mailingsChanged();
 }
 
@@ -156,12 +157,11 @@ void SendFlow::Timer3Timer() {
 
 void SendFlow::WalkStep() {
     const int cnt = session_.Cnt;
-    const TSMessage* last = session_.SMessages.empty() ? nullptr : session_.SMessages.back().get();
-    const int lines = last ? std::min(cnt, last->Contacts.Count()) : 0;
+    const int lines = std::min(cnt, static_cast<int>(values_.size()));
     const int until = std::min(walked_ + stepLines_, lines);
     bool failed = false;
     for (; walked_ < until; ++walked_) {
-        failed = messaging::IsFailedValue(last->Contacts.ValueFromIndex(walked_));
+        failed = messaging::IsFailedValue(values_[walked_]);
         if (!failed) ++successes_;
     }
     if (walked_ >= lines) walked_ = cnt;  // nothing more to walk
@@ -194,5 +194,6 @@ void SendFlow::Finish() {
     if (holdsGuard_) messaging::GuardOf(session_).Finish();
     holdsGuard_ = false;
     mailing_ = nullptr;
+    values_.clear();
     emit finished(session_.Cnt);
 }
