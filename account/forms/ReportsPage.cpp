@@ -419,7 +419,8 @@ void ReportsPage::RzButton5Click() {
         };
         Input in{messaging::ScriptUrl(ServiceBase(),
                                       QString::fromUtf16(messaging::script::kPeriodMessages)),
-                 messaging::BuildMessageListRequest(session_.Login, session_.Pswd, period),
+                 messaging::BuildMessageListRequest(
+                     messaging::VendorCredentials::Of(session_), period),
                  session_.GetProxyAsString(), session_.delta, Transport()};
         started = download_.Start(
             std::move(in),

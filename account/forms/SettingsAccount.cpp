@@ -166,12 +166,15 @@ void SettingsPage::RzButton13Click() {
         return;
     }
     if (check_.Running()) return;
+    const std::optional<messaging::VendorCredentials> proposed =
+        messaging::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
+    if (!proposed) return;
     const QString operation = QStringLiteral("Проверка регистрационных данных ...");
     shell_.SetStatusText(operation);
     session_.Cnt = 0;
     checkOutcome_ = 0;
-    checkLogin_ = text::Trim(login_->text());
-    checkPswd_ = text::Trim(pswd_->text());
+    checkLogin_ = proposed->Login();
+    checkPswd_ = proposed->Passwd();
     struct CheckJob {
         QString url;
         QString request;
@@ -180,7 +183,7 @@ void SettingsPage::RzButton13Click() {
     };
     CheckJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
                                       QString::fromUtf16(messaging::script::kCheckClient)),
-                 account::BuildCheckClientRequest(checkLogin_, checkPswd_),
+                 account::BuildCheckClientRequest(*proposed),
                  session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
     timer2_->setProperty("tag", 0);
     timer2_->start();

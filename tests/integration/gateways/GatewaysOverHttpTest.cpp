@@ -18,6 +18,7 @@
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 using namespace gateways;
 
@@ -143,7 +144,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
     const QString hid = QStringLiteral("12345-67890");
     const QString answer = webrequest::SendRequest(
         webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kRegister)),
-        BuildAccountRequest(hid, "demo", "demo", "1.07.7.3"), {});
+        BuildAccountRequest(hid, testsupport::VendorPair("demo", "demo"), "1.07.7.3"), {});
     const AccountData d = ParseAccountAnswer(answer);
     ASSERT_EQ(d.outcome, kCheckDone) << answer.toStdString();
     EXPECT_EQ(*d.Balance, "1000");
@@ -153,7 +154,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
     const InvoiceAnswer inv = ParseInvoiceAnswer(
         webrequest::SendRequest(
             webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kCheckInvoices)),
-            BuildInvoiceRequest(hid, "demo", "demo", answer), {}),
+            BuildInvoiceRequest(hid, testsupport::VendorPair("demo", "demo"), answer), {}),
         datetime::Now());
     ASSERT_TRUE(inv.replace);
     EXPECT_FALSE(inv.error);
@@ -163,7 +164,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
 
     const AccountData wrong = ParseAccountAnswer(webrequest::SendRequest(
         webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kRegister)),
-        BuildAccountRequest(hid, "demo", "x", "1.07.7.3"), {}));
+        BuildAccountRequest(hid, testsupport::VendorPair("demo", "x"), "1.07.7.3"), {}));
     EXPECT_EQ(wrong.outcome, kCheckDone);
     EXPECT_EQ(*wrong.Status, 0);  // unknown credentials: an account with nothing on it
 }
