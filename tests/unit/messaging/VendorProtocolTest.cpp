@@ -75,6 +75,49 @@ TEST_F(MailingSend, EmptyLoginTakesTheDefaultAccount) {
     EXPECT_EQ(S.Pswd, "907153");
 }
 
+// The vendor's pair is the session's while the vendor (or no centre) is active, the vendor
+// centre's own while a gateway is; a pair typed for "Сменить пользователя" is the vendor's only
+// while its fields are shown; a gateway's account never fills the vendor's default.
+TEST(VendorCredentials, OnlyEverTheVendorCentresPair) {
+    TSession s;
+    s.LoadSMSCs();
+    TSMSCenter* vendor = s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(0))].get();
+    TSMSCenter* smsc = s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(5))].get();
+    vendor->Login = "vend";
+    vendor->Paswd = "vpw";
+    s.Login = "demo";
+    s.Pswd = "demo";
+    const struct {
+        const char* name;
+        TSMSCenter* active;
+        const char* login;
+        const char* passwd;
+        bool proposed;
+    } cases[] = {{"no centre", nullptr, "demo", "demo", true},
+                 {"vendor", vendor, "demo", "demo", true},
+                 {"gateway", smsc, "vend", "vpw", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ActiveSMSC = c.active;
+        const VendorCredentials v = VendorCredentials::Of(s);
+        EXPECT_EQ(v.Login(), c.login);
+        EXPECT_EQ(v.Passwd(), c.passwd);
+        const auto typed = VendorCredentials::Proposed(s, " new ", "pw ");
+        ASSERT_EQ(typed.has_value(), c.proposed);
+        if (typed) EXPECT_EQ(typed->Login() + typed->Passwd(), "newpw");
+    }
+    const VendorCredentials v = VendorCredentials::Of(s);
+    EXPECT_EQ(v.AsAnswered(QString("other"), std::nullopt).Login(), "other");
+    EXPECT_EQ(v.AsAnswered(std::nullopt, std::nullopt).Passwd(), "vpw");
+
+    s.Login.clear();
+    ApplyDefaultLogin(s);  // the gateway's blank account stays blank
+    EXPECT_TRUE(s.Login.isEmpty());
+    s.ActiveSMSC = vendor;
+    ApplyDefaultLogin(s);
+    EXPECT_EQ(s.Login, "defualt");
+}
+
 TEST_F(MailingSend, NoEligibleRecipientMakesNoRequest) {
     SendRequestFields f;
     QString why;
