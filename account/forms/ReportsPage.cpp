@@ -65,6 +65,11 @@ QString PostThroughLibrary(const QString& url, const QString& request, const QSt
     return webrequest::SendRequest(url, request, proxy);
 }
 
+// The vendor service (or no centre) is active, not a gateway.
+bool VendorActive(const TSession& s) {
+    return !s.ActiveSMSC || !messaging::IsGatewayCentre(s.ActiveSMSC->ID);
+}
+
 // The rows of `list` as model rows, appended in bulk.
 void AppendRows(ui::ReportList* list, std::vector<ui::ReportListModel::Row> rows) {
     ui::ReportListModel& m = list->Model();
@@ -165,15 +170,15 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,
             &ReportsPage::OpenTodayReport);
     connect(&shell_.Events(), &ui::ShellEvents::historyCleared, this, &ReportsPage::ClearLists);
-    // Another centre or user: "Запросить данные с сервера" follows the active centre.
-    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] {
-        fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
-    });
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this,
+            &ReportsPage::ShowForCentre);
+    connect(&shell_.Events(), &ui::ShellEvents::centreChanged, this, &ReportsPage::CentreChanged);
 
     RadioButtonClick(reports::kToday);
     DrawSentCounters({});
     charts_->ShowInfographics(false);
     UpdateToolPanel();
+    ShowForCentre();
 }
 
 ReportsPage::~ReportsPage() {
@@ -550,7 +555,7 @@ void ReportsPage::PageChanged(int index) {
 }
 
 void ReportsPage::TabSheet5Show() {
-    fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
+    fromServer_->setEnabled(VendorActive(session_));
     periodGroup_->setEnabled(true);
     deleteButton_->hide();
     // The counters from their tags: the sent page's captions come back after the scheduled
@@ -758,6 +763,27 @@ void ReportsPage::N26Click() {
     session_.SMessages.clear();
     ClearLists();
     shell_.MMessageBox(0, 0, QString::fromUtf16(reports::kHistoryCleared));
+}
+
+void ReportsPage::ShowForCentre() {
+    const bool vendor = VendorActive(session_);
+    if (!vendor && pages_->currentIndex() == kScheduledTab) pages_->setCurrentIndex(kSentTab);
+    pages_->setTabVisible(kScheduledTab, vendor);
+    pages_->setTabVisible(kEmailTab, false);
+    fromServer_->setEnabled(vendor);
+    counters_[1]->setVisible(vendor);
+    counters_[kValueOf[1]]->setVisible(vendor);
+}
+
+void ReportsPage::CentreChanged() {
+    ClearLists();
+    sentSummary_ = {};
+    DrawSentCounters(sentSummary_);
+    charts_->ShowInfographics(false);
+    chartsButton_->setEnabled(false);
+    fromServer_->setChecked(VendorActive(session_));
+    ShowForCentre();
+    PageChanged(pages_->currentIndex());
 }
 
 void ReportsPage::ClearLists() {

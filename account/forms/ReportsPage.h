@@ -83,6 +83,13 @@ public:
     void N26Click();
     // Empties the sent and scheduled lists and hides the tool panel (history gone).
     void ClearLists();
+    // The pages the active centre offers: the scheduled page, the server download and the
+    // credits counter are the vendor service's; a gateway centre shows the sent page. Run
+    // whenever the account data change.
+    void ShowForCentre();
+    // Another centre became active: the previous centre's rows and counters go, and "Запросить
+    // данные с сервера" is checked for the vendor service and unchecked for a gateway.
+    void CentreChanged();
     // "Отправить сообщение": all rows (N40) or the selected ones (N41).
     void N40Click(bool selectedOnly);
     // "Повторить отправку": all rows (N42) or the selected ones (N43).

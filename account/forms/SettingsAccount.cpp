@@ -134,8 +134,20 @@ bool SettingsPage::ChooseCentre(int id) {
         ShowActiveCentre();
         return false;
     }
+    TSMSCenter* previous = session_.ActiveSMSC;
+    const bool changed = previous != centre;
+    if (changed && previous) {
+        // The session's pair is the active centre's account: the centre keeps its copy, so
+        // the pair comes back with it (a pair only the session held, such as the demo account
+        // before the first account answer, is not lost on the way).
+        previous->Login = session_.Login;
+        previous->Paswd = session_.Pswd;
+    }
     session_.ActiveSMSC = centre;
+    // The balance was the previous centre's: unknown until the new one's check answers.
+    if (changed) session_.Balance = QStringLiteral("0");
     ReloadControlsForSMSC(id);
+    if (changed) emit shell_.Events().centreChanged();
     shell_.RefreshBalance();
     return true;
 }
