@@ -118,7 +118,9 @@ TEST_F(GatewaysOverHttp, BalanceOfEachGateway) {
         {kSmsc, "demo", 1, QRegularExpression("^\\d+(,\\d\\d)?$")},
         // Devino refuses the session: no identifier, the balance request is refused too.
         {kDevino, "wrong", -3, QRegularExpression("^--$")},
-        {kSmsc, "wrong", 1, QRegularExpression("^--$")},
+        // A refused login is a failed check, as Devino's is.
+        {kSmsc, "wrong", -3, QRegularExpression("^--$")},
+        {kSmsAssistent, "wrong", -3, QRegularExpression("^--$")},
     };
     for (const Case& c : cases) {
         const GatewayBalanceResult r =
