@@ -110,13 +110,16 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
         page->setObjectName(QString::fromLatin1(name));
         pages_->addTab(page, title);
     };
+    // Each list lies over the placeholder, which shows until the list is first filled.
     auto listPage = [&](const char* sheet, const char* list, const QString& title) {
-        auto* page = new QWidget(pages_);
-        auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QStackedWidget(pages_);
+        auto* placeholder = new QLabel(QString::fromUtf16(reports::kFormReportPlaceholder), page);
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setWordWrap(true);
+        page->addWidget(placeholder);
         ui::ReportList* lv = MakeList(list, page);
         lv->setAccessibleName(title.trimmed());
-        l->addWidget(lv);
+        page->addWidget(lv);
         addPage(page, sheet, title);
         return lv;
     };
@@ -522,6 +525,7 @@ int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
         rows.push_back({r.date, r.SubItems(), r.icon, false, &sentObjects_.back()});
     }
     AppendRows(sent_, std::move(rows));
+    ShowList(sent_, true);
 
     sentSummary_ = report.summary;
     DrawSentCounters(sentSummary_);
@@ -625,6 +629,7 @@ void ReportsPage::FillScheduled() {
         rows.push_back({r.date, r.SubItems(), r.icon, false, &scheduledObjects_.back()});
     }
     AppendRows(scheduled_, std::move(rows));
+    ShowList(scheduled_, true);
     if (pages_->currentIndex() == kScheduledTab) {
         // The sent report's figures stay in the tags for the sent page.
         SetCounter(0, QStringLiteral("Ожидают отправки :"), QString::number(report.waiting),
@@ -786,9 +791,16 @@ void ReportsPage::CentreChanged() {
     PageChanged(pages_->currentIndex());
 }
 
+void ReportsPage::ShowList(ui::ReportList* list, bool shown) {
+    auto* page = qobject_cast<QStackedWidget*>(list->parentWidget());
+    if (page) page->setCurrentIndex(shown ? 1 : 0);
+}
+
 void ReportsPage::ClearLists() {
     sent_->Items().Clear();
     scheduled_->Items().Clear();
+    ShowList(sent_, false);
+    ShowList(scheduled_, false);
     sentObjects_.clear();
     scheduledObjects_.clear();
     toolPanel_->hide();

@@ -145,6 +145,8 @@ private:
     void DrawSentCounters(const reports::Summary& s);
     void SetCounter(int caption, const QString& captionText, const QString& value, int tag);
     void UpdateToolPanel();
+    // The list over its page's placeholder (shown), or the placeholder.
+    void ShowList(ui::ReportList* list, bool shown);
     void FillScheduled();
     void Timer7Timer();
     void Timer9Timer();

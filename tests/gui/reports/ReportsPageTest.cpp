@@ -101,6 +101,25 @@ private slots:
             QVERIFY(!page->RadioButton(static_cast<reports::PeriodButton>(b))->isChecked());
     }
 
+    // Behind each report list lies the placeholder (its "c" Latin) until a report fills it;
+    // a history cleared brings it back.
+    void placeholderLiesBehindTheListsUntilAReport() {
+        const QString text = QString::fromUtf8("Необходимо задать период и ") + u'c' +
+                             QString::fromUtf8("формировать отчет");
+        auto placeholderShown = [&](ui::ReportList* lv) {
+            for (QLabel* l : lv->parentWidget()->findChildren<QLabel*>())
+                if (l->text() == text && l->isVisibleTo(page)) return !lv->isVisibleTo(page);
+            return false;
+        };
+        QVERIFY(placeholderShown(page->RzListView5()));
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        QVERIFY(!placeholderShown(page->RzListView5()));
+        QVERIFY(page->RzListView5()->isVisibleTo(page));
+        page->ClearLists();
+        QVERIFY(placeholderShown(page->RzListView5()));
+    }
+
     void emptyReportShowsZerosAndHidesTools() {
         const auto p = page->Period();
         QCOMPARE(page->ShowReports(p.first, p.last), 0);
