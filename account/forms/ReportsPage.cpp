@@ -166,6 +166,9 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     resendTimer_ = new QTimer(this);
     resendTimer_->setInterval(100);
     connect(resendTimer_, &QTimer::timeout, this, &ReportsPage::ResendProgress);
+    printTimer_ = new QTimer(this);
+    printTimer_->setInterval(100);
+    connect(printTimer_, &QTimer::timeout, this, &ReportsPage::PrintProgressTick);
     Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок"),
                          [this] { N26Click(); }));
 
@@ -348,8 +351,13 @@ void ReportsPage::BuildToolPanel(QWidget* parent) {
     deleteButton_->hide();
     connect(deleteButton_, &QPushButton::clicked, this, &ReportsPage::RzButton37Click);
     l->addWidget(deleteButton_);
-    printButton_ = new QPushButton(QStringLiteral("Распечатать (Microsoft Excel)"), toolPanel_);
+    printButton_ = new QToolButton(toolPanel_);
+    printButton_->setText(QStringLiteral("Распечатать (Microsoft Excel)"));
     printButton_->setObjectName(QStringLiteral("RzButton34"));
+    printButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    printButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(printButton_, &QToolButton::clicked, this,
+            [this] { PrintReport(reports::SheetReport::ByContacts); });
     l->addWidget(printButton_);
     connect(scheduled_, &ui::ReportList::itemClick, this, &ReportsPage::RzListView8Click);
     connect(scheduled_, &ui::ReportList::selectionChange, this, &ReportsPage::RzListView8Click);
@@ -396,7 +404,7 @@ void ReportsPage::ReleaseGuard() {
 
 bool ReportsPage::Busy() const {
     return holdsGuard_ || download_.Running() || poll_.Running() || scheduledCheck_.Running() ||
-           delete_.Running() || resend_.Running();
+           delete_.Running() || resend_.Running() || print_.Running();
 }
 
 ui::SearchBar* ReportsPage::Search() const {
@@ -548,7 +556,8 @@ void ReportsPage::UpdateToolPanel() {
     const ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
     const bool rows = lv->Model().Count() > 0 || Search()->FilterOn();
     toolPanel_->setVisible(rows && tab != kChartsTab);
-    printButton_->setEnabled(tab == kSentTab && sent_->Items().Count() > 0);
+    printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) &&
+                             lv->Model().Count() > 0 && session_.Status > 0);
     searchStack_->setCurrentWidget(tab == kScheduledTab ? scheduledSearch_ : sentSearch_);
 }
 
@@ -778,6 +787,7 @@ void ReportsPage::ShowForCentre() {
     fromServer_->setEnabled(vendor);
     counters_[1]->setVisible(vendor);
     counters_[kValueOf[1]]->setVisible(vendor);
+    UpdateToolPanel();  // the spreadsheet button follows the account's status
 }
 
 void ReportsPage::CentreChanged() {
@@ -905,7 +915,14 @@ void ReportsPage::OpenTodayReport() {
 }
 
 void ReportsPage::PrintReport(reports::SheetReport kind) {
-    ui::ReportList* lv = pages_->currentIndex() == kScheduledTab ? scheduled_ : sent_;
+    const int tab = pages_->currentIndex();
+    if (tab != kSentTab && tab != kScheduledTab) {
+        // The infographics page has no list to print.
+        shell_.MMessageBox(2, 0, reports::kSheetReportFailed);
+        return;
+    }
+    if (Busy()) return;
+    ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
     const ui::ReportListModel& m = lv->Model();
     if (m.Count() == 0) return;
     std::vector<reports::SheetRow> rows;
@@ -922,15 +939,57 @@ void ReportsPage::PrintReport(reports::SheetReport kind) {
         row.text = r.subItems.value(reports::kTextColumn);
         rows.push_back(std::move(row));
     }
-    ui::ProgressPanel* panel = shell_.CreateProgressPanel(reports::kPreparingData);
-    const reports::SheetReportResult result = reports::MakeSheetReport(
-        kind, rows, reports::ContactNames(session_), [panel](const QString& caption, int row) {
-            if (panel && (row == 0 || row % 1000 == 0))
-                panel->SetCaption(row == 0 ? caption
-                                           : caption + QStringLiteral(": ") + QString::number(row));
-        });
-    shell_.FreeProgressPanel(panel);
+    struct Input {
+        reports::SheetReport kind;
+        std::vector<reports::SheetRow> rows;
+        reports::NameOfPhone names;
+        std::shared_ptr<PrintProgress> progress;
+    };
+    printProgress_ = std::make_shared<PrintProgress>();
+    printProgress_->stage = kind == reports::SheetReport::ByContacts ? 0 : 1;
+    Input in{kind, std::move(rows), {}, printProgress_};
+    if (kind == reports::SheetReport::ByContacts) in.names = reports::ContactNames(session_, in.rows);
+    const int count = static_cast<int>(in.rows.size());
+    panel_ = shell_.CreateProgressPanel(printProgress_->stage == 0 ? reports::kPreparingData
+                                                                  : reports::kFormingReport);
+    if (panel_) panel_->ShowBar(count);
+    const bool started = print_.Start(
+        std::move(in),
+        [](Input job) {
+            auto progress = job.progress;
+            return reports::MakeSheetReport(
+                job.kind, job.rows, job.names, [progress](const QString& caption, int row) {
+                    progress->stage = caption == reports::kPreparingData ? 0 : 1;
+                    progress->row = row;
+                });
+        },
+        [this](reports::SheetReportResult result) { PrintDone(result); });
+    if (!started) {
+        if (panel_) shell_.FreeProgressPanel(panel_);
+        panel_ = nullptr;
+        return;
+    }
+    printTimer_->start();
+}
+
+void ReportsPage::PrintProgressTick() {
+    if (!panel_ || !printProgress_) return;
+    const int row = printProgress_->row;
+    const QString caption =
+        printProgress_->stage == 0 ? reports::kPreparingData : reports::kFormingReport;
+    panel_->SetCaption(row == 0 ? caption : caption + QStringLiteral(": ") + QString::number(row));
+    panel_->ProgressBar()->setValue(std::min(row, panel_->ProgressBar()->maximum()));
+}
+
+void ReportsPage::PrintDone(const reports::SheetReportResult& result) {
+    printTimer_->stop();
+    PrintProgressTick();
+    printProgress_.reset();
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
+    if (!result.error.isEmpty()) qWarning("vestrel: report workbook: %s", qUtf8Printable(result.error));
     if (!result.message.isEmpty())
         shell_.MMessageBox(result.message.startsWith(QStringLiteral("255=")) ? 2 : 0, 0,
                            result.message);
+    emit reportShown();
 }
