@@ -108,6 +108,8 @@ QString BuildSendRequest(int centreId, const QString& login, const QString& pass
 }
 
 QString SendAnswerValue(int centreId, const QString& answer) {
+    // An error code is no message identifier: nothing went out, as when nothing answered.
+    if (IsErrorAnswer(centreId, answer)) return QStringLiteral("0");
     QString v = answer;
     if (centreId == kDevino) {
         v.remove(u'"');

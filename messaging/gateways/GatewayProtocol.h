@@ -25,7 +25,8 @@ QString BuildSendRequest(int centreId, const QString& login, const QString& pass
                          const QString& sessionId, const QString& phone, const QString& text,
                          const QString& sign);
 // The value recorded for a recipient: Devino's answer without double quotes, "[" and "]",
-// trimmed (["123456"] -> 123456); the others' answers as they came; an empty answer "0".
+// trimmed (["123456"] -> 123456); the others' answers as they came; an empty answer or an
+// error code (IsErrorAnswer) "0".
 QString SendAnswerValue(int centreId, const QString& answer);
 
 // The status of one recorded value (phone without "+" for SMSC). Devino asks for the first

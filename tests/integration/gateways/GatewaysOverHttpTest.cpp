@@ -105,6 +105,23 @@ TEST_F(GatewaysOverHttp, SendThenStatusesUntilFinalThroughEachGateway) {
     }
 }
 
+// A wrong password: every gateway refuses the send, and what is recorded is the failure "0",
+// not the provider's error code as a message identifier that the reports would show as sent
+// and poll for ever; polling a refused login gives no status.
+TEST_F(GatewaysOverHttp, RefusedLoginRecordsNothingSent) {
+    TMailing m;
+    m.Sign = "Demo";
+    const ContactList group = {testsupport::Contact("+79001112200")};
+    for (int centre : kCentres) {
+        SCOPED_TRACE(centre);
+        const Transport t = LibraryTransport();
+        const messaging::GatewayPart part =
+            MakeSendHook(Demo(centre, "wrong"), t)("Hi", "", 0, m, group);
+        EXPECT_EQ(part.lines, QStringList({"79001112200=0"}));
+        EXPECT_FALSE(MakeStatusHook(Demo(centre, "wrong"), t)("79001112200=1234;").ok);
+    }
+}
+
 TEST_F(GatewaysOverHttp, BalanceOfEachGateway) {
     struct Case {
         int centre;

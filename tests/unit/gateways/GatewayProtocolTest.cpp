@@ -80,6 +80,10 @@ TEST(GatewayAnswers, SendValuesSessionAndBalance) {
     EXPECT_EQ(SendAnswerValue(kSmsc, ""), "0");
     EXPECT_EQ(SendAnswerValue(kSmsc, "55,1,1.5,98.5"), "55,1,1.5,98.5");
     EXPECT_EQ(SendAnswerValue(kSmsAssistent, "\"7\""), "\"7\"");  // only Devino's is cleaned
+    // A refused send (wrong login, no funds, a bad phone) records no message: "0", as no answer.
+    EXPECT_EQ(SendAnswerValue(kSmsAssistent, "-1"), "0");
+    EXPECT_EQ(SendAnswerValue(kSmsAssistent, "-2"), "0");
+    EXPECT_EQ(SendAnswerValue(kSmsc, "0,-2"), "0");
     EXPECT_EQ(SessionIdFromAnswer(" \"ab-12\"\n"), "ab-12");
 
     struct Case {
