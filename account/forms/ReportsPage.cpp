@@ -807,6 +807,9 @@ void ReportsPage::ShowList(ui::ReportList* list, bool shown) {
 }
 
 void ReportsPage::ClearLists() {
+    // A filter over rows that are gone would keep the emptied tool panel up.
+    sentSearch_->ResetFilter();
+    scheduledSearch_->ResetFilter();
     sent_->Items().Clear();
     scheduled_->Items().Clear();
     ShowList(sent_, false);

@@ -338,6 +338,33 @@ private slots:
         QCOMPARE(page->RzListView5()->Items().Count(), 0);
     }
 
+    // Another centre: the previous centre's rows go, with a filter that was on over them.
+    void centreChangeEmptiesTheReportAndItsFilter() {
+        session->LoadSMSCs();
+        session->ActiveSMSC = session->SMSCs.front().get();
+        for (const char* line : {"79000000001=1", "79000000002=0"}) {
+            session->SMessages.push_back(std::make_unique<TSMessage>());
+            session->SMessages.back()->Date = datetime::Now();
+            session->SMessages.back()->Contacts.Add(line);
+        }
+        page->show();
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        ui::SearchBar* bar = page->Search();
+        bar->SearchBox()->setText("79000000001");
+        bar->FilterButton()->setChecked(true);
+        bar->FilterClick();
+        QCOMPARE(page->RzListView5()->Items().Count(), 1);
+        session->ActiveSMSC = session->SMSCs.back().get();
+        emit shell->events.accountDataChanged();
+        emit shell->events.centreChanged();
+        QCOMPARE(page->RzListView5()->Items().Count(), 0);
+        QVERIFY(!page->Search()->FilterOn());
+        QVERIFY(page->RzPanel66()->isHidden());
+        QCOMPARE(page->Counter(5)->text(), QString("0"));
+        QVERIFY(!page->RzBitBtn15()->isEnabled());
+    }
+
     void sendToRowsMakesAMailingAndABook() {
         session->ABooks.push_back(std::make_unique<TABook>());
         session->ABooks.back()->Contacts = {testsupport::Contact("+79000000001", "Known")};
