@@ -206,10 +206,24 @@ QString Vendor::MessageList(const Params& p) {
 }
 
 QString Vendor::EmailList(const Params& p) {
-    // E-mail mailings leave over SMTP, never through this service: the list is always empty.
+    // The letters the sandbox's mail sink judged for the account (sandbox/SmtpSink.h): "1"
+    // taken, "5" refused.
+    const QString login = Authenticate(p);
     qint64 from = 0, to = 0;
-    if (Authenticate(p).isEmpty() || !PeriodOf(p, &from, &to)) return kFailureAnswer;
-    return QStringLiteral("1;");
+    if (login.isEmpty() || !PeriodOf(p, &from, &to)) return kFailureAnswer;
+    const auto rows = db_.Query(
+        "SELECT address, sender, text, sent_at, code FROM emails"
+        " WHERE login = ? AND sent_at >= ? AND sent_at < ? ORDER BY sent_at, id",
+        {login, from, to});
+    QStringList records;
+    for (const auto& r : rows) {
+        const QString ds =
+            ServiceTime(r[3].toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        records << QStringLiteral("txt=%1~ds=%2~sg=%3~p=%4~s=%5")
+                       .arg(ListValue(r[2].toString()), Blanks(ds), ListValue(r[1].toString()),
+                            ListValue(r[0].toString()), r[4].toString());
+    }
+    return QStringLiteral("1;") + records.join(QLatin1Char(';'));
 }
 
 QString Vendor::SendBatch(const Params& p) {
