@@ -53,6 +53,7 @@ void SmtpDialogue::Line(std::string_view line) {
     last_.code = code;
     last_.text = pending_;
     last_.step = step_;
+    if (code >= 400) refusal_ = last_;
     pending_.clear();
     lines_ = 0;
     // The reply that invites the message text: the next reply answers the message itself.

@@ -36,6 +36,9 @@ public:
 
     // The last complete reply, and the step it answered.
     const SmtpReply& Last() const { return last_; }
+    // The last reply that refused something (4xx or 5xx): after a refusal libcurl still says
+    // QUIT, whose answer comes last.
+    const SmtpReply& LastRefusal() const { return refusal_; }
     // Starts over before a letter: no reply yet, and the next reply answers the greeting
     // unless a command goes first (a connection kept from the letter before starts with MAIL).
     void Reset() { *this = SmtpDialogue(); }
@@ -50,6 +53,7 @@ private:
     int lines_ = 0;     // lines of the reply being read
     QString pending_;  // its text so far
     SmtpReply last_;
+    SmtpReply refusal_;
 };
 
 }  // namespace email

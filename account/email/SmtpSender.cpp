@@ -169,7 +169,7 @@ LetterResult SmtpSender::State::Classify(CURLcode rc, const QString& from) const
     const QString detail = QString::fromUtf8(error).trimmed().isEmpty()
                                ? QString::fromUtf8(curl_easy_strerror(rc))
                                : QString::fromUtf8(error).trimmed();
-    const SmtpReply& reply = dialogue.Last();
+    const SmtpReply& reply = dialogue.LastRefusal();
     if (reply.code >= 400) {
         const QString said = ReplyText(reply);
         const LetterStatus refused =

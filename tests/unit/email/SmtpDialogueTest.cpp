@@ -37,8 +37,15 @@ TEST(SmtpDialogue, eachReplyKnowsTheStepItAnswers) {
     EXPECT_EQ(d.Last().step, SmtpStep::Data);
     d.Received("554 5.7.1 spam\r\n");  // the answer to the message itself
     EXPECT_EQ(d.Last().step, SmtpStep::Message);
+    // After a refusal libcurl says QUIT: the refusal is still known.
+    d.Sent("QUIT\r\n");
+    d.Received("221 Bye\r\n");
+    EXPECT_EQ(d.Last().code, 221);
+    EXPECT_EQ(d.LastRefusal().code, 554);
+    EXPECT_EQ(d.LastRefusal().step, SmtpStep::Message);
     d.Reset();
     EXPECT_EQ(d.Last().code, 0);
+    EXPECT_EQ(d.LastRefusal().code, 0);
     EXPECT_EQ(d.Step(), SmtpStep::Greeting);
 }
 
