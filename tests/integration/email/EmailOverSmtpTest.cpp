@@ -381,4 +381,32 @@ TEST(DemoMailSink, takesTheDemoAccountsLettersAndListsThemForTheReport) {
         << out.fatal.toStdString();
 }
 
+TEST(DemoMailSink, vestrelSandboxRunsItOnRequest) {
+    QTemporaryDir dir;
+    QProcess sandbox;
+    sandbox.start(testsupport::BinFolder() + "/vestrel-sandbox",
+                  {"--port", "0", "--smtp-port", "0", "--smtp-ca", dir.filePath("ca.pem")});
+    ASSERT_TRUE(sandbox.waitForStarted(10000));
+    QStringList lines;
+    while (lines.size() < 2 && (sandbox.canReadLine() || sandbox.waitForReadyRead(10000)))
+        while (sandbox.canReadLine()) lines << QString::fromUtf8(sandbox.readLine().trimmed());
+    ASSERT_EQ(lines.size(), 2) << sandbox.readAllStandardError().toStdString();
+    ASSERT_TRUE(lines[1].startsWith("smtps://127.0.0.1:")) << lines[1].toStdString();
+    EmailJob job;
+    job.settings.host = "127.0.0.1";
+    job.settings.port = lines[1].section(u':', -1).toInt();
+    job.settings.user = "demo";
+    job.settings.password = "demo";
+    job.settings.caFile = dir.filePath("ca.pem");
+    job.timeouts = {5000, 20000};
+    job.sender = "demo@example.ru";
+    job.subject = "s";
+    job.text = "t";
+    job.recipients = {{"ann@example.ru", ""}};
+    const EmailOutcome out = RunEmail(job);
+    EXPECT_EQ(out.sent, 1) << out.fatal.toStdString();
+    sandbox.terminate();
+    EXPECT_TRUE(sandbox.waitForFinished(5000));
+}
+
 }  // namespace
