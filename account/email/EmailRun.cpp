@@ -123,7 +123,12 @@ EmailOutcome RunEmail(const EmailJob& job) {
             letter.to = {to, e.name};
             letter.date = QDateTime::currentDateTime();
             letter.messageId = NewMessageId(letter.from.address);
-            const LetterResult r = transport->Send(letter.from.address, to, BuildMessage(letter));
+            const QByteArray message = BuildMessage(letter);
+            LetterResult r = transport->Send(letter.from.address, to, message);
+            // A passing failure (4xx, a connection broken during the letter) gets one more
+            // try, over a new connection when the old one is gone.
+            if (r.status == LetterStatus::Failed && !Cancelled(job))
+                r = transport->Send(letter.from.address, to, message);
             sentOne = true;
             if (r.status == LetterStatus::Fatal) {
                 out.fatal = r.text;

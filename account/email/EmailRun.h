@@ -7,9 +7,10 @@
 // The run: every recipient in list order; one without an address, or with a blacklisted
 // phone, is skipped; an address that fails the check fails that recipient without a letter.
 // Each letter is built for its recipient (his name in To) and handed to the transport; the
-// pause goes between two letters. A refused recipient or letter fails that recipient only;
-// a fatal failure (no connection, certificate, sign-in, sender refused) ends the run, and the
-// recipients not reached yet count as not sent. Cancelling ends the run the same way.
+// pause goes between two letters. A letter that fails for a passing reason is tried once more
+// at once; a refused recipient or letter, or a second passing failure, fails that recipient
+// only; a fatal failure (no connection, certificate, sign-in, sender refused) ends the run, and
+// the recipients not reached yet count as not sent. Cancelling ends the run the same way.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -60,7 +61,7 @@ struct EmailJob {
 enum class RecipientResult {
     Sent,        // "2" Отправлено: the server took the letter
     Rejected,    // "5" Отклонено: the server refused this address or letter for good
-    Failed,      // "0" Ошибка: a passing failure of this letter
+    Failed,      // "0" Ошибка: a passing failure of this letter, twice
     BadAddress,  // "0" Ошибка: the address failed the check, no letter was made
     NotSent,     // "0" Ошибка: the run ended (fatal failure, cancel) before this one
 };

@@ -76,8 +76,11 @@ void SmtpDialogue::Sent(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         const std::string_view line = bytes.substr(0, end);
+        // The answer to a 334 of AUTH is a credential in base64, which may read like a command
+        // word ("DATA", "RSET"): it continues the sign-in.
+        const bool credential = step_ == SmtpStep::Auth && last_.code == 334;
         for (const Word& w : words)
-            if (WordIs(line, w.word)) {
+            if (!credential && WordIs(line, w.word)) {
                 step_ = w.step;
                 break;
             }

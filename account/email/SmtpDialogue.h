@@ -8,7 +8,8 @@
 // CR LF or LF, arriving in pieces of any size. Bytes that are no reply line are skipped; a line
 // is kept to its first 512 bytes and a reply to its first 8 lines. Of the client's side only
 // the command word is looked at (the rest of a line, which for AUTH carries the credentials, is
-// never kept); a line that starts with no known command word continues the previous step.
+// never kept); a line that starts with no known command word, and a line answering the server's
+// 334 during AUTH (a credential, whatever it reads like), continues the previous step.
 //
 // Not thread-safe: one object per connection, used on the thread that runs the transfer.
 #include <QString>

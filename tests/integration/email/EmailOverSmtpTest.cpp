@@ -50,6 +50,8 @@ struct ServerOptions {
     QString certificate = "good";  // good, other (trusted by nobody), wrongname
     QString mode = "implicit";
     QStringList reject = {};
+    QStringList busy = {};  // answered 451
+    bool oldTls = false;    // TLS 1.0 and 1.1 only
 };
 
 // One run of smtp_server.py; stops with the object.
@@ -64,6 +66,8 @@ public:
                          "--mode", o.mode, "--user", kSender, "--password", kPassword,
                          "--out", out_};
         for (const QString& r : o.reject) args << "--reject" << r;
+        for (const QString& b : o.busy) args << "--busy" << b;
+        if (o.oldTls) args << "--old-tls";
         process_.start(kPython, args);
         if (!process_.waitForStarted(10000)) return;
         while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
@@ -237,32 +241,37 @@ TEST_F(EmailOverSmtp, startTlsBeforeSigningIn) {
 }
 
 TEST_F(EmailOverSmtp, aRefusedRecipientFailsAloneAndTheSummarySaysSo) {
-    auto server = Start({.reject = {"nobody@example.ru"}});
+    auto server = Start({.reject = {"nobody@example.ru"}, .busy = {"later@example.ru"}});
     const EmailOutcome out =
         RunEmail(Job(server->Port(), {{"ann@example.ru", ""},
                                       {"nobody@example.ru", ""},
+                                      {"later@example.ru", ""},
                                       {"bob@example.ru", ""}}));
     EXPECT_TRUE(out.fatal.isEmpty()) << out.fatal.toStdString();
     EXPECT_EQ(out.sent, 2);
-    EXPECT_EQ(out.failed, 1);
-    ASSERT_EQ(out.recipients.size(), 3u);
+    EXPECT_EQ(out.failed, 2);
+    ASSERT_EQ(out.recipients.size(), 4u);
     EXPECT_EQ(out.recipients[1].result, RecipientResult::Rejected);
     EXPECT_TRUE(out.recipients[1].text.contains("550 5.1.1")) << out.recipients[1].text.toStdString();
-    // libcurl drops the connection after a refusal; the next letter opens a new one.
-    EXPECT_EQ(out.connections, 2);
-    EXPECT_EQ(server->Connections(), 2);
+    EXPECT_EQ(out.recipients[2].result, RecipientResult::Failed);
+    EXPECT_TRUE(out.recipients[2].text.contains("451 4.3.0")) << out.recipients[2].text.toStdString();
+    // libcurl drops the connection after a refusal; the next letter opens a new one. The 451
+    // is tried twice: ann and nobody, later, later again, bob.
+    EXPECT_EQ(out.connections, 4);
+    EXPECT_EQ(server->Connections(), 4);
     QStringList arrived;
     for (const QJsonObject& l : server->Letters()) arrived << l["rcpt_tos"].toArray()[0].toString();
     EXPECT_EQ(arrived, (QStringList{"ann@example.ru", "bob@example.ru"}));
     const QString box = EmailOutcomeText(out);
     EXPECT_TRUE(box.startsWith(QStringLiteral("$0=Отправка сообщений выполнена:\n")));
     EXPECT_TRUE(box.contains(QStringLiteral("успешных отправок: 2")));
-    EXPECT_TRUE(box.contains(QStringLiteral("ошибок отправки: 1")));
+    EXPECT_TRUE(box.contains(QStringLiteral("ошибок отправки: 2")));
     TSession session;
     const TSMessage* record = ApplyEmailOutcome(session, Job(0, {}), out);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Contacts.Lines(),
-              (QStringList{"ann@example.ru=2", "nobody@example.ru=5", "bob@example.ru=2"}));
+              (QStringList{"ann@example.ru=2", "nobody@example.ru=5", "later@example.ru=0",
+                           "bob@example.ru=2"}));
 }
 
 struct FatalCase {
@@ -323,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {.certificate = "other", .mode = "starttls"}, TlsMode::StartTls, "good",
                   kPassword, true,
                   QStringLiteral("Сертификат SMTP-сервера 127.0.0.1:%1 не прошел проверку")},
+        FatalCase{"server_of_tls_1_1", {.oldTls = true}, TlsMode::Implicit, "good", kPassword,
+                  true,
+                  QStringLiteral("Не удалось установить защищенное соединение с SMTP-сервером "
+                                 "127.0.0.1:%1")},
         FatalCase{"tls_to_a_plain_port", {.mode = "starttls"}, TlsMode::Implicit, "good",
                   kPassword, true,
                   QStringLiteral("Не удалось установить защищенное соединение с SMTP-сервером "

@@ -2,11 +2,12 @@
 """An SMTP server for the e-mail sender's integration tests, on 127.0.0.1 only.
 
 TLS from the first byte (--mode implicit), STARTTLS required (--mode starttls) or no TLS at
-all (--mode plain, which offers no STARTTLS) with the given certificate; AUTH PLAIN/LOGIN required with one user and password; RCPT TO of the
---reject addresses answered 550. Every letter taken is written to --out as NNNN.eml (the bytes
-received) and NNNN.json (the envelope and what Python's e-mail parser reads from it); every
-connection adds a line to --out/connections. Prints the port on the first line of its output
-and serves until it is terminated.
+all (--mode plain, which offers no STARTTLS) with the given certificate, at most TLS 1.1 with
+--old-tls; AUTH PLAIN/LOGIN required with one user and password; RCPT TO of the --reject
+addresses answered 550, of the --busy addresses 451. Every letter taken is written to --out as
+NNNN.eml (the bytes received) and NNNN.json (the envelope and what Python's e-mail parser reads
+from it); every connection adds a line to --out/connections. Prints the port on the first line
+of its output and serves until it is terminated.
 """
 import argparse
 import asyncio
@@ -15,19 +16,23 @@ import email.policy
 import json
 import os
 import ssl
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, out, reject):
+    def __init__(self, out, reject, busy):
         self.out = out
         self.reject = {a.lower() for a in reject}
+        self.busy = {a.lower() for a in busy}
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.reject:
             return '550 5.1.1 <%s>: Recipient address rejected' % address
+        if address.lower() in self.busy:
+            return '451 4.3.0 <%s>: Try again later' % address
         envelope.rcpt_tos.append(address)
         return '250 2.1.5 OK'
 
@@ -76,12 +81,20 @@ def main():
     ap.add_argument('--user', required=True)
     ap.add_argument('--password', required=True)
     ap.add_argument('--reject', action='append', default=[])
+    ap.add_argument('--busy', action='append', default=[])
+    ap.add_argument('--old-tls', action='store_true')
     ap.add_argument('--out', required=True)
     a = ap.parse_args()
 
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(a.cert, a.key)
-    handler = Handler(a.out, a.reject)
+    if a.old_tls:
+        context.set_ciphers('DEFAULT:@SECLEVEL=0')
+        with warnings.catch_warnings():
+            warnings.simplefilter('ignore', DeprecationWarning)
+            context.minimum_version = ssl.TLSVersion.TLSv1
+            context.maximum_version = ssl.TLSVersion.TLSv1_1
+    handler = Handler(a.out, a.reject, a.busy)
 
     def authenticator(server, session, envelope, mechanism, data):
         ok = (isinstance(data, LoginPassword) and data.login == a.user.encode() and

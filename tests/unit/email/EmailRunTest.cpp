@@ -22,26 +22,32 @@ struct Handed {
     QByteArray message;
 };
 
-// Answers each address with its scripted result (Sent when not scripted) and keeps every
+// The results scripted for an address, one per letter to it; the last one repeats.
+using Script = QHash<QString, std::vector<LetterResult>>;
+
+// Answers each address with its scripted results (Sent when not scripted) and keeps every
 // letter it was handed.
 class ScriptedTransport : public LetterTransport {
 public:
-    ScriptedTransport(std::vector<Handed>* log, QHash<QString, LetterResult> script)
+    ScriptedTransport(std::vector<Handed>* log, Script script)
         : log_(log), script_(std::move(script)) {}
     LetterResult Send(const QString& from, const QString& to, const QByteArray& message) override {
         log_->push_back({from, to, message});
-        return script_.value(to, LetterResult{});
+        auto it = script_.find(to);
+        if (it == script_.end() || it->empty()) return {};
+        const LetterResult r = it->front();
+        if (it->size() > 1) it->erase(it->begin());
+        return r;
     }
 
 private:
     std::vector<Handed>* log_;
-    QHash<QString, LetterResult> script_;
+    Script script_;
 };
 
 class EmailRunTest : public ::testing::Test {
 protected:
-    EmailJob Job(std::vector<EmailRecipient> recipients,
-                 QHash<QString, LetterResult> script = {}) {
+    EmailJob Job(std::vector<EmailRecipient> recipients, Script script = {}) {
         EmailJob job;
         job.settings.host = "smtp.example.ru";
         job.settings.password = "s3cret";
@@ -77,13 +83,13 @@ TEST_F(EmailRunTest, eachRecipientHisOwnResultAndTheRecordListsThemInOrder) {
                         {"gone@example.ru", "Gone"},
                         {"busy@example.ru", "Busy"},
                         {"bob@example.ru", "Bob"}},
-                       {{"gone@example.ru", kRejected}, {"busy@example.ru", kBusy}});
+                       {{"gone@example.ru", {kRejected}}, {"busy@example.ru", {kBusy}}});
     std::vector<std::pair<int, int>> progress;
     job.progress = [&](int done, int total) { progress.emplace_back(done, total); };
     const EmailOutcome out = RunEmail(job);
 
     EXPECT_EQ(HandedTo(), (QStringList{"ann@example.ru", "gone@example.ru", "busy@example.ru",
-                                       "bob@example.ru"}));
+                                       "busy@example.ru", "bob@example.ru"}));
     EXPECT_EQ(out.sent, 2);
     EXPECT_EQ(out.failed, 3);
     EXPECT_EQ(out.notSent, 0);
@@ -137,7 +143,7 @@ TEST_F(EmailRunTest, aFatalFailureEndsTheRunAndTheRestIsNotSent) {
     const LetterResult fatal{LetterStatus::Fatal, 535,
                              "SMTP-сервер smtp.example.ru:465 не принял имя пользователя или пароль"};
     EmailJob job = Job({{"ann@example.ru", ""}, {"bob@example.ru", ""}, {"cid@example.ru", ""}},
-                       {{"bob@example.ru", fatal}});
+                       {{"bob@example.ru", {fatal}}});
     const EmailOutcome out = RunEmail(job);
     EXPECT_EQ(HandedTo(), (QStringList{"ann@example.ru", "bob@example.ru"}));
     EXPECT_EQ(out.fatal, fatal.text);
@@ -156,10 +162,33 @@ TEST_F(EmailRunTest, aFatalFailureEndsTheRunAndTheRestIsNotSent) {
               (QStringList{"ann@example.ru=2", "bob@example.ru=0", "cid@example.ru=0"}));
 }
 
+TEST_F(EmailRunTest, aPassingFailureIsTriedOnceMoreARefusalIsNot) {
+    const LetterResult fatal{LetterStatus::Fatal, 0, "Не удалось соединиться с SMTP-сервером"};
+    EmailJob job = Job({{"later@example.ru", ""},
+                        {"gone@example.ru", ""},
+                        {"down@example.ru", ""},
+                        {"bob@example.ru", ""}},
+                       {{"later@example.ru", {kBusy, {}}},
+                        {"gone@example.ru", {kRejected, {}}},
+                        {"down@example.ru", {kBusy, fatal}}});
+    const EmailOutcome out = RunEmail(job);
+    // The second try of a letter whose connection broke cannot connect again: the run ends.
+    EXPECT_EQ(HandedTo(), (QStringList{"later@example.ru", "later@example.ru", "gone@example.ru",
+                                       "down@example.ru", "down@example.ru"}));
+    ASSERT_EQ(out.recipients.size(), 4u);
+    EXPECT_EQ(out.recipients[0].result, RecipientResult::Sent);
+    EXPECT_EQ(out.recipients[1].result, RecipientResult::Rejected);
+    EXPECT_EQ(out.recipients[2].result, RecipientResult::NotSent);
+    EXPECT_EQ(out.fatal, fatal.text);
+    EXPECT_EQ(out.sent, 1);
+    EXPECT_EQ(out.failed, 1);
+    EXPECT_EQ(out.notSent, 2);
+}
+
 TEST_F(EmailRunTest, aRunThatFailsBeforeItsFirstLetterRecordsNothing) {
     const LetterResult fatal{LetterStatus::Fatal, 0, "Сертификат SMTP-сервера не прошел проверку"};
     EmailJob job = Job({{"ann@example.ru", ""}, {"bob@example.ru", ""}},
-                       {{"ann@example.ru", fatal}});
+                       {{"ann@example.ru", {fatal}}});
     const EmailOutcome out = RunEmail(job);
     EXPECT_EQ(out.notSent, 2);
     TSession session;

@@ -64,6 +64,21 @@ TEST(SmtpDialogue, credentialLinesOfAuthNeitherChangeTheStepNorStay) {
     d.Sent("MAILpassword\r\n");
     d.Received("535 no\r\n");
     EXPECT_EQ(d.Last().step, SmtpStep::Auth);
+    // Three bytes of a user name or password make four characters of base64, which can spell
+    // a command word; the refusal still answers the sign-in, not a letter.
+    for (const char* credential : {"DATA", "RSET", "QUIT", "MAIL"}) {
+        d.Reset();
+        d.Sent("AUTH LOGIN\r\n");
+        d.Received("334 VXNlcm5hbWU6\r\n");
+        d.Sent(std::string(credential) + "\r\n");
+        d.Received("334 UGFzc3dvcmQ6\r\n");
+        d.Sent(std::string(credential) + "\r\n");
+        d.Received("535 5.7.8 Authentication credentials invalid\r\n");
+        EXPECT_EQ(d.LastRefusal().step, SmtpStep::Auth) << credential;
+        // After the sign-in, command words count again.
+        d.Sent("QUIT\r\n");
+        EXPECT_EQ(d.Step(), SmtpStep::Other) << credential;
+    }
 }
 
 TEST(SmtpDialogue, linesThatAreNoRepliesAreSkippedAndLongOnesCut) {
