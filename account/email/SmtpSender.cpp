@@ -181,7 +181,9 @@ LetterResult SmtpSender::State::Classify(CURLcode rc, const QString& from) const
         case SmtpStep::Message:
             return {refused, reply.code, QStringLiteral("Сервер не принял письмо: %1").arg(said)};
         case SmtpStep::MailFrom:
-            return {LetterStatus::Fatal, reply.code,
+            // A 4xx here is passing (a server that takes so many letters per connection says
+            // 421 and the next try comes on a new one); a 5xx refuses the sender for good.
+            return {reply.code >= 500 ? LetterStatus::Fatal : LetterStatus::Failed, reply.code,
                     QStringLiteral("SMTP-сервер не принял адрес отправителя «%1»: %2")
                         .arg(from, said)};
         case SmtpStep::Auth:

@@ -30,6 +30,7 @@ enum class LetterStatus {
     Rejected,  // the server refused this recipient or this letter for good (5xx)
     Failed,    // this letter failed for a passing reason (4xx, a broken connection, a timeout)
     Fatal,     // no letter can go with these settings: connection, certificate, sign-in, sender
+               // refused for good (5xx)
     Cancelled,
 };
 

@@ -52,6 +52,7 @@ struct ServerOptions {
     QStringList reject = {};
     QStringList busy = {};  // answered 451
     bool oldTls = false;    // TLS 1.0 and 1.1 only
+    int lettersPerConnection = 0;  // after these, MAIL FROM is answered 421; 0: no limit
 };
 
 // One run of smtp_server.py; stops with the object.
@@ -68,6 +69,8 @@ public:
         for (const QString& r : o.reject) args << "--reject" << r;
         for (const QString& b : o.busy) args << "--busy" << b;
         if (o.oldTls) args << "--old-tls";
+        if (o.lettersPerConnection > 0)
+            args << "--letters-per-connection" << QString::number(o.lettersPerConnection);
         process_.start(kPython, args);
         if (!process_.waitForStarted(10000)) return;
         while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
@@ -272,6 +275,17 @@ TEST_F(EmailOverSmtp, aRefusedRecipientFailsAloneAndTheSummarySaysSo) {
     EXPECT_EQ(record->Contacts.Lines(),
               (QStringList{"ann@example.ru=2", "nobody@example.ru=5", "later@example.ru=0",
                            "bob@example.ru=2"}));
+}
+
+TEST_F(EmailOverSmtp, aServerThatTakesFewLettersPerConnectionGetsTheRestOnANewOne) {
+    auto server = Start({.lettersPerConnection = 2});
+    const EmailOutcome out = RunEmail(Job(server->Port(), {{"ann@example.ru", ""},
+                                                           {"bob@example.ru", ""},
+                                                           {"cid@example.ru", ""}}));
+    EXPECT_TRUE(out.fatal.isEmpty()) << out.fatal.toStdString();
+    EXPECT_EQ(out.sent, 3);
+    EXPECT_EQ(server->Connections(), 2);
+    EXPECT_EQ(server->Letters().size(), 3);
 }
 
 struct FatalCase {

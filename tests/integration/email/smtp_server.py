@@ -4,7 +4,9 @@
 TLS from the first byte (--mode implicit), STARTTLS required (--mode starttls) or no TLS at
 all (--mode plain, which offers no STARTTLS) with the given certificate, at most TLS 1.1 with
 --old-tls; AUTH PLAIN/LOGIN required with one user and password; RCPT TO of the --reject
-addresses answered 550, of the --busy addresses 451. Every letter taken is written to --out as
+addresses answered 550, of the --busy addresses 451; with --letters-per-connection N, MAIL FROM
+after N letters on one connection answered 421 (the client is to come back on a new one).
+Every letter taken is written to --out as
 NNNN.eml (the bytes received) and NNNN.json (the envelope and what Python's e-mail parser reads
 from it); every connection adds a line to --out/connections. Prints the port on the first line
 of its output and serves until it is terminated.
@@ -22,11 +24,19 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, out, reject, busy):
+    def __init__(self, out, reject, busy, per_connection):
         self.out = out
         self.reject = {a.lower() for a in reject}
         self.busy = {a.lower() for a in busy}
+        self.per_connection = per_connection
         self.count = 0
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if self.per_connection and getattr(session, 'letters', 0) >= self.per_connection:
+            return '421 4.7.0 Too many messages on this connection, come back later'
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return '250 OK'
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.reject:
@@ -38,6 +48,7 @@ class Handler:
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
+        session.letters = getattr(session, 'letters', 0) + 1
         base = os.path.join(self.out, '%04d' % self.count)
         raw = envelope.content
         with open(base + '.eml', 'wb') as f:
@@ -83,6 +94,7 @@ def main():
     ap.add_argument('--reject', action='append', default=[])
     ap.add_argument('--busy', action='append', default=[])
     ap.add_argument('--old-tls', action='store_true')
+    ap.add_argument('--letters-per-connection', type=int, default=0)
     ap.add_argument('--out', required=True)
     a = ap.parse_args()
 
@@ -94,7 +106,7 @@ def main():
             warnings.simplefilter('ignore', DeprecationWarning)
             context.minimum_version = ssl.TLSVersion.TLSv1
             context.maximum_version = ssl.TLSVersion.TLSv1_1
-    handler = Handler(a.out, a.reject, a.busy)
+    handler = Handler(a.out, a.reject, a.busy, a.letters_per_connection)
 
     def authenticator(server, session, envelope, mechanism, data):
         ok = (isinstance(data, LoginPassword) and data.login == a.user.encode() and
