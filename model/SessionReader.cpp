@@ -361,6 +361,13 @@ int TSession::LoadFromXMLNode(XmlElement& N) {
         ReadMust<&S::b_cloud_date>(N, *this, dayZero);
         ReadMust<&S::b_local_date>(N, *this, dayZero);
         ReadAsIs<&S::b_local_path>(N, *this);
+        // Files written before the SMTP settings existed have none of these elements.
+        ReadAsIs<&S::Smtp_Server>(N, *this);
+        ReadOrZero<&S::Smtp_Port>(N, *this);
+        ReadOrZero<&S::Smtp_Tls>(N, *this);
+        ReadAsIs<&S::Smtp_User>(N, *this);
+        ReadAsIs<&S::Smtp_Pass>(N, *this);
+        ReadAsIs<&S::Smtp_Senders>(N, *this);
 
         ReadSessionList(N, NameOf<&S::SMSCs>(), "Информация о СМС-центрах (", SMSCs, [] {
             auto c = std::make_unique<TSMSCenter>();

@@ -85,6 +85,17 @@ public:
     QString b_local_path;
     void* P = nullptr;  // the progress panel shown last; not owned
 
+    // The SMTP server of e-mail mailings (account/email/SmtpSettings.h reads them, with the
+    // environment's overrides): host, port (0 = the TLS mode's usual one), TLS mode (0 TLS
+    // from the first byte, 1 STARTTLS), user name (empty = the sender address), password, and
+    // sender addresses offered besides the account's EMail, one a line.
+    QString Smtp_Server;
+    int Smtp_Port = 0;
+    int Smtp_Tls = 0;
+    QString Smtp_User;
+    QString Smtp_Pass;
+    LineList Smtp_Senders;
+
     // The main window's two interface options, kept here so they are stored with the session
     // ("Отключить всплывающие подсказки", "Скрыть информационный блок").
     bool Set1 = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "sandbox/Http.h"
+#include "sandbox/SmtpSink.h"
 
 namespace sandbox {
 namespace {
@@ -169,6 +170,7 @@ void Service::Stop() {
 }
 
 void Service::StopLocked() {
+    smtp_.reset();  // its policy reaches the vendor
     if (server_) server_->stop();
     if (thread_.joinable()) thread_.join();
     server_.reset();
@@ -190,6 +192,39 @@ int Service::Port() const {
 QString Service::BaseUrl() const {
     std::lock_guard lock(mutex_);
     return port_ ? QStringLiteral("http://127.0.0.1:%1").arg(port_) : QString();
+}
+
+bool Service::StartSmtp(int port, QString* error) {
+    std::lock_guard lock(mutex_);
+    smtp_.reset();
+    if (!vendor_) {
+        if (error) *error = QStringLiteral("the service is not running");
+        return false;
+    }
+    Vendor* v = vendor_.get();
+    SinkPolicy policy;
+    policy.signIn = [v](const QString& user, const QString& password) {
+        return v->SmtpSignIn(user, password);
+    };
+    policy.refuses = &IsRefusedAddress;
+    policy.keep = [v](const SinkLetter& letter, bool taken) {
+        const QString text = LetterText(letter.message);
+        for (const QString& to : letter.to) v->KeepEmail(letter.login, letter.from, to, text, taken);
+    };
+    auto sink = std::make_unique<SmtpSink>(std::move(policy));
+    if (!sink->Start(port, error)) return false;
+    smtp_ = std::move(sink);
+    return true;
+}
+
+int Service::SmtpPort() const {
+    std::lock_guard lock(mutex_);
+    return smtp_ ? smtp_->Port() : 0;
+}
+
+QByteArray Service::SmtpCertificatePem() const {
+    std::lock_guard lock(mutex_);
+    return smtp_ ? smtp_->CertificatePem() : QByteArray();
 }
 
 }  // namespace sandbox

@@ -14,6 +14,10 @@
 #include "sandbox/Gateways.h"
 #include "sandbox/Vendor.h"
 
+namespace sandbox {
+class SmtpSink;
+}
+
 namespace httplib {
 class Server;
 }
@@ -38,6 +42,15 @@ public:
     int Port() const;         // 0 when not running
     QString BaseUrl() const;  // "http://127.0.0.1:PORT", empty when not running
 
+    // The mail sink (sandbox/SmtpSink.h) beside the running service, on 127.0.0.1:port (0 = a
+    // free port): it signs in the service's accounts (login or e-mail address and password),
+    // refuses letters to mailboxes named "reject..." and keeps every letter it judged in the
+    // account's e-mail list. False with *error when the service is not running or the sink
+    // cannot start. Stop stops it too.
+    bool StartSmtp(int port = 0, QString* error = nullptr);
+    int SmtpPort() const;                  // 0 when the sink is not running
+    QByteArray SmtpCertificatePem() const;  // the certificate to trust; empty when not running
+
 private:
     void StopLocked();
 
@@ -47,6 +60,7 @@ private:
     std::unique_ptr<Vendor> vendor_;
     std::unique_ptr<Gateways> gateways_;
     std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<SmtpSink> smtp_;
     std::thread thread_;
     int port_ = 0;
 };

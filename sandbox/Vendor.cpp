@@ -59,6 +59,10 @@ void Vendor::CreateSchema() {
         " ms TEXT NOT NULL, sms_sent TEXT NOT NULL, date_start TEXT NOT NULL,"
         " date_end TEXT NOT NULL)");
     db_.Exec(
+        "CREATE TABLE IF NOT EXISTS emails(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " login TEXT NOT NULL, address TEXT NOT NULL, sender TEXT NOT NULL, text TEXT NOT NULL,"
+        " sent_at INTEGER NOT NULL, code TEXT NOT NULL)");
+    db_.Exec(
         "CREATE TABLE IF NOT EXISTS tickets(id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " login TEXT NOT NULL, created INTEGER NOT NULL, text_in TEXT NOT NULL,"
         " applied INTEGER NOT NULL DEFAULT 0)");

@@ -50,6 +50,14 @@ public:
     // Balance of an account in SMS, or -1 when there is no such account (for tests and logs).
     qint64 Balance(const QString& login);
 
+    // The mail sink's side (sandbox/SmtpSink.h). The account that `user` (its login or its
+    // e-mail address) and `password` sign in to; empty when none.
+    QString SmtpSignIn(const QString& user, const QString& password);
+    // Keeps a letter the sink judged for the account's e-mail list: the letter's text, code "1"
+    // when taken, "5" when refused.
+    void KeepEmail(const QString& login, const QString& sender, const QString& address,
+                   const QString& text, bool taken);
+
 private:
     using Handler = QString (Vendor::*)(const Params&);
     static const QHash<QString, Handler>& Scripts();

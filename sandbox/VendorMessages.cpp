@@ -51,6 +51,15 @@ bool PeriodOf(const Params& p, qint64* from, qint64* to) {
     return *from < *to;
 }
 
+// One recipient of a message list: its text, the time it went in service time, the
+// signature (or sender), the recipient and his status code.
+QString RecipientRecord(const QString& text, qint64 sentAt, const QString& sign,
+                        const QString& recipient, const QString& code) {
+    const QString ds = ServiceTime(sentAt).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QStringLiteral("txt=%1~ds=%2~sg=%3~p=%4~s=%5")
+        .arg(ListValue(text), Blanks(ds), ListValue(sign), recipient, code);
+}
+
 }  // namespace
 
 QString Vendor::SendSms(const Params& p) {
@@ -188,11 +197,8 @@ QString Vendor::MessageList(const Params& p) {
     for (const auto& r : rows) {
         const QString phone = r[0].toString();
         const QChar code = CurrentStatus(r[5].toString(), r[4].toLongLong());
-        const QString ds =
-            ServiceTime(r[4].toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        records << QStringLiteral("txt=%1~ds=%2~sg=%3~p=%4~s=%5")
-                       .arg(ListValue(r[1].toString()), Blanks(ds), ListValue(r[2].toString()),
-                            phone, QString(code));
+        records << RecipientRecord(r[1].toString(), r[4].toLongLong(), r[2].toString(), phone,
+                                   QString(code));
         Tally& t = stats[{OperatorOf(phone), code}];
         ++t.count;
         t.sms += r[3].toLongLong();
@@ -206,10 +212,20 @@ QString Vendor::MessageList(const Params& p) {
 }
 
 QString Vendor::EmailList(const Params& p) {
-    // E-mail mailings leave over SMTP, never through this service: the list is always empty.
+    // The letters the sandbox's mail sink judged for the account (sandbox/SmtpSink.h): "1"
+    // taken, "5" refused.
+    const QString login = Authenticate(p);
     qint64 from = 0, to = 0;
-    if (Authenticate(p).isEmpty() || !PeriodOf(p, &from, &to)) return kFailureAnswer;
-    return QStringLiteral("1;");
+    if (login.isEmpty() || !PeriodOf(p, &from, &to)) return kFailureAnswer;
+    const auto rows = db_.Query(
+        "SELECT address, sender, text, sent_at, code FROM emails"
+        " WHERE login = ? AND sent_at >= ? AND sent_at < ? ORDER BY sent_at, id",
+        {login, from, to});
+    QStringList records;
+    for (const auto& r : rows)
+        records << RecipientRecord(r[2].toString(), r[3].toLongLong(), r[1].toString(),
+                                   ListValue(r[0].toString()), r[4].toString());
+    return QStringLiteral("1;") + records.join(QLatin1Char(';'));
 }
 
 QString Vendor::SendBatch(const Params& p) {

@@ -36,6 +36,12 @@ TEST(SessionRead, readsEveryFieldOfAnOriginalFile) {
     EXPECT_EQ(s.b_cloud_date, D(2014, 2, 1));
     EXPECT_EQ(s.b_local_date, D(1900, 1, 1));  // empty reads as 01.01.1900
     EXPECT_EQ(s.b_local_path, "C:\\Backup");
+    // A file from before the SMTP settings: none, and the file reads all the same.
+    EXPECT_TRUE(s.Smtp_Server.isEmpty());
+    EXPECT_EQ(s.Smtp_Port, 0);
+    EXPECT_EQ(s.Smtp_Tls, 0);
+    EXPECT_TRUE(s.Smtp_Pass.isEmpty());
+    EXPECT_TRUE(s.Smtp_Senders.Lines().isEmpty());
 
     ASSERT_EQ(s.ABooks.size(), 1u);
     const TABook& book = *s.ABooks[0];

@@ -71,6 +71,12 @@ void FillEverything(TSession& s) {
     s.b_cloud_date = datetime::EncodeDate(2014, 2, 1);
     s.b_local_date = datetime::EncodeDate(1900, 1, 1);
     s.b_local_path = QStringLiteral("/home/user/backup");
+    s.Smtp_Server = QStringLiteral("smtp.example.ru");
+    s.Smtp_Port = 587;
+    s.Smtp_Tls = 1;
+    s.Smtp_User = QStringLiteral("robot");
+    s.Smtp_Pass = QStringLiteral("p&<>ss пароль");
+    s.Smtp_Senders.SetText(QStringLiteral("news@example.ru\r\ninfo@example.ru"));
 
     auto book = Book(QStringLiteral("Книга"), QStringLiteral("описание"));
     book->Status = 2;
@@ -174,8 +180,12 @@ TEST(SessionSave, everyStoredFieldComesBack) {
     EXPECT_EQ(b.Date, s.Date);
     for (auto f : {&TSession::Login, &TSession::Pswd, &TSession::PrgPswd, &TSession::EMail,
                    &TSession::Treaty, &TSession::Proxy_Server, &TSession::Proxy_Port,
-                   &TSession::Proxy_User, &TSession::Proxy_Pass, &TSession::b_local_path})
+                   &TSession::Proxy_User, &TSession::Proxy_Pass, &TSession::b_local_path,
+                   &TSession::Smtp_Server, &TSession::Smtp_User, &TSession::Smtp_Pass})
         EXPECT_EQ(b.*f, s.*f);
+    EXPECT_EQ(b.Smtp_Port, 587);
+    EXPECT_EQ(b.Smtp_Tls, 1);
+    EXPECT_EQ(b.Smtp_Senders.Lines(), (QStringList{"news@example.ru", "info@example.ru"}));
     EXPECT_EQ(b.Status, -7);
     EXPECT_TRUE(b.Set1);
     EXPECT_FALSE(b.Set2);
@@ -234,7 +244,8 @@ TEST(SessionSave, everyFieldOfTheTableComesBack) {
     EXPECT_FALSE(rt.Back().ABooks[0]->Groups[0]->SubGroups.empty());
 }
 
-// The file is the reference the writer produced before the field table: byte for byte.
+// The file is the reference the writer produced before the field table (with the SMTP settings
+// added since, empty): byte for byte.
 TEST(SessionSave, bytesAreThoseOfTheReferenceFile) {
     Loaded l(testsupport::DataFolder() + QStringLiteral("/session/full-session-cp1251.vsx"));
     ASSERT_EQ(l.result, 0);
