@@ -3,6 +3,7 @@
 #include "messaging/BackupRequests.h"
 #include "model/ContactBackup.h"
 #include "model/TSession.h"
+#include "tests/support/BookOutline.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,38 +12,10 @@ namespace {
 using testsupport::AddBook;
 using testsupport::AddGroup;
 using testsupport::Contact;
+using testsupport::Outline;
 
 // What the service does to a stored text before it returns it.
 QString AsReturned(const QString& text) { return QString(text).replace(u' ', QStringLiteral("++")); }
-
-// A book's groups and contacts, one line each, indented by depth: the groups by name and
-// description, the contacts by every field a backup carries.
-void Describe(const TABook& book, QStringList& lines);
-void DescribeContacts(const ContactList& list, int depth, QStringList& lines) {
-    for (const auto& c : list)
-        lines << QString(depth * 2, u' ') + QStringLiteral("- ") +
-                     QStringList{c->Phon, c->LName, c->FName, c->MName,
-                                 datetime::DateToText(c->BDate), c->Info, c->EMail}
-                         .join(u'|') +
-                     (c->Status1 ? QStringLiteral("|ЧС") : QString());
-}
-void DescribeGroups(const GroupList& groups, int depth, QStringList& lines) {
-    for (const auto& g : groups) {
-        lines << QString(depth * 2, u' ') + g->Name + u'/' + g->Info;
-        DescribeContacts(g->Contacts, depth + 1, lines);
-        DescribeGroups(g->SubGroups, depth + 1, lines);
-    }
-}
-void Describe(const TABook& book, QStringList& lines) {
-    lines << book.Name + u'/' + book.Info;
-    DescribeContacts(book.Contacts, 1, lines);
-    DescribeGroups(book.Groups, 1, lines);
-}
-QStringList Describe(const std::vector<std::unique_ptr<TABook>>& books) {
-    QStringList lines;
-    for (const auto& b : books) Describe(*b, lines);
-    return lines;
-}
 
 TEST(BuildBackupText, writesASegmentPerBookAndGroup) {
     TSession s;
@@ -75,34 +48,9 @@ TEST(BuildBackupText, escapesWhatWouldBreakARecord) {
               "c~79001234567~a%2B%2Bb~~~1899-12-30~~x%3By@z");
 }
 
-// Books, groups, subgroups and contacts that a backup must bring back as they were.
-void BuildTrickySession(TSession& s) {
-    TABook* a = AddBook(s, "Клиенты *;~% 100%+");
-    a->Info = "Описание\nв две строки";
-    a->Contacts.push_back(Contact("+79001234567", {.LName = "Петров", .FName = "Пётр",
-                                                   .BDate = datetime::EncodeDate(1980, 2, 1),
-                                                   .EMail = "petrov@example.ru"}));
-    a->Contacts[0]->Info = "C++ и ~тильда~; звёздочка *";
-    a->Contacts.push_back(Contact("38050123456", "Иностранный"));
-    a->Contacts.push_back(Contact("", "Без номера"));
-    TGroup* vip = AddGroup(a->Groups, "VIP");
-    vip->Contacts.push_back(Contact("+79001111111", "Первый VIP"));
-    TGroup* sub = AddGroup(vip->SubGroups, "Подгруппа");
-    sub->Contacts.push_back(Contact("+79002222222", "В подгруппе"));
-    AddGroup(sub->SubGroups, "Пустая глубже");
-    AddGroup(vip->SubGroups, "Подгруппа");  // a same-name sibling
-    TGroup* vip2 = AddGroup(a->Groups, "VIP");  // and at the top
-    vip2->Info = "вторая";
-    vip2->Contacts.push_back(Contact("+79003333333", "Второй VIP"));
-    AddBook(s, "Пустая книга");
-    TABook* twin = AddBook(s, "Клиенты *;~% 100%+");  // the same name as the first book
-    twin->Info = "Описание\nв две строки";
-    AddGroup(twin->Groups, "VIP")->Contacts.push_back(Contact("+79004444444", "Двойник"));
-}
-
 TEST(ReadBackupText, bringsBackEveryBookGroupAndContact) {
     TSession saved;
-    BuildTrickySession(saved);
+    testsupport::AddTrickyBooks(saved);
     const backup::BackupText b = backup::BuildBackupText(saved.ABooks);
     const backup::ReadResult read = backup::ReadBackupText(AsReturned(b.text));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
@@ -111,11 +59,8 @@ TEST(ReadBackupText, bringsBackEveryBookGroupAndContact) {
     EXPECT_EQ(backup::RestoreBackup(restored, read.books, datetime::EncodeDate(2024, 5, 6) +
                                                               datetime::EncodeTime(7, 8, 9)),
               7);
-    QStringList expected = Describe(saved.ABooks);
-    for (QString& line : expected)
-        if (line.startsWith(u'К') || line.startsWith(u'П'))
-            line.prepend(QStringLiteral("BK 06.05.2024 7:08:09: "));
-    EXPECT_EQ(Describe(restored.ABooks), expected);
+    EXPECT_EQ(Outline(restored.ABooks),
+              testsupport::RestoredTrickyOutline(saved.ABooks, "BK 06.05.2024 7:08:09: "));
 }
 
 TEST(ReadBackupText, readsTheTextsTheOldProgramWrote) {
@@ -128,7 +73,7 @@ TEST(ReadBackupText, readsTheTextsTheOldProgramWrote) {
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     TSession s;
     EXPECT_EQ(backup::RestoreBackup(s, read.books, datetime::EncodeDate(2024, 1, 2)), 3);
-    EXPECT_EQ(Describe(s.ABooks),
+    EXPECT_EQ(Outline(s.ABooks),
               (QStringList{"BK 02.01.2024: Книга/",
                            "  - +79001234567|Иван Иванович|||30.12.1899||",
                            "  Группа/",
@@ -184,7 +129,7 @@ TEST(RestoreBackup, addsNewBooksAndLeavesTheSessionsOwn) {
     // Twice within the same second: two books of the same name, nothing merged.
     EXPECT_EQ(backup::RestoreBackup(s, read.books, now), 2);
     EXPECT_EQ(backup::RestoreBackup(s, read.books, now), 2);
-    EXPECT_EQ(Describe(s.ABooks),
+    EXPECT_EQ(Outline(s.ABooks),
               (QStringList{"Своя/", "  - +79001234567|Свой|||30.12.1899|||ЧС",
                            "BK 04.03.2024 10:00:00: Своя/",
                            "  - +79001234567|Из копии|||30.12.1899|||ЧС",
