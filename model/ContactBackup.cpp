@@ -192,7 +192,7 @@ ReadResult ReadBackupText(const QString& text) {
         if (records.empty()) continue;
         const QList<QStringView> head = records[0].split(u'~');
         if (!head[0].startsWith(u'a')) return damaged("нет записи адресной книги");
-        if (head.size() < 2 || Trimmed(head[1]).isEmpty()) return damaged("книга без имени");
+        if (head.size() < 2) return damaged("в записи адресной книги нет имени");
         const QString bookName = Decode(head[1]);
         const QString bookInfo = head.size() > 2 ? Decode(head[2]) : QString();
         int pathLength = 0;
@@ -210,7 +210,7 @@ ReadResult ReadBackupText(const QString& text) {
         for (std::size_t r = 1; r < records.size(); ++r) {
             const QList<QStringView> f = records[r].split(u'~');
             if (f[0].startsWith(u'g')) {
-                if (f.size() < 2 || Trimmed(f[1]).isEmpty()) return damaged("группа без имени");
+                if (f.size() < 2) return damaged("в записи группы нет имени");
                 ++depth;
                 std::pair<QString, QString> key{Decode(f[1]), f.size() > 2 ? Decode(f[2]) : QString()};
                 const auto d = static_cast<std::size_t>(depth);

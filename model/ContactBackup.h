@@ -60,7 +60,7 @@ struct ReadResult {
 
 // Reads a backup text. A text without "*" holds no backup (the service's failure answers, an
 // empty answer) and is an error, as is a malformed record: a record before the first book
-// record, a book or group record without a name, a contact record with fewer than seven
+// record, a book or group record without a name field, a contact record with fewer than seven
 // fields, a birth date that is neither empty nor YYYY-MM-DD. On any error nothing is returned.
 // Records of an unknown kind are skipped; blank text around records is ignored.
 ReadResult ReadBackupText(const QString& text);

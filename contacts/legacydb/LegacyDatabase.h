@@ -8,7 +8,9 @@
 // are read in the code page the file's header names (Windows-1252 when it names none).
 //
 // Any thread: the import window runs it on a worker over a file name; it touches nothing but
-// the file and returns a value. Reentrant: every call opens its own handle.
+// the file and returns a value. The file is read in a child process (fork), so a damaged file
+// that would crash libmdb gives an error instead; the call blocks until the child is done
+// (well under two seconds for 100 000 customers).
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +42,7 @@ struct LegacyTables {
 // Reads every row of the three tables of the database at `path` into *out. On failure returns
 // false, leaves *out empty and puts into *error a sentence for the user (Russian) saying what
 // is wrong: the file cannot be opened, is not an Access database, lacks one of the tables or
-// one of their columns, or a table cannot be read. Table and column names are matched without
+// one of their columns, or is damaged. Table and column names are matched without
 // regard to letter case, as Access does.
 bool ReadLegacyDatabase(const QString& path, LegacyTables* out, QString* error);
 

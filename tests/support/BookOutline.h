@@ -46,7 +46,7 @@ inline QStringList Outline(const std::vector<std::unique_ptr<TABook>>& books) {
 
 // Books with separators and escape characters in names and notes, line breaks, a subgroup
 // two levels down, same-name sibling groups and books, empty books and groups, unknown birth
-// dates, a foreign and an empty phone: 7 contacts.
+// dates, a group without a name, a foreign and an empty phone: 7 contacts.
 inline void AddTrickyBooks(TSession& s) {
     TABook* a = AddBook(s, QStringLiteral("Клиенты *;~% 100%+"));
     a->Info = QStringLiteral("Описание\nв две строки");
@@ -67,7 +67,7 @@ inline void AddTrickyBooks(TSession& s) {
     TGroup* vip2 = AddGroup(a->Groups, QStringLiteral("VIP"));  // and at the top
     vip2->Info = QStringLiteral("вторая");
     vip2->Contacts.push_back(Contact(QStringLiteral("+79003333333"), QStringLiteral("Второй VIP")));
-    AddBook(s, QStringLiteral("Пустая книга"));
+    AddGroup(AddBook(s, QStringLiteral("Пустая книга"))->Groups, QString());  // a group without a name
     TABook* twin = AddBook(s, QStringLiteral("Клиенты *;~% 100%+"));  // the first book's name
     twin->Info = a->Info;
     AddGroup(twin->Groups, QStringLiteral("VIP"))

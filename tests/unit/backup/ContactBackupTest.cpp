@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"only_separators", " * ; * "},
                       BadCase{"text_before_the_first_book", "c~79001234567~А~~~1899-12-30~~*a~К~"},
                       BadCase{"contact_before_a_book", "*c~79001234567~А~~~1899-12-30~~"},
-                      BadCase{"book_without_name", "*a~~;c~79001234567~А~~~1899-12-30~~"},
+                      BadCase{"book_without_name_field", "*a;c~79001234567~А~~~1899-12-30~~"},
                       BadCase{"five_fields", "*a~К~;c~79001234567~А~Б~В~1899-12-30"},
                       BadCase{"date_not_iso", "*a~К~;c~79001234567~А~~~01.02.1980~~"},
                       BadCase{"date_not_a_day", "*a~К~;c~79001234567~А~~~1980-02-30~~"},
                       BadCase{"malformed_after_good_segments",
-                              "*a~К~;c~79001234567~А~~~1899-12-30~~*a~К~;g~;c~1~~"}),
+                              "*a~К~;c~79001234567~А~~~1899-12-30~~*a~К~;g;c~1~~"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadBackupText, anEmptyDateIsAnUnknownOne) {

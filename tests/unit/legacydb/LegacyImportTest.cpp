@@ -115,6 +115,8 @@ TEST(ReadLegacyImport, aFileThatCannotBeReadIsAnErrorWithItsReason) {
     };
     for (const Case& c : {Case{"not-a-database.mdb", "не является базой данных Microsoft Access"},
                           Case{"no-blacklist.mdb", "нет таблицы «BlackList»"},
+                          Case{"damaged-usage-map.mdb", "«BlackList» базы данных повреждена"},
+                          Case{"damaged-catalog.mdb", "повреждён: его не удалось прочитать"},
                           Case{"missing.mdb", "не найден"}}) {
         const legacydb::LegacyRead read = legacydb::ReadLegacyImport(MdbPath(c.file));
         EXPECT_FALSE(read.ok) << c.file;
