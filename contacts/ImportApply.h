@@ -26,7 +26,7 @@ int AddVCardContacts(TSession& session, ContactList& destination,
 struct LegacyApplied {
     TABook* book = nullptr;  // the book the groups went into
     int added = 0;           // contacts added
-    int blacklisted = 0;     // contact objects of the session newly marked blacklisted
+    int blacklisted = 0;     // contacts the session held before that are now blacklisted
 };
 
 // Adds the groups and contacts of a Drobnik database to `target` (a book of `session`), or,

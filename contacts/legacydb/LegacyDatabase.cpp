@@ -179,17 +179,6 @@ QByteArray ReadInChild(const char* path) {
     return out;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // ---- the parent -----------------------------------------------------------------------------
 
 // Runs ReadInChild in a child process; its bytes, and whether it ended normally.
@@ -207,7 +196,11 @@ bool RunChild(const QByteArray& path, QByteArray* bytes) {
         const rlimit noCore{0, 0};  // a file that crashes libmdb leaves no core dump behind
         ::setrlimit(RLIMIT_CORE, &noCore);
         const QByteArray out = ReadInChild(path.constData());
-        ::_exit(WriteAll(fds[1], out.constData(), static_cast<std::size_t>(out.size())) ? 0 : 1);
+        std::FILE* pipe = ::fdopen(fds[1], "wb");
+        const bool written =
+            pipe && std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), pipe) ==
+                        static_cast<std::size_t>(out.size());
+        ::_exit(written && std::fclose(pipe) == 0 ? 0 : 1);
     }
     ::close(fds[1]);
     bool timedOut = false;
