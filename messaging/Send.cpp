@@ -7,6 +7,7 @@
 
 #include "messaging/Conditions.h"
 #include "messaging/Inserts.h"
+#include "messaging/MailingOps.h"
 #include "messaging/SendTexts.h"
 #include "messaging/ServiceTime.h"
 #include "messaging/VendorAnswers.h"
@@ -28,12 +29,13 @@ ContactPtr CopyOf(const TContact& c, const QSet<QString>& blacklisted) {
 SendJob Snapshot(TSession& session, const TMailing& mailing, const QSet<QString>& blacklisted,
                  const QString& signBoxText, const QString& c1) {
     ApplyDefaultLogin(session);
-    session.tmText = mailing.Text;
+    const QString text = TextToSend(mailing, session.Login);
+    session.tmText = text;
     session.tmSign = mailing.Sign;
     session.tmc1 = c1;
     SendJob job;
     job.mailing.Name = mailing.Name;
-    job.mailing.Text = mailing.Text;
+    job.mailing.Text = text;
     job.mailing.Sign = mailing.Sign;
     job.mailing.Filters = LineList(mailing.Filters.Lines());
     job.mailing.Contacts.reserve(mailing.Contacts.size());
@@ -112,9 +114,16 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
             out.dayList = ParseMessageList(list, job.delta);
         }
     }
-    out.Cnt = record->Contacts.Count();
+    out.Cnt = std::max(out.Cnt, 0) + record->Contacts.Count();
     if (!record->Contacts.IsEmpty()) out.records.push_back(std::move(record));
     return true;
+}
+
+// A group with nobody to send to (every recipient blacklisted or without a phone) makes no
+// request: it neither fails the send nor counts in its outcome.
+bool SendGroup(const SendJob& job, const ContactList& group, const QString& D, int S,
+               SendOutcome& out) {
+    return !AnyTakesPart(group) || SendPart(job, group, D, S, out);
 }
 
 }  // namespace
@@ -145,10 +154,10 @@ SendOutcome RunSend(const SendJob& job) {
     else
         split = SplitRecipients(job.mailing.Contacts, job.mailing.Filters, job.conditionsOn);
     if (!split.now.empty() &&
-        !SendPart(job, split.now, datetime::DateTimeToText(datetime::Now()), 0, out))
+        !SendGroup(job, split.now, datetime::DateTimeToText(datetime::Now()), 0, out))
         return out;
     for (const auto& [key, group] : split.dated)
-        if (!SendPart(job, group, key, 1, out)) return out;
+        if (!SendGroup(job, group, key, 1, out)) return out;
     if (out.Cnt == -1) out.Cnt = 0;
     return out;
 }
@@ -165,17 +174,42 @@ void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& o
     session.Cnt = outcome.Cnt;
 }
 
-int SendableRecipientCount(const TSession& session, const TMailing& mailing) {
+int SendableRecipientCount(const TSession& session, const TMailing& mailing, bool conditionsOn) {
     const QSet<QString> blacklisted = blacklist::BlacklistedPhones(session);
-    int n = 0;
-    for (const ContactPtr& c : mailing.Contacts)
-        if (c && c->Status1 != 1 && !blacklisted.contains(c->Phon)) ++n;
+    auto count = [&blacklisted](const ContactList& list) {
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const ContactPtr& c) {
+            return TakesPart(c.get()) && !blacklisted.contains(c->Phon);
+        }));
+    };
+    if (!conditionsOn) return count(mailing.Contacts);
+    const RecipientSplit split = SplitRecipients(mailing.Contacts, mailing.Filters, true);
+    int n = count(split.now);
+    for (const auto& group : split.dated) n += count(group.second);
     return n;
 }
 
-int OutcomeSuccesses(const TSession& session, int Cnt) {
-    if (Cnt < 1 || session.SMessages.empty() || !session.SMessages.back()) return 0;
-    return CountSuccesses(*session.SMessages.back(), Cnt);
+QStringList OutcomeValues(const SendOutcome& outcome) {
+    QStringList values;
+    if (outcome.Cnt < 1) return values;
+    values.reserve(outcome.Cnt);
+    for (const auto& r : outcome.records) {
+        if (!r) continue;
+        for (int i = 0; i < r->Contacts.Count() && values.size() < outcome.Cnt; ++i)
+            values << r->Contacts.ValueFromIndex(i);
+    }
+    return values;
+}
+
+int OutcomeSuccesses(const SendOutcome& outcome) {
+    int left = outcome.Cnt;
+    int successes = 0;
+    for (const auto& r : outcome.records) {
+        if (left < 1) break;
+        if (!r) continue;
+        successes += CountSuccesses(*r, left);
+        left -= r->Contacts.Count();
+    }
+    return successes;
 }
 
 }  // namespace messaging

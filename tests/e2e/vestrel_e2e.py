@@ -287,6 +287,27 @@ class Program:
         if getattr(self, "_log", None):
             self._log.close()
 
+    def cli(self, *args):
+        """Runs vestrel-cli of the build with these arguments; fails when it does."""
+        result = subprocess.run([os.path.join(self.bin_dir, "vestrel-cli")] + list(args),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0:
+            raise Failure("vestrel-cli %s ended with %d: %s"
+                          % (args[0], result.returncode,
+                             result.stderr.decode("utf-8", "replace")))
+
+    def seed_demo(self):
+        """An existing user's address books and mailings: the demo content of vestrel-cli,
+        as the program's saved session (while the program is not running)."""
+        self.cli("demo", self.session_file)
+
+    def seed_session_xml(self, xml):
+        """The saved session made of this session XML (the text vestrel-cli decode gives)."""
+        path = os.path.join(os.path.dirname(self.home), "seed-session.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(xml)
+        self.cli("encode", path, self.session_file)
+
     def dump_session(self):
         """The saved session as vestrel-cli dump reads it (the "session" object)."""
         result = subprocess.run([os.path.join(self.bin_dir, "vestrel-cli"), "dump",
@@ -341,12 +362,34 @@ class Program:
             return hits[0] if hits else None
         return wait_until(one, timeout, "%s %r" % (role, name))
 
+    def counter(self, root, caption):
+        """The text of the label right of the label `caption` on the same line (a counter
+        and its value), or None."""
+        shown = [(normalized(n.name), self.extents(n))
+                 for n in self.find_all("label", None, root, True)]
+        lines = [box for text, box in shown if text == caption and box]
+        if not lines:
+            return None
+        x, y, w, h = lines[0]
+        right = sorted((box[0], text) for text, box in shown
+                       if box and box[0] > x and abs((box[1] + box[3] // 2) - (y + h // 2)) < h)
+        return right[0][1] if right else None
+
     def is_showing(self, node):
         import pyatspi
         try:
             return node.getState().contains(pyatspi.STATE_SHOWING)
         except Exception:
             return False
+
+    def is_enabled(self, node):
+        import pyatspi
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+
+    def open_section(self, main, name):
+        """Clicks the section's label in the navigation panel; returns the section's page."""
+        self.click(self.find("push button", name, main))
+        return self.find("filler", name, main, timeout=30)
 
     def is_checked(self, node):
         import pyatspi
@@ -466,6 +509,13 @@ class Program:
         text = node.queryText()
         return text.getText(0, text.characterCount)
 
+    def choose(self, combo, item, timeout=20):
+        """Opens the drop-down list of `combo` with its arrow and clicks the entry `item`."""
+        x, y, w, h = self.extents(combo)
+        self.xdotool("mousemove", "--sync", x + w - 8, y + h // 2)
+        self.xdotool("click", 1)
+        self.click(self.find("list item", item, None, timeout=timeout))
+
     def key(self, *keys):
         self.xdotool("key", *keys)
         time.sleep(0.2)
@@ -484,6 +534,21 @@ class Program:
                     return hits[0]
             return None
         self.click(wait_until(box_button, timeout, "a message box with the button %r" % button))
+
+    SEND_ERROR = "Извините, произошла ошибка при отправке сообщений"
+
+    def send_outcome(self, timeout=60):
+        """After "Да" to a send: waits for its result box and returns the numbers it shows,
+        (successful, failed); the error box instead is a Failure. The box stays open."""
+        def box():
+            return self.find_all(None, lambda n: n and (
+                "успешных отправок (запланированных):" in normalized(n) or
+                self.SEND_ERROR in normalized(n)), None, True)
+        line = normalized(wait_until(box, timeout, "the send's result box")[0].name)
+        if self.SEND_ERROR in line:
+            raise Failure("the send was reported as failed: %r" % line)
+        failed = self.find("label", lambda n: "ошибок отправки:" in normalized(n), None)
+        return (int(line.split(":")[-1]), int(normalized(failed.name).split(":")[-1]))
 
     def dismiss_first_start(self, timeout=20):
         """On a fresh program folder the first-start window comes over the main window:

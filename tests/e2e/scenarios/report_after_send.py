@@ -2,9 +2,6 @@
 reports section forms today's report, whose counters count every message sent; he opens a row
 of the report in its viewer and steps to the next message with "Вперед >>"."""
 
-import os
-import subprocess
-
 import pyatspi
 
 from vestrel_e2e import Failure, log, normalized, wait_until
@@ -12,27 +9,8 @@ from vestrel_e2e import Failure, log, normalized, wait_until
 MAILING = "Рассылка 1"
 
 
-def seed_session(program):
-    """An existing user's address books and mailings: the demo content of vestrel-cli."""
-    subprocess.run([os.path.join(program.bin_dir, "vestrel-cli"), "demo", program.session_file],
-                   check=True, timeout=60, stdout=subprocess.DEVNULL)
-
-
 def labels(program, root):
     return [normalized(n.name) for n in program.find_all("label", None, root, True)]
-
-
-def counter(program, page, caption):
-    """The value shown on the counter's line, right of its caption."""
-    shown = [(normalized(n.name), program.extents(n))
-             for n in program.find_all("label", None, page, True)]
-    lines = [box for text, box in shown if text == caption and box]
-    if not lines:
-        return None
-    x, y, w, h = lines[0]
-    right = sorted((box[0], text) for text, box in shown
-                   if box and box[0] > x and abs((box[1] + box[3] // 2) - (y + h // 2)) < h)
-    return right[0][1] if right else None
 
 
 def viewer_phone(program, viewer):
@@ -41,19 +19,8 @@ def viewer_phone(program, viewer):
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    seed_session(first)
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
-    main = program.main_window()
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
-
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
+    program, main = e2e.start_on_session(lambda first: first.seed_demo())
+    page = program.open_section(main, "Рассылки")
     tree = program.find(None, "Рассылки", page)
     node = program.find(None, lambda n: normalized(n).startswith(MAILING + " ("), tree)
     recipients = int(normalized(node.name)[len(MAILING) + 2:-1])
@@ -61,20 +28,17 @@ def run(e2e):
     send = program.find("push button", "Отправить сообщение", page, timeout=30)
     program.click(send)
     program.answer_message_box("Да")
-    box = wait_until(lambda: program.find_all(
-        None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None, True),
-        60, "the result box")
-    sent = int(normalized(box[0].name).split(":")[-1].split()[0])
+    sent = program.send_outcome()[0]
     log("mailing %r of %d recipients sent: %d successful" % (MAILING, recipients, sent))
     if sent < 2:
         raise Failure("only %d messages went out; the report needs two rows" % sent)
     program.answer_message_box("Отчеты")
 
     reports = program.find("filler", "Отчеты", main, timeout=30)
-    wait_until(lambda: counter(program, reports, "Отправлено :") == str(sent), 60,
+    wait_until(lambda: program.counter(reports, "Отправлено :") == str(sent), 60,
                "the report to count %d sent messages" % sent)
     log("counters: %s" % ", ".join(
-        "%s %s" % (c, counter(program, reports, c))
+        "%s %s" % (c, program.counter(reports, c))
         for c in ("Отправлено :", "Доставлено :", "Ошибок :", "Доставляется :")))
 
     cells = wait_until(lambda: [c for c in program.find_all("table cell", None, reports, True)
