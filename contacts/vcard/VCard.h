@@ -2,9 +2,10 @@
 // vCard 3.0 files: writing contacts as cards and reading the phone numbers and names of cards
 // back.
 //
-// Pure functions over values: any thread. The export takes copies of the contacts made on the
-// main thread (TContact is a plain value) and returns the file's bytes; the import returns the
-// cards' contacts, which the main thread then adds to a book or group (model::AddContacts).
+// Any thread: functions over values and the files they are given. The export takes copies of
+// the contacts made on the main thread (TContact is a plain value) and writes them; the import
+// returns the cards' contacts, which the main thread then adds to a book or group
+// (contacts::AddVCardContacts).
 #include <QByteArray>
 #include <QString>
 
@@ -29,9 +30,11 @@ namespace vcard {
 // are escaped ("\\" "\;" "\," "\n").
 QByteArray WriteCards(const std::vector<TContact>& contacts);
 
-// The contacts of the cards in `bytes` (UTF-8; a byte-order mark is skipped), in file order.
-// Lines are unfolded first; property names and parameters are read in any letter case, with
-// or without a group prefix ("item1.TEL"). Per card (BEGIN:VCARD ... END:VCARD; properties
+// The contacts of the cards in `bytes`, in file order. The bytes are read as every outside
+// text file is (model/TextFile.h: a byte-order mark names the encoding, else UTF-8 or
+// Windows-1251); lines are unfolded first; property names and parameters are read in any
+// letter case, with or without a group prefix ("item1.TEL"); a quoted-printable value (vCard
+// 2.1, as phones export names) is decoded. Per card (BEGIN:VCARD ... END:VCARD; properties
 // outside a card are ignored, a BEGIN inside a card drops the unfinished card):
 // - N: the components split at unescaped ";" and unescaped: surname, first name, patronymic
 //   (LName, FName, MName), each trimmed; further components are ignored;
@@ -43,5 +46,19 @@ QByteArray WriteCards(const std::vector<TContact>& contacts);
 // A card without a CELL number that normalises gives nothing. Phones repeated across cards are
 // all returned; the merge into a list keeps the first.
 std::vector<TContact> ReadCards(const QByteArray& bytes);
+
+// The worker's step of an import: the file's bytes, then ReadCards. When the file cannot be
+// read, ok is false with the reason for the user, and there is nothing to add.
+struct CardFile {
+    bool ok = false;
+    QString error;
+    std::vector<TContact> contacts;
+};
+CardFile ReadCardFile(const QString& path);
+
+// The worker's step of an export: WriteCards into `path`, through a temporary file renamed
+// over it (a file that was there stays whole when the write fails). False with *error naming
+// the file and the reason.
+bool WriteCardFile(const QString& path, const std::vector<TContact>& contacts, QString* error);
 
 }  // namespace vcard

@@ -1,6 +1,7 @@
 // vCard files: the cards we write, the cards we read (files under tests/data/vcard), and
 // adding what was read to a book's or group's list.
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "contacts/ImportApply.h"
 #include "contacts/vcard/VCard.h"
@@ -92,6 +93,28 @@ TEST(WriteCards, readsBackEveryNameAndNumber) {
     contacts[1].MName = "Многострочное\nотчество";
     EXPECT_EQ(Rows(back), Rows(contacts));
     EXPECT_TRUE(vcard::WriteCards({}).isEmpty());
+}
+
+// An import that cannot read its file is an error with nothing to add, never "0 contacts";
+// an export that cannot write says why.
+TEST(CardFiles, areWrittenAndReadOrSayWhyNot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<TContact> contacts{Person("+79001234567", "Иванов", "Иван", "Иванович")};
+    QString error;
+    ASSERT_TRUE(vcard::WriteCardFile(dir.filePath("out.vcf"), contacts, &error)) << error.toStdString();
+    const vcard::CardFile read = vcard::ReadCardFile(dir.filePath("out.vcf"));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(Rows(read.contacts), Rows(contacts));
+
+    for (const QString& unreadable : {dir.filePath("missing.vcf"), dir.path()}) {
+        const vcard::CardFile failed = vcard::ReadCardFile(unreadable);
+        EXPECT_FALSE(failed.ok) << unreadable.toStdString();
+        EXPECT_TRUE(failed.error.contains(unreadable)) << failed.error.toStdString();
+        EXPECT_TRUE(failed.contacts.empty());
+    }
+    EXPECT_FALSE(vcard::WriteCardFile(dir.filePath("no-such-folder/out.vcf"), contacts, &error));
+    EXPECT_TRUE(error.contains("no-such-folder/out.vcf")) << error.toStdString();
 }
 
 TEST(AddVCardContacts, addsNewPhonesOnceAndKeepsTheBlacklist) {
