@@ -3,6 +3,8 @@
 // in 100 groups (a tenth blacklisted) read, turned into groups and added to a session; the
 // backup text of 100 000 contacts (20 books of 10 groups with a subgroup each) built, and
 // read and restored as the service returns it.
+// Beside each time: how far the resident memory rose above what it was before the step (the
+// peak over the repeats, Linux /proc; the step's result is dropped before each repeat).
 // Run: build/bench/contactfiles_bench [repeats]
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +15,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
+#include <functional>
+
+#include <malloc.h>
 
 #include "bench/support/WidgetBench.h"
 #include "contacts/ImportApply.h"
@@ -44,9 +50,43 @@ TContact Person(int i) {
     return c;
 }
 
-void Report(const char* what, double seconds, double target) {
-    std::printf("%-44s %8.3f s  (target < %.1f s)%s\n", what, seconds, target,
-                seconds < target ? "" : "  SLOW");
+// A value of /proc/self/status in kB ("VmRSS", "VmHWM"), or 0.
+long StatusKb(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+    std::fclose(f);
+    return kb;
+}
+
+// The time of the step (best of the repeats) and the rise of resident memory during it.
+struct Measured {
+    double seconds = 0;
+    double peakMb = 0;
+};
+
+Measured Measure(int repeats, const std::function<void()>& prepare,
+                 const std::function<void()>& run) {
+    if (prepare) prepare();
+    ::malloc_trim(0);  // freed memory goes back to the system, so its reuse counts as a rise
+    const long before = StatusKb("VmRSS");
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // VmHWM starts again
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    Measured m;
+    m.seconds = Best(repeats, prepare, run);
+    m.peakMb = (StatusKb("VmHWM") - before) / 1024.0;
+    return m;
+}
+
+void Report(const char* what, const Measured& m, double target) {
+    std::printf("%-44s %8.3f s  (target < %.1f s)  memory +%.0f MB%s\n", what, m.seconds, target,
+                m.peakMb, m.seconds < target ? "" : "  SLOW");
 }
 
 void VCards(int repeats) {
@@ -54,10 +94,11 @@ void VCards(int repeats) {
     for (int i = 0; i < kContacts; ++i) contacts.push_back(Person(i));
     QByteArray file;
     Report("vCard: 100 000 contacts written",
-           Best(repeats, {}, [&] { file = vcard::WriteCards(contacts); }), 1.0);
-    std::vector<TContact> read;
-    Report("vCard: 100 000 contacts read", Best(repeats, {}, [&] { read = vcard::ReadCards(file); }),
+           Measure(repeats, [&] { file.clear(); }, [&] { file = vcard::WriteCards(contacts); }),
            1.0);
+    std::vector<TContact> read;
+    Report("vCard: 100 000 contacts read",
+           Measure(repeats, [&] { read = {}; }, [&] { read = vcard::ReadCards(file); }), 1.0);
     if (read.size() != contacts.size()) std::printf("  read %zu cards!\n", read.size());
     std::printf("  (file of %.1f MB)\n", file.size() / 1e6);
 }
@@ -97,15 +138,16 @@ void LegacyDatabase(int repeats) {
     }
     legacydb::LegacyRead read;
     Report("legacy database: 100 000 customers read",
-           Best(repeats, {}, [&] { read = legacydb::ReadLegacyImport(path); }), 2.0);
+           Measure(repeats, [&] { read = {}; }, [&] { read = legacydb::ReadLegacyImport(path); }),
+           2.0);
     std::unique_ptr<TSession> session;
     int added = 0;
     Report("legacy database: added to a session",
-           Best(repeats, [&] { session = std::make_unique<TSession>(); },
+           Measure(repeats, [&] { session = std::make_unique<TSession>(); },
                 [&] { added = contacts::ApplyLegacyImport(*session, nullptr, read.imported).added; }),
            2.0);
     Report("legacy database: read and added",
-           Best(repeats, [&] { session = std::make_unique<TSession>(); },
+           Measure(repeats, [&] { session = std::make_unique<TSession>(); },
                 [&] {
                     const legacydb::LegacyRead r = legacydb::ReadLegacyImport(path);
                     added = contacts::ApplyLegacyImport(*session, nullptr, r.imported).added;
@@ -131,12 +173,13 @@ void Backup(int repeats) {
     }
     backup::BackupText text;
     Report("backup: text of 100 000 contacts built",
-           Best(repeats, {}, [&] { text = backup::BuildBackupText(s.ABooks); }), 0.3);
+           Measure(repeats, [&] { text = {}; }, [&] { text = backup::BuildBackupText(s.ABooks); }),
+           0.3);
     const QString returned = QString(text.text).replace(u' ', QStringLiteral("++"));
     std::unique_ptr<TSession> restored;
     int added = 0;
     Report("backup: read and restored",
-           Best(repeats, [&] { restored = std::make_unique<TSession>(); },
+           Measure(repeats, [&] { restored = std::make_unique<TSession>(); },
                 [&] {
                     const backup::ReadResult r = backup::ReadBackupText(returned);
                     added = backup::RestoreBackup(*restored, r.books, 45000);
