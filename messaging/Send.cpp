@@ -43,8 +43,7 @@ SendJob Snapshot(TSession& session, const TMailing& mailing, const QSet<QString>
         if (c) job.mailing.Contacts.push_back(CopyOf(*c, blacklisted));
     job.signBoxText = signBoxText;
     job.c1 = c1;
-    job.login = session.Login;
-    job.passwd = session.Pswd;
+    job.vendor = VendorCredentials::Of(session);
     job.hid = GetInstallationId();
     job.proxy = session.GetProxyAsString();
     job.centreId = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
@@ -62,7 +61,8 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
     };
     auto record = std::make_shared<TSMessage>();
     if (!datetime::TextToDateTime(D, &record->Date)) record->Date = 0;
-    record->Status = S;
+    // A gateway sends at once: its record is never one that waits for its time.
+    record->Status = IsGatewayCentre(job.centreId) ? 0 : S;
     record->Text = job.mailing.Text;
     record->Sign = job.mailing.Sign;
     record->c1 = job.c1;
@@ -82,7 +82,7 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
         if (!IsSendableDate(DateSendText(D, S))) return true;
         SendRequestFields f;
         QString why;
-        if (!MakeSendRequest(job.login, job.passwd, job.hid, job.mailing, group, D, S, &f, &why))
+        if (!MakeSendRequest(job.vendor, job.hid, job.mailing, group, D, S, &f, &why))
             return fail(why);
         if (!job.post) return fail(QStringLiteral("no transport"));
         const QString answer =
@@ -110,7 +110,7 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
             out.day = std::floor(record->Date);
             const QString list =
                 job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDayMessages)),
-                         BuildDayListRequest(job.login, job.passwd, out.day), job.proxy);
+                         BuildDayListRequest(job.vendor, out.day), job.proxy);
             out.dayList = ParseMessageList(list, job.delta);
         }
     }
@@ -132,7 +132,9 @@ SendJob TakeSendJob(TSession& session, const TMailing& mailing, bool conditionsO
                     const QString& signBoxText, const QString& c1) {
     SendJob job =
         Snapshot(session, mailing, blacklist::BlacklistedPhones(session), signBoxText, c1);
-    job.conditionsOn = conditionsOn;
+    // A gateway sends at once and the window offers it no conditions: its mailing goes to
+    // every recipient now, whatever conditions the mailing kept from the vendor's service.
+    job.conditionsOn = conditionsOn && !IsGatewayCentre(job.centreId);
     return job;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "messaging/MessageList.h"
+#include "messaging/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/TMailing.h"
 #include "model/TSMessage.h"
@@ -51,8 +52,7 @@ struct SendJob {
     bool conditionsOn = false;
     QString signBoxText;  // becomes the mailing's Sign when it had none
     QString c1;           // decimal text of the editor's hidden numeric field
-    QString login;        // after the default-login rule
-    QString passwd;
+    VendorCredentials vendor;  // the vendor centre's pair, after the default-login rule
     QString hid;
     QString proxy;
     QString serviceBase;  // "http://host:port"; scripts are under it

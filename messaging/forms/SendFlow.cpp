@@ -63,7 +63,8 @@ bool SendFlow::SendMailing(const SendInputs& in) {
         shell_.MMessageBox(1, 3, QString::fromUtf16(messaging::kSupportWarning)) != 0)
         return false;
     const QString question = messaging::SendQuestion(
-        text::Trim(in.editorText), messaging::ConditionText(m->Filters), in.smsCount,
+        text::Trim(in.editorText),
+        messaging::ConditionText(in.conditionsOn ? m->Filters : LineList()), in.smsCount,
         messaging::SendableRecipientCount(session_, *m, in.conditionsOn));
     if (shell_.MMessageBox(1, 1, question) != 0) return false;
     return Start(messaging::TakeSendJob(session_, *m, in.conditionsOn, in.signBoxText, in.c1), m,

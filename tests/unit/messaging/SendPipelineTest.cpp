@@ -367,6 +367,84 @@ TEST_F(SendWorker, AnAnswerWithoutLinesAsksTheDayList) {
     EXPECT_EQ(out.dayList.messages.size(), 1u);
 }
 
+// A gateway centre is active: the session's pair is the gateway's account. The vendor's
+// scripts still get the vendor centre's own pair, the gateway sends every recipient at once
+// (its window offers no conditions), and the vendor is never asked about its records.
+class GatewayActive : public SendWorker {
+protected:
+    void SetUp() override {
+        SendWorker::SetUp();
+        session.LoadSMSCs();
+        TSMSCenter* vendor = session.SMSCs[static_cast<std::size_t>(session.IndexOfSMSc(0))].get();
+        vendor->Login = "vend";
+        vendor->Paswd = "vpw";
+        session.ActiveSMSC = session.SMSCs[static_cast<std::size_t>(session.IndexOfSMSc(5))].get();
+        session.Login = session.ActiveSMSC->Login = "gw";
+        session.Pswd = session.ActiveSMSC->Paswd = "gwsecret";
+    }
+    TSMessage* Add(TDateTime d, int status, const QString& line) {
+        session.SMessages.push_back(std::make_unique<TSMessage>());
+        TSMessage* r = session.SMessages.back().get();
+        r->Date = d;
+        r->Status = status;
+        r->SMSC = 5;
+        r->Contacts.Add(line);
+        return r;
+    }
+};
+
+TEST_F(GatewayActive, ConditionsAreNotAppliedAndEveryoneGoesNowAsSent) {
+    mailing->Filters = Lines({"ds=0", "ln=Иванов"});
+    int groups = 0;
+    QList<int> statuses;
+    SendJob job = TakeSendJob(session, *mailing, true, "Shop", "");
+    job.gateway = [&](const QString&, const QString&, int S, const TMailing&,
+                      const ContactList& group) {
+        ++groups;
+        statuses << S;
+        GatewayPart part;
+        part.ok = true;
+        for (const ContactPtr& c : group) part.lines << c->Phon.mid(1) + "=1";
+        part.textInserts = QStringList(part.lines.size(), "ins");
+        return part;
+    };
+    const SendOutcome out = Run(std::move(job));
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(statuses, QList<int>({0}));
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0]->Status, 0);
+    EXPECT_EQ(out.records[0]->Contacts.Count(), 3);  // the surname condition is not applied
+    EXPECT_TRUE(service.posted.isEmpty());
+}
+
+TEST_F(GatewayActive, VendorScriptsGetTheVendorCentresPair) {
+    // The scheduled page's delete and a send made while the vendor was active elsewhere.
+    service.answers[QString::fromUtf16(script::kDeleteScheduled)] = {"1"};
+    DeleteJob del = TakeDeleteJob(session, {"s1=0"});
+    del.post = service.post();
+    EXPECT_EQ(RunDelete(del), -1);
+    ASSERT_EQ(service.posted.size(), 1);
+    EXPECT_EQ(service.Field(0, "login"), "vend");
+    EXPECT_EQ(service.Field(0, "passwd"), "vpw");
+}
+
+TEST_F(GatewayActive, ItsRecordsAreNeverAskedOfTheVendor) {
+    const TDateTime day = Day(2030, 3, 10);
+    Add(day + 0.1, 1, "79000000001=s1");  // as an older send through the gateway left it
+    Add(day + 0.1, 0, "79000000002=g2");
+    PollJob job = TakePollJob(session, day, day, day + 0.5);
+    job.post = service.post();
+    QStringList asked;
+    job.gateway = [&](const QString& collected) {
+        asked << collected;
+        return GatewayStatuses{true, {{"g2", "1"}}};
+    };
+    const PollOutcome out = RunPoll(std::move(job));
+    EXPECT_EQ(out.Cnt, 1);
+    EXPECT_TRUE(service.posted.isEmpty());
+    EXPECT_EQ(asked, QStringList({"79000000002=g2;"}));
+}
+
 TEST(MessageList, ServiceTimesMoveByDeltaAcrossMidnight) {
     const struct {
         const char* ds;
