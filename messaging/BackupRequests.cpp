@@ -5,15 +5,15 @@
 
 namespace messaging {
 
-QString BuildBackupUploadRequest(const QString& login, const QString& passwd,
-                                 const QString& backupText) {
-    return JoinRequest({{QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+QString BuildBackupUploadRequest(const VendorCredentials& vendor, const QString& backupText) {
+    return JoinRequest({{QStringLiteral("login"), vendor.Login()},
+                        {QStringLiteral("passwd"), vendor.Passwd()},
                         {QStringLiteral("b"), backupText}});
 }
 
-QString BuildBackupDownloadRequest(const QString& login, const QString& passwd) {
-    return JoinRequest({{QStringLiteral("login"), login}, {QStringLiteral("passwd"), passwd}});
+QString BuildBackupDownloadRequest(const VendorCredentials& vendor) {
+    return JoinRequest({{QStringLiteral("login"), vendor.Login()},
+                        {QStringLiteral("passwd"), vendor.Passwd()}});
 }
 
 bool IsBackupUploadAccepted(const QString& answer) { return text::Trim(answer) == u"1"; }
@@ -22,14 +22,14 @@ bool UploadBackup(const BackupJob& job, const QString& backupText) {
     if (backupText.isEmpty() || !job.post) return false;
     const QString answer =
         job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kUploadData)),
-                 BuildBackupUploadRequest(job.login, job.passwd, backupText), job.proxy);
+                 BuildBackupUploadRequest(job.vendor, backupText), job.proxy);
     return IsBackupUploadAccepted(answer);
 }
 
 backup::ReadResult DownloadBackup(const BackupJob& job) {
     const QString answer =
         job.post ? job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDownloadData)),
-                            BuildBackupDownloadRequest(job.login, job.passwd), job.proxy)
+                            BuildBackupDownloadRequest(job.vendor), job.proxy)
                  : QString();
     if (text::Trim(answer).isEmpty()) {
         backup::ReadResult failed;

@@ -4,28 +4,27 @@
 //
 // Builders and answer checks are pure; UploadBackup and DownloadBackup block for the length of
 // the exchange and touch nothing but their job (run them on a worker). The job is made on the
-// main thread with the vendor service's own credentials (not a gateway's), the proxy text and
-// the service's base address; the backup text to upload is made there too
+// main thread with the vendor centre's own pair (VendorCredentials::Of: never a gateway's),
+// the proxy text and the service's base address; the backup text to upload is made there too
 // (backup::BuildBackupText), and a downloaded one is applied there (backup::RestoreBackup).
 #include <QString>
 
 #include "messaging/Send.h"
+#include "messaging/VendorCredentials.h"
 #include "model/ContactBackup.h"
 
 namespace messaging {
 
 // "login=", "passwd=", "b=" + the backup text (model/ContactBackup.h).
-QString BuildBackupUploadRequest(const QString& login, const QString& passwd,
-                                 const QString& backupText);
+QString BuildBackupUploadRequest(const VendorCredentials& vendor, const QString& backupText);
 // "login=", "passwd=".
-QString BuildBackupDownloadRequest(const QString& login, const QString& passwd);
+QString BuildBackupDownloadRequest(const VendorCredentials& vendor);
 
 // The service took the upload: its answer is "1" (blanks and line breaks around ignored).
 bool IsBackupUploadAccepted(const QString& answer);
 
 struct BackupJob {
-    QString login;  // the vendor service's login and password
-    QString passwd;
+    VendorCredentials vendor;  // the vendor centre's pair
     QString proxy;        // TSession::GetProxyAsString()
     QString serviceBase;  // "http://host:port"; the scripts are under it
     Post post;            // the transport; empty: every request fails

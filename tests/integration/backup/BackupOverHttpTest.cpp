@@ -8,6 +8,7 @@
 #include "tests/support/BookOutline.h"
 #include "tests/support/SandboxProcess.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     }
 
     messaging::BackupJob Job() const {
-        return {"demo", "demo", {}, service.BaseUrl(),
+        return {testsupport::VendorPair("demo", "demo"), {}, service.BaseUrl(),
                 [](const QString& url, const QString& request, const QString& proxy) {
                     return webrequest::SendRequest(url, request, proxy);
                 }};
@@ -69,7 +70,7 @@ TEST_F(BackupOverHttp, wrongPasswordOrNoServiceIsAnError) {
     testsupport::AddTrickyBooks(s);
     const QString text = backup::BuildBackupText(s.ABooks).text;
     messaging::BackupJob wrong = Job();
-    wrong.passwd = "не тот";
+    wrong.vendor = testsupport::VendorPair("demo", "не тот");
     EXPECT_FALSE(messaging::UploadBackup(wrong, text));
     EXPECT_FALSE(messaging::DownloadBackup(wrong).ok);
 

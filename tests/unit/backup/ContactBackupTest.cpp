@@ -6,6 +6,7 @@
 #include "tests/support/BookOutline.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ struct FakeService {
     QStringList requests;
     QString answer;
     messaging::BackupJob Job() {
-        return {"demo", "secret", {}, "http://127.0.0.1:1",
+        return {testsupport::VendorPair("demo", "secret"), {}, "http://127.0.0.1:1",
                 [this](const QString& url, const QString& request, const QString&) {
                     urls << url;
                     requests << request;
