@@ -33,13 +33,7 @@ void AppendValue(QString& out, const QString& value) {
     out.append(d + plain, n - plain);
 }
 
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return -1;
-}
+int HexDigit(QChar c) { return text::HexDigitValue(c.unicode()); }
 
 // The value of a field as written: "++" is a blank, "%XX" the character XX; anything else
 // stays as it is.

@@ -103,13 +103,6 @@ QByteArray Unfold(const QByteArray& bytes) {
     return out;
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 // A quoted-printable value: "=XX" is the byte XX, an "=" not followed by two hex digits (the
 // rest of a soft line break) is dropped. The bytes are read as every outside text is
 // (textfile::DecodeDetected): phones write UTF-8, older programs Windows-1251.
@@ -122,8 +115,8 @@ QString DecodeQuotedPrintable(QStringView value) {
             bytes.append(static_cast<char>(c < 0x80 ? c : '?'));
             continue;
         }
-        const int hi = i + 1 < value.size() ? HexDigit(value[i + 1].unicode()) : -1;
-        const int lo = i + 2 < value.size() ? HexDigit(value[i + 2].unicode()) : -1;
+        const int hi = i + 1 < value.size() ? text::HexDigitValue(value[i + 1].unicode()) : -1;
+        const int lo = i + 2 < value.size() ? text::HexDigitValue(value[i + 2].unicode()) : -1;
         if (hi >= 0 && lo >= 0) {
             bytes.append(static_cast<char>(hi * 16 + lo));
             i += 2;
