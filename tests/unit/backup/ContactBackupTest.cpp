@@ -111,6 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                               "*a~К~;c~79001234567~А~~~1899-12-30~~*a~К~;g;c~1~~"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The phone is written without "+"; only an eleven-digit number starting with 7 gets it back,
+// so a foreign or a short number is not turned into another one.
+TEST(ReadBackupText, givesThePlusBackOnlyToElevenDigitsStartingWithSeven) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"79001234567", "+79001234567"}, {"7900123456", "7900123456"},
+        {"89001234567", "89001234567"},  {"380501234567", "380501234567"},
+        {"7900123456x", "7900123456x"},  {"", ""}};
+    for (const auto& [written, restored] : cases) {
+        const backup::ReadResult read = backup::ReadBackupText(
+            QStringLiteral("*a~К~;c~%1~А~~~1899-12-30~~").arg(QString::fromUtf8(written)));
+        ASSERT_TRUE(read.ok) << written;
+        ASSERT_EQ(read.books[0].contacts.size(), 1u);
+        EXPECT_EQ(read.books[0].contacts[0].data.Phon, QString::fromUtf8(restored)) << written;
+    }
+}
+
 TEST(ReadBackupText, anEmptyDateIsAnUnknownOne) {
     const backup::ReadResult read = backup::ReadBackupText("*a~К~;c~79001234567~А~~~~~");
     ASSERT_TRUE(read.ok);
