@@ -65,17 +65,8 @@ QString DecodeBytes(const QByteArray& bytes) {
 }
 
 int ReadText(const QString& path, const QString& key, QString* text, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, f.errorString());
-        return 255;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(path, f.errorString());
-        return 255;
-    }
-    f.close();
+    QByteArray bytes;
+    if (!textfile::ReadFileBytes(path, &bytes, error)) return 255;
     QString t = DecodeBytes(bytes);
     bytes = QByteArray();
     ToLineListText(t);

@@ -1,5 +1,7 @@
 #include "model/TextFile.h"
 
+#include <QFile>
+
 #include "model/Cp1251.h"
 
 namespace textfile {
@@ -133,6 +135,21 @@ QString DecodeDetected(const QByteArray& bytes, Encoding* used) {
     const Encoding e = DetectEncoding(bytes);
     if (used) *used = e;
     return Decode(bytes, e);
+}
+
+bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, f.errorString());
+        return false;
+    }
+    *bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *bytes = QByteArray();
+        *error = QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString EncodingName(Encoding encoding) {

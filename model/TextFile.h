@@ -28,6 +28,11 @@ QString Decode(const QByteArray& bytes, Encoding encoding);
 // DetectEncoding, then Decode; *used (when given) receives the encoding.
 QString DecodeDetected(const QByteArray& bytes, Encoding* used = nullptr);
 
+// The whole content of the file at `path`. False, with *error naming the file and the
+// reason ("Не удалось открыть файл «…»: …" or "Не удалось прочитать файл «…»: …"), when it
+// cannot be opened or read.
+bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error);
+
 // A short name for messages and logs: "UTF-8", "UTF-16LE", "UTF-16BE", "Windows-1251".
 QString EncodingName(Encoding encoding);
 

@@ -24,4 +24,12 @@ QString JoinLines(const QStringList& lines);
 
 inline constexpr const char16_t* kCrLf = u"\r\n";
 
+// The value of a hexadecimal digit (either letter case), or -1 for any other character.
+inline constexpr int HexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
 }  // namespace text

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "model/TextRules.h"
 #include "sandbox/Http.h"
 #include "sandbox/SmtpSink.h"
 
@@ -12,12 +13,7 @@ constexpr const char* kScriptPath = R"(/program/vestrel/1\.00/([A-Za-z0-9_.\-]+)
 constexpr const char* kGatewayPath =
     R"((/(?:sms-assistent/api/v1|devino/rest|smsc/sys)/[A-Za-z0-9_./\-]+))";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+int HexValue(char c) { return text::HexDigitValue(static_cast<unsigned char>(c)); }
 
 std::string PercentDecode(std::string_view in) {
     std::string out;

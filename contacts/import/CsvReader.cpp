@@ -1,7 +1,5 @@
 #include "contacts/import/CsvReader.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace csvimport {
@@ -93,16 +91,8 @@ CsvTable ReadCsvBytes(const QByteArray& bytes, qsizetype maxRows) {
 }
 
 bool ReadCsvFile(const QString& path, CsvTable* out, QString* error, qsizetype maxRows) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, f.errorString());
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(path, f.errorString());
-        return false;
-    }
+    QByteArray bytes;
+    if (!textfile::ReadFileBytes(path, &bytes, error)) return false;
     *out = ReadCsvBytes(bytes, maxRows);
     return true;
 }
