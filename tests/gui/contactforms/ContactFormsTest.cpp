@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "account/forms/SettingsPage.h"
+#include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TAABForm.h"
 #include "contacts/forms/TACForm.h"
 #include "contacts/forms/TAGForm.h"
@@ -29,10 +30,12 @@ public:
         return 0;
     }
     ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
+        panels << s;
         auto* p = new ui::ProgressPanel(&window_);
         p->SetCaption(s);
         return p;
     }
+    QStringList panels;
     void FreeProgressPanel(ui::ProgressPanel* panel) override { delete panel; }
     void SetStatusText(const QString&) override {}
     void OpenSection(int) override {}
@@ -72,6 +75,17 @@ void ShowAndWait(QWidget& w) {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 }
 
+// The blacklist window, noting the captions of the progress panels it puts over itself.
+class WatchedBlacklist : public TIgnorListForm {
+public:
+    using TIgnorListForm::TIgnorListForm;
+    ui::ProgressPanel* CreateProgressPanel(const QString& caption) override {
+        panels << caption;
+        return TIgnorListForm::CreateProgressPanel(caption);
+    }
+    QStringList panels;
+};
+
 }  // namespace
 
 class ContactFormsTest : public QObject {
@@ -99,6 +113,22 @@ private slots:
         QCOMPARE(ColourOf(f.RzEdit1), QString("#008000"));
         f.RzEdit1->setText("3952123456");
         QCOMPARE(ColourOf(f.RzEdit1), QString("#ff8040"));
+    }
+
+    // A screen reader hears the indicator's value, which follows the typing; what the value
+    // means is its description.
+    void numberLengthIndicatorIsReadAsItsValue() {
+        TSession s;
+        FakeShell shell;
+        TACForm f(s, shell);
+        f.A1 = AddBook(s, "A");
+        ShowAndWait(f);
+        QAccessibleInterface* indicator = QAccessible::queryAccessibleInterface(f.RzLabel9);
+        QVERIFY(indicator);
+        QCOMPARE(indicator->text(QAccessible::Name), QString("1"));
+        QCOMPARE(indicator->text(QAccessible::Description), QString("Длина номера"));
+        Type(f.RzEdit1, "9001234567");
+        QCOMPARE(indicator->text(QAccessible::Name), QString("11"));
     }
 
     void newContactSavedWithPrefixAndToday() {
@@ -200,6 +230,31 @@ private slots:
         QCOMPARE(mailings.count(), 1);
     }
 
+    // The edited contact takes the blacklist flag of its new number, and its row the icon.
+    void editToABlacklistedNumberShowsTheBlacklistIcon() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        AddBook(s, "B")->Contacts = {Contact("+79003333333", {.Status1 = 1})};
+        auto c = Contact("+79001111111");
+        a->Contacts = {c};
+        ui::ReportList list;
+        presentation::AddToList(*c, &list, 2);
+        QCOMPARE(list.Items()[0].ImageIndex(), 40);
+        TACForm f(s, shell);
+        f.A1 = a;
+        f.C1 = c;
+        f.List = &list;
+        f.SetTag(0);
+        ShowAndWait(f);
+        f.RzEdit1->setText("9003333333");
+        f.RzButton1->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(c->Status1, 1);
+        QCOMPARE(list.Items()[0].Caption(), QString("+79003333333"));
+        QCOMPARE(list.Items()[0].ImageIndex(), 4);
+    }
+
     void firstProposedBookNameAndRenameRefused() {
         TSession s;
         FakeShell shell;
@@ -273,6 +328,7 @@ private slots:
         TSession s;
         FakeShell shell;
         QSignalSpy contacts(&shell.Events(), &ui::ShellEvents::contactsChanged);
+        QSignalSpy blacklist(&shell.Events(), &ui::ShellEvents::blacklistChanged);
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
         auto first = Contact("+79001234567", "Иванов");
@@ -302,7 +358,38 @@ private slots:
         QCOMPARE(second->Status1, 1);
         QCOMPARE(recipient->Status1, 1);
         QCOMPARE(a->Contacts[1]->Status1, 0);
-        QCOMPARE(contacts.count(), 1);
+        // Only the flags changed: the pages refresh icons, they do not rebuild their trees.
+        QCOMPARE(blacklist.count(), 1);
+        QCOMPARE(contacts.count(), 0);
+    }
+
+    // A row is checked when any copy of its phone is blacklisted, wherever the first copy
+    // stands; "Готово" without a change then keeps the phone blacklisted on every copy.
+    void blacklistRowCheckedWhenAnyCopyIs_data() {
+        QTest::addColumn<bool>("inOtherBook");
+        QTest::addColumn<bool>("inMailing");
+        QTest::newRow("other_book") << true << false;
+        QTest::newRow("mailing_recipient") << false << true;
+    }
+    void blacklistRowCheckedWhenAnyCopyIs() {
+        QFETCH(bool, inOtherBook);
+        QFETCH(bool, inMailing);
+        TSession s;
+        FakeShell shell;
+        auto first = Contact("+79001234567");
+        AddBook(s, "A")->Contacts = {first};
+        auto other = Contact("+79001234567", {.Status1 = inOtherBook ? 1 : 0});
+        AddBook(s, "B")->Contacts = {other};
+        s.Mailings.push_back(std::make_unique<TMailing>());
+        auto recipient = Contact("+79001234567", {.Status1 = inMailing ? 1 : 0});
+        s.Mailings[0]->Contacts = {recipient};
+        TIgnorListForm w(s, shell);
+        ShowAndWait(w);
+        QCOMPARE(w.RzListView1->Items().Count(), 1);
+        QVERIFY(w.RzListView1->Items()[0].Checked());
+        QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [1/1]: "));
+        w.RzButton1->click();
+        QCOMPARE(first->Status1 + other->Status1 + recipient->Status1, 3);
     }
 
     void blacklistUserCheckCountsAndCancelChangesNothing() {
@@ -323,6 +410,8 @@ private slots:
         QCOMPARE(a->Contacts[0]->Status1 + a->Contacts[1]->Status1, 0);
     }
 
+    // The user empties the search box (a click in it) and turns the filter on before any
+    // search: no row matches, so none stays, and "Готово" then changes no flag.
     void blacklistFilterWithoutSearchEmptiesTheListAndDoneChangesNothing() {
         TSession s;
         FakeShell shell;
@@ -332,12 +421,34 @@ private slots:
         TIgnorListForm w(s, shell);
         ShowAndWait(w);
         QVERIFY(!w.RzListView1->Items()[0].Checked());
+        QTest::mouseClick(w.SearchRow->SearchBox(), Qt::LeftButton);
+        QCOMPARE(w.SearchRow->SearchBox()->text(), QString());
         w.SearchRow->FilterButton()->click();
         QCOMPARE(w.RzListView1->Items().Count(), 0);
         QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [0/0]: "));
         w.RzButton1->click();
         QCOMPARE(a->Contacts[0]->Status1, 0);
         QCOMPARE(a->Contacts[1]->Status1, 1);
+    }
+
+    // The search row's and the sort's progress panels go over the blacklist window, not over
+    // the main window behind it.
+    void blacklistSearchRowPanelsGoOverTheWindow() {
+        TSession s;
+        FakeShell shell;
+        AddBook(s, "A")->Contacts = {Contact("+79001111111", "Иванов"), Contact("+79002222222")};
+        WatchedBlacklist w(s, shell);
+        ShowAndWait(w);
+        w.SearchRow->SearchBox()->setText("ива");
+        w.SearchRow->FilterButton()->click();
+        QCOMPARE(w.RzListView1->Items().Count(), 1);
+        w.SearchRow->FilterButton()->click();
+        QCOMPARE(w.RzListView1->Items().Count(), 2);
+        w.RzListView1ColumnClick(0);
+        QCOMPARE(shell.panels, QStringList());
+        QCOMPARE(w.panels, (QStringList{"Загрузка контактов ...", "Фильтрация списка ...",
+                                        "Загрузка контактов ...", "Сортировка списка ..."}));
+        QVERIFY(w.isEnabled());
     }
 
     void blacklistSortKeepsCheckMarks() {

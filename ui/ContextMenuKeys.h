@@ -1,0 +1,24 @@
+#pragma once
+// Opening a list's or a tree's context menu from the keyboard: the menu key and Shift+F10 ask
+// for the menu of the current row, which then opens at that row as a right click there would
+// (the menu key reaches a widget as a keyboard context-menu event placed in the widget's
+// coordinates, while a view's menu handlers take viewport coordinates). Main thread only.
+class QAbstractItemView;
+class QEvent;
+class QKeyEvent;
+
+namespace ui {
+
+// Shift+F10 (the menu key comes as a context-menu event of its own).
+bool IsContextMenuKey(const QKeyEvent* e);
+
+// A view with a custom context menu: emits its customContextMenuRequested at the middle of
+// the current row's first cell in viewport coordinates, or at the viewport's top left
+// corner when no row is current.
+void RequestContextMenuAtCurrent(QAbstractItemView* view);
+
+// For a view's event(): a keyboard context-menu event of a view with a custom context menu
+// becomes RequestContextMenuAtCurrent. Returns true when the event was taken.
+bool TakeKeyboardContextMenu(QAbstractItemView* view, QEvent* e);
+
+}  // namespace ui
