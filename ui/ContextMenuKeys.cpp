@@ -7,7 +7,9 @@
 namespace ui {
 
 bool IsContextMenuKey(const QKeyEvent* e) {
-    return e->key() == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+    return (e->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (e->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 void RequestContextMenuAtCurrent(QAbstractItemView* view) {

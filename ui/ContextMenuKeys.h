@@ -1,15 +1,16 @@
 #pragma once
 // Opening a list's or a tree's context menu from the keyboard: the menu key and Shift+F10 ask
-// for the menu of the current row, which then opens at that row as a right click there would
-// (the menu key reaches a widget as a keyboard context-menu event placed in the widget's
-// coordinates, while a view's menu handlers take viewport coordinates). Main thread only.
+// for the menu of the current row, which then opens at that row as a right click there would.
+// The menu key comes as a key press on some platforms and as a keyboard context-menu event
+// (placed in the widget's coordinates, while a view's menu handlers take viewport
+// coordinates) on others; both are taken. Main thread only.
 class QAbstractItemView;
 class QEvent;
 class QKeyEvent;
 
 namespace ui {
 
-// Shift+F10 (the menu key comes as a context-menu event of its own).
+// The menu key or Shift+F10.
 bool IsContextMenuKey(const QKeyEvent* e);
 
 // A view with a custom context menu: emits its customContextMenuRequested at the middle of

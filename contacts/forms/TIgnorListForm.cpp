@@ -224,6 +224,7 @@ ui::ProgressPanel* TIgnorListForm::CreateProgressPanel(const QString& caption) {
     panel->show();
     panel->raise();
     panels_.append(panel);
+    panel->KeepFocus(QApplication::focusWidget());
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return panel;
@@ -232,7 +233,8 @@ ui::ProgressPanel* TIgnorListForm::CreateProgressPanel(const QString& caption) {
 void TIgnorListForm::FreeProgressPanel(ui::ProgressPanel* panel) {
     if (!panel && !panels_.isEmpty()) panel = panels_.last();
     if (!panel || !panels_.removeOne(panel)) return;
-    delete panel;
     QApplication::restoreOverrideCursor();
     if (panels_.isEmpty()) setEnabled(true);
+    panel->RestoreFocus();
+    delete panel;
 }

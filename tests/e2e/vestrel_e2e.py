@@ -77,6 +77,41 @@ def kill_group(process, timeout=10):
         process.wait()
 
 
+class FocusWatch:
+    """What a screen reader hears of the focus: every object that takes it (the AT-SPI event
+    object:state-changed:focused), as (role name, normalized name), in order. Popup menus are
+    not children of the application on the bus; their items are reached this way only."""
+
+    def __init__(self):
+        import pyatspi
+        self.events = []
+        pyatspi.Registry.registerEventListener(self._on_event, "object:state-changed:focused")
+
+    def _on_event(self, event):
+        if not event.detail1:
+            return
+        try:
+            self.events.append((event.source.getRoleName(), normalized(event.source.name)))
+        except Exception:  # gone before it could be read
+            self.events.append(("", ""))
+
+    def mark(self):
+        """A position in the events, for next()."""
+        pump_events()
+        return len(self.events)
+
+    def next(self, since, role, timeout=10):
+        """The name of the first object of that role to take the focus after `since`."""
+        def hit():
+            return next((name for r, name in self.events[since:] if r == role), None)
+        return wait_until(hit, timeout, "a %s to take the focus (heard since: %r)"
+                          % (role, self.events[since:]))
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self._on_event, "object:state-changed:focused")
+
+
 class Desktop:
     """Xvfb display and accessibility bus for one run (inside dbus-run-session)."""
 
@@ -190,6 +225,49 @@ class Program:
     @property
     def session_file(self):
         return os.path.join(self.home, "Data", "Sessions", "last.vsx")
+
+    def seed_contacts(self, books, mailings=()):
+        """Writes the session of an existing user whose address books and mailings are these
+        (everything else as in vestrel-cli's demo session): books as [(name, [(phone,
+        surname, blacklisted)])], mailings as [(name, [phone])], whose recipients are copies of
+        the books' contacts with those phones. Call it while the program is not running."""
+        from xml.sax.saxutils import escape
+
+        cli = os.path.join(self.bin_dir, "vestrel-cli")
+        subprocess.run([cli, "demo", self.session_file], check=True, timeout=60,
+                       stdout=subprocess.DEVNULL)
+        text = subprocess.run([cli, "decode", self.session_file], check=True, timeout=60,
+                              stdout=subprocess.PIPE).stdout.decode("utf-8")
+        known = {}
+
+        def contact(phone, surname, blacklisted):
+            known.setdefault(phone, (phone, surname, blacklisted))
+            return ("<Contact><Phon>%s</Phon><FName/><MName/><LName>%s</LName>"
+                    "<BDate>30.12.1899</BDate><F1/><F2/><F3>30.12.1899</F3><Info/>"
+                    "<Status>0</Status><Status1>%d</Status1><MCnt>0</MCnt><EMail/></Contact>"
+                    % (phone, escape(surname), 1 if blacklisted else 0))
+
+        xml_books = "".join(
+            "<ABook><Name>%s</Name><Info/><Status>0</Status><Contacts>%s</Contacts><Groups/>"
+            "</ABook>" % (escape(name), "".join(contact(*c) for c in contacts))
+            for name, contacts in books)
+        xml_mailings = "".join(
+            "<Mailing><Name>%s</Name><Sign>VESTREL</Sign><Date>01.01.2026</Date><Text>Привет"
+            "</Text><Text1/><Status>0</Status><SEMail/><REMail/><Contacts>%s</Contacts>"
+            "</Mailing>" % (escape(name), "".join(contact(*known[p]) for p in phones))
+            for name, phones in mailings)
+
+        def replace(text, tag, inner):
+            start, end = text.index("<%s>" % tag), text.index("</%s>" % tag)
+            return text[:start] + "<%s>%s" % (tag, inner) + text[end:]
+
+        text = replace(replace(text, "ABooks", xml_books), "Mailings", xml_mailings)
+        xml_path = self.session_file + ".xml"
+        with open(xml_path, "w", encoding="utf-8") as f:
+            f.write(text)
+        subprocess.run([cli, "encode", xml_path, self.session_file], check=True, timeout=60,
+                       stdout=subprocess.DEVNULL)
+        os.remove(xml_path)
 
     def start(self, wait_ready=True):
         """Starts the program and finds it on the accessibility bus; with wait_ready, also
