@@ -2,6 +2,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -488,12 +490,23 @@ private slots:
         QCOMPARE(Nameless(blacklist), QStringList());
     }
 
+    // The user reaches the button through the settings page's tab "Контакты".
     void settingsPageOpensTheBlacklist() {
         TSession s;
         FakeShell shell;
         SettingsPage page(s, shell);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* tabs = page.findChild<QTabWidget*>("RzPageControl5");
+        QVERIFY(tabs);
+        const int sheet = tabs->indexOf(page.findChild<QWidget*>("TabSheet16"));
+        QCOMPARE(tabs->tabText(sheet), QString("Контакты"));
+        QVERIFY(tabs->isTabVisible(sheet));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(sheet).center());
         auto* button = page.findChild<QPushButton*>("RzButton35");
         QVERIFY(button);
+        QVERIFY(button->isVisible());
         QCOMPARE(button->text(), QString("Черный список"));
         QString caption;
         QTimer::singleShot(0, [&] {

@@ -460,7 +460,7 @@ private slots:
                 if (page.PopupMenu5()->isVisible()) at = page.PopupMenu5()->pos();
                 page.PopupMenu5()->close();
             });
-            QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+            QTest::keyClick(tree, Qt::Key_Menu);
             QCOMPARE(at,
                      tree->viewport()->mapToGlobal(tree->visualItemRect(tree->Item(2)).center()));
             QCOMPARE(tree->Selected(), tree->Item(2));
