@@ -455,6 +455,7 @@ void ContactsPage::N33Click() {
     TGroup* group = SelectedGroup();
     if (book || group) {
         ShowContactForm(-1, book, group, nullptr);
+        ui::NumberRows(list_);  // the new row's hidden number, found by searches
         RefreshNodeTexts();
         if (book)
             presentation::UpdateInfo(*book, panel_, 0, nullptr);
@@ -560,6 +561,7 @@ void ContactsPage::RzButton2Click() {
                 node->SetText(book ? contacts::NodeText(*book) : contacts::NodeText(*group));
             const int first = rows.first();
             list_->Items().Delete(rows);
+            ui::NumberRows(list_);  // the hidden numbers follow the rows' new positions
             const int count = list_->Items().Count();
             if (count > 0) list_->SetItemIndex(std::min(first, count - 1));
             list_->setFocus();

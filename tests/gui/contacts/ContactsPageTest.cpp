@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "contacts/forms/ContactsPage.h"
+#include "contacts/forms/TACForm.h"
 #include "contacts/forms/TIgnorListForm.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
@@ -184,6 +185,32 @@ private slots:
         page.RzButton2Click();
         QCOMPARE(ui::MessageBox::History().last().Txt,
                  QString("0=Вы действительно желаете удалить контакт: +79000000001 ?"));
+    }
+
+    // The hidden row number is the row's position also after rows went or came, so a search
+    // by number finds the row now at that place.
+    void rowNumbersFollowDeletesAndAdds() {
+        Fixture f;
+        TABook* book = AddBook(f.session, "Книга");
+        for (int i = 1; i <= 3; ++i)
+            book->Contacts.push_back(Contact(QString("+7900000000%1").arg(i)));
+        f.Open();
+        ContactsPage& page = *f.page;
+        ui::ReportList* list = page.RzListView1();
+        list->SetItemIndex(0);
+        page.RzButton2Click();  // answered "Да"
+        QCOMPARE(list->Items()[0].SubItem(1), QString("1"));
+        QCOMPARE(list->Items()[1].SubItem(1), QString("2"));
+        QTimer::singleShot(0, [] {
+            auto* form = qobject_cast<TACForm*>(QApplication::activeModalWidget());
+            if (!form) return;
+            form->RzEdit1->setText("9000000009");
+            form->RzButton1->click();
+        });
+        page.N33Click();
+        QCOMPARE(Captions(list),
+                 (QStringList{"+79000000002", "+79000000003", "+79000000009"}));
+        QCOMPARE(list->Items()[2].SubItem(1), QString("3"));
     }
 
     void moveLeavesNumbersTheDestinationHolds() {

@@ -98,6 +98,17 @@ void UserMark(ui::CheckTree* tree, int node, Qt::CheckState state) {
     n->setCheckState(0, state);
 }
 
+// The recipient dialog, noting the captions of the progress panels it puts over itself.
+class WatchedRecipients : public TAConForMForm {
+public:
+    using TAConForMForm::TAConForMForm;
+    ui::ProgressPanel* CreateProgressPanel(const QString& caption) override {
+        panels << caption;
+        return TAConForMForm::CreateProgressPanel(caption);
+    }
+    QStringList panels;
+};
+
 void Select(TAConForMForm& f, int node) {
     f.RzCheckTree1->SetSelected(f.RzCheckTree1->Item(node));
     f.RzCheckTree1->Click();
@@ -318,6 +329,44 @@ private slots:
         f.findChild<QPushButton*>(button)->click();
         QCOMPARE(Phones(fx.m), after);
         QCOMPARE(RowMarks(f.RzListView2), rows);
+    }
+
+    // The arrow keys in the tree show the node they land on, so the list buttons act on the
+    // list of the highlighted node; a right click does the same.
+    void selectingANodeAnyWayShowsIt() {
+        Fixture fx;
+        FakeShell shell;
+        TAConForMForm f(fx.s, shell, &fx.m);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.RzCheckTree1->setFocus();
+        QTest::keyClick(f.RzCheckTree1, Qt::Key_Down);
+        QCOMPARE(f.RzCheckTree1->Selected(), f.RzCheckTree1->Item(1));
+        QCOMPARE(f.RzGroupBox1->title(), QString(" Контакты [2]: "));
+        f.RzButton3->click();
+        QCOMPARE(Phones(fx.m), QString("1 2"));
+        QTimer::singleShot(0, f.PopupMenu1, [&] { f.PopupMenu1->close(); });
+        emit f.RzCheckTree1->customContextMenuRequested(
+            f.RzCheckTree1->visualItemRect(f.RzCheckTree1->Item(4)).center());
+        QCOMPARE(f.RzGroupBox1->title(), QString(" Контакты [1]: "));
+        QVERIFY(PanelTexts(f.RzPanel2).contains("B"));
+    }
+
+    // The search row's and the sort's progress panels go over the dialog, not over the main
+    // window behind it.
+    void searchRowPanelsGoOverTheDialog() {
+        Fixture fx;
+        FakeShell shell;
+        WatchedRecipients f(fx.s, shell, &fx.m);
+        f.show();
+        Select(f, 1);
+        f.SearchRow->SearchBox()->setText("ива");
+        f.SearchRow->FilterButton()->click();
+        f.SearchRow->FilterButton()->click();
+        f.RzListView2ColumnClick(0);
+        QCOMPARE(f.panels, (QStringList{"Пожалуйста, подождите ...", "Фильтрация списка ...",
+                                        "Загрузка данных ...", "Сортировка списка ..."}));
+        QVERIFY(f.isEnabled());
     }
 
     void infoPanelCountsRecipients() {
