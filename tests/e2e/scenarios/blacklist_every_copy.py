@@ -1,8 +1,8 @@
 """A user whose number +79163330004 stands in "Альфа" unflagged and in "Бета" blacklisted (as
 an earlier version could leave it) looks at "Бета" filtered to one name, opens the blacklist
 window from the settings and finds the number checked: sending skips it, so the window must not
-offer to clear it. With a screen reader's "Toggle" he also blacklists +79161110001, and
-presses "Готово". The contacts section still shows "Бета" filtered, the saved session holds
+offer to clear it. He searches the window's list, with a screen reader's "Toggle" also
+blacklists +79161110001, and presses "Готово". The contacts section still shows "Бета" filtered, the saved session holds
 both numbers blacklisted on every copy, recipients too. Then, in the recipient dialog of a
 mailing, "Toggle" on the book "Альфа" makes its contacts recipients, as Space does."""
 
@@ -85,6 +85,14 @@ def run(e2e):
     if not checked(program, mixed):
         raise Failure("%s is blacklisted in %r but its row is not checked" % (MIXED, BETA))
     log("%s checked: one of its copies is blacklisted" % MIXED)
+
+    # The window's own search row; its answer comes in the message box over the window.
+    program.type_text("Жук", into=program.find("text", "поиск контактов", window), replace=True)
+    program.key("Return")
+    program.find("label", "Найдено записей: 1")
+    program.answer_message_box("Закрыть")
+    window = program.dialog("Черный список")
+    log("the window's search found the number")
 
     toggle(program.find("table cell", TICKED, rows))
     wait_until(lambda: normalized(rows.name) == "Контакты [3/2]:", 10,
