@@ -77,18 +77,20 @@ def kill_group(process, timeout=10):
         process.wait()
 
 
-class FocusWatch:
-    """What a screen reader hears of the focus: every object that takes it (the AT-SPI event
-    object:state-changed:focused), as (role name, normalized name), in order. Popup menus are
+class Heard:
+    """What a screen reader hears of one kind of AT-SPI event (by default the focus moving:
+    object:state-changed:focused, counted when an object takes it): each event as (role
+    name, normalized name of its object when the event is handled), in order. Popup menus are
     not children of the application on the bus; their items are reached this way only."""
 
-    def __init__(self):
+    def __init__(self, event_type="object:state-changed:focused"):
         import pyatspi
+        self.event_type = event_type
         self.events = []
-        pyatspi.Registry.registerEventListener(self._on_event, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._on_event, event_type)
 
     def _on_event(self, event):
-        if not event.detail1:
+        if self.event_type.startswith("object:state-changed:") and not event.detail1:
             return
         try:
             self.events.append((event.source.getRoleName(), normalized(event.source.name)))
@@ -101,15 +103,15 @@ class FocusWatch:
         return len(self.events)
 
     def next(self, since, role, timeout=10):
-        """The name of the first object of that role to take the focus after `since`."""
+        """The name of the first object of that role heard after `since`."""
         def hit():
             return next((name for r, name in self.events[since:] if r == role), None)
-        return wait_until(hit, timeout, "a %s to take the focus (heard since: %r)"
-                          % (role, self.events[since:]))
+        return wait_until(hit, timeout, "a %s in %s (heard since: %r)"
+                          % (role, self.event_type, self.events[since:]))
 
     def close(self):
         import pyatspi
-        pyatspi.Registry.deregisterEventListener(self._on_event, "object:state-changed:focused")
+        pyatspi.Registry.deregisterEventListener(self._on_event, self.event_type)
 
 
 class Desktop:

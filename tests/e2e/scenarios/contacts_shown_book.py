@@ -6,7 +6,7 @@ from the keyboard (the menu key on a tree node, Shift+F10 on a row) and are walk
 arrow keys, each item taking the focus a screen reader follows: the row's "Переместить
 контакты в" › "Бета" moves the contact, it is not copied. The saved session holds the result."""
 
-from vestrel_e2e import Failure, FocusWatch, log, normalized, wait_until
+from vestrel_e2e import Failure, Heard, log, normalized, wait_until
 
 ALPHA = "Альфа"
 BETA = "Бета"
@@ -68,7 +68,7 @@ def run(e2e):
                "the first book's contacts")
     log("%r shown" % ALPHA)
 
-    watch = FocusWatch()
+    watch = Heard()
 
     # A right click on the other book selects it; its menu is closed without a choice.
     beta = tree_node(program, page, BETA + " (1)")
@@ -120,6 +120,23 @@ def run(e2e):
     tree_node(program, page, BETA + " (1)")
     log("Shift+F10 opened the row menu (Down went %r); the contact moved to %r" % (heard, BETA))
     watch.close()
+
+    # The new-contact form: the length indicator is read as the length, and heard changing.
+    names = Heard("object:property-change:accessible-name")
+    program.click(program.find("push button", "Добавить", page))
+    title = "Создание нового контакта"
+    form = program.dialog(title)
+    since = names.mark()
+    program.type_text("916", into=program.find("text", "Телефон*:", form))
+    names.next(since, "label")  # the indicator's name changed as the digits came
+    indicator = program.find("label", "4", form)
+    described = normalized(indicator.description)
+    if described != "Длина номера":
+        raise Failure("the indicator's description is %r" % described)
+    names.close()
+    program.key("Escape")
+    program.gone(title)
+    log("the number length is read as '4' (%s)" % described)
 
     if program.terminate() != 0:
         raise Failure("the program did not end cleanly after SIGTERM")

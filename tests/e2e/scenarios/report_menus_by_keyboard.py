@@ -7,7 +7,7 @@ Escape closes each menu without a choice."""
 import os
 import subprocess
 
-from vestrel_e2e import Failure, FocusWatch, log, normalized, wait_until
+from vestrel_e2e import Failure, Heard, log, normalized, wait_until
 
 MAILING = "Рассылка 1"
 PRINT = "Распечатать (Microsoft Excel)"
@@ -50,7 +50,7 @@ def run(e2e):
                                if normalized(c.name).startswith("+")], 60, "the report's rows")
     log("report formed: %d rows on screen" % len(rows))
 
-    watch = FocusWatch()
+    watch = Heard()
     program.click(rows[0])
     program.key("shift+F10")
     heard = heard_items(program, watch, 2)
