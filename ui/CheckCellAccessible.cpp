@@ -34,27 +34,17 @@ private:
     QAccessible::Id id_;
 };
 
-// A cell of the view: the stock cell in everything but the Toggle action of a check box.
-class CheckCell : public QAccessibleInterface,
-                  public QAccessibleTableCellInterface,
-                  public QAccessibleActionInterface {
+// What a wrapper passes on to the stock interface as it is: place, texts, role and state.
+class Forwarding : public QAccessibleInterface {
 public:
-    CheckCell(QAbstractItemView* view, QAccessibleInterface* stock) : view_(view), stock_(stock) {}
+    Forwarding(QAbstractItemView* view, QAccessibleInterface* stock, QAccessible::Role role)
+        : view_(view), stock_(stock), role_(role) {}
 
     QAccessibleInterface* Stock() const { return stock_.get(); }
 
-    bool isValid() const override {
-        const QAccessibleInterface* s = Stock();
-        return view_ && s && s->isValid();
-    }
-    QObject* object() const override { return nullptr; }
+    bool isValid() const override { return view_ && Stock() && Stock()->isValid(); }
     QWindow* window() const override { return Stock() ? Stock()->window() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override { return Stock() ? Stock()->parent() : nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         return Stock() ? Stock()->text(t) : QString();
     }
@@ -62,9 +52,31 @@ public:
         if (Stock()) Stock()->setText(t, text);
     }
     QRect rect() const override { return Stock() ? Stock()->rect() : QRect(); }
-    QAccessible::Role role() const override {
-        return Stock() ? Stock()->role() : QAccessible::Cell;
-    }
+    // The role it had while the stock one lived.
+    QAccessible::Role role() const override { return Stock() ? Stock()->role() : role_; }
+
+protected:
+    QPointer<QAbstractItemView> view_;
+    StockRef stock_;
+
+private:
+    QAccessible::Role role_;
+};
+
+// A cell of the view: the stock cell in everything but the Toggle action of a check box.
+class CheckCell : public Forwarding,
+                  public QAccessibleTableCellInterface,
+                  public QAccessibleActionInterface {
+public:
+    CheckCell(QAbstractItemView* view, QAccessibleInterface* stock)
+        : Forwarding(view, stock, stock->role()) {}
+
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (Stock())
@@ -158,24 +170,20 @@ private:
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         delegate->editorEvent(&space, view_->model(), option, i);
     }
-
-    QPointer<QAbstractItemView> view_;
-    StockRef stock_;
 };
 
 // The view: the stock interface, except that its cells are CheckCells.
-class CheckView : public QAccessibleInterface, public QAccessibleTableInterface {
+class CheckView : public Forwarding, public QAccessibleTableInterface {
 public:
-    CheckView(QAbstractItemView* view, QAccessibleInterface* stock) : view_(view), stock_(stock) {}
+    CheckView(QAbstractItemView* view, QAccessibleInterface* stock)
+        : Forwarding(view, stock, stock->role()) {}
     ~CheckView() override {
         for (QAccessible::Id id : std::as_const(cellIds_))
             QAccessible::deleteAccessibleInterface(id);
         if (stock_.get()) QAccessible::deleteAccessibleInterface(stock_.id());
     }
 
-    bool isValid() const override { return view_ && Stock() && Stock()->isValid(); }
     QObject* object() const override { return view_; }
-    QWindow* window() const override { return Stock() ? Stock()->window() : nullptr; }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
         return Stock() ? Stock()->relations(match)
@@ -187,23 +195,12 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override {
         return Stock() ? Wrap(Stock()->childAt(x, y)) : nullptr;
     }
-    QAccessibleInterface* parent() const override { return Stock() ? Stock()->parent() : nullptr; }
     QAccessibleInterface* child(int index) const override {
         return Stock() ? Wrap(Stock()->child(index)) : nullptr;
     }
     int childCount() const override { return Stock() ? Stock()->childCount() : 0; }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return Stock() ? Stock()->indexOfChild(Unwrap(child)) : -1;
-    }
-    QString text(QAccessible::Text t) const override {
-        return Stock() ? Stock()->text(t) : QString();
-    }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (Stock()) Stock()->setText(t, text);
-    }
-    QRect rect() const override { return Stock() ? Stock()->rect() : QRect(); }
-    QAccessible::Role role() const override {
-        return Stock() ? Stock()->role() : QAccessible::Table;
     }
     QAccessible::State state() const override {
         return Stock() ? Stock()->state() : QAccessible::State();
@@ -278,7 +275,6 @@ public:
     }
 
 private:
-    QAccessibleInterface* Stock() const { return stock_.get(); }
     QAccessibleTableInterface* Table() const {
         return Stock() ? Stock()->tableInterface() : nullptr;
     }
@@ -303,8 +299,6 @@ private:
         return iface;
     }
 
-    QPointer<QAbstractItemView> view_;
-    StockRef stock_;
     mutable QHash<QAccessibleInterface*, CheckCell*> cells_;
     mutable QHash<CheckCell*, QAccessible::Id> cellIds_;
 };

@@ -77,6 +77,19 @@ def kill_group(process, timeout=10):
         process.wait()
 
 
+def start_seeded(e2e, seed):
+    """The program started, ready, in a folder that has run once (its first start done) and
+    then got the session `seed(program)` wrote, as an existing user's folder holds it."""
+    first = e2e.start_program()
+    first.dismiss_first_start()
+    if first.terminate() != 0:
+        raise Failure("the first run did not end cleanly")
+    seed(first)
+    program = e2e.restart_program(first)
+    program.dismiss_first_start(timeout=5)
+    return program
+
+
 class Heard:
     """What a screen reader hears of one kind of AT-SPI event (by default the focus moving:
     object:state-changed:focused, counted when an object takes it): each event as (role
@@ -228,6 +241,13 @@ class Program:
     def session_file(self):
         return os.path.join(self.home, "Data", "Sessions", "last.vsx")
 
+    def seed_demo(self):
+        """Writes the session of an existing user: the demo content of vestrel-cli (three
+        address books with groups, mailings, templates). Call it while the program is not
+        running."""
+        subprocess.run([os.path.join(self.bin_dir, "vestrel-cli"), "demo", self.session_file],
+                       check=True, timeout=60, stdout=subprocess.DEVNULL)
+
     def seed_contacts(self, books, mailings=()):
         """Writes the session of an existing user whose address books and mailings are these
         (everything else as in vestrel-cli's demo session): books as [(name, [(phone,
@@ -236,8 +256,7 @@ class Program:
         from xml.sax.saxutils import escape
 
         cli = os.path.join(self.bin_dir, "vestrel-cli")
-        subprocess.run([cli, "demo", self.session_file], check=True, timeout=60,
-                       stdout=subprocess.DEVNULL)
+        self.seed_demo()
         text = subprocess.run([cli, "decode", self.session_file], check=True, timeout=60,
                               stdout=subprocess.PIPE).stdout.decode("utf-8")
         known = {}
@@ -380,6 +399,23 @@ class Program:
         if root.get("result") != 0:
             raise Failure("the saved session does not load: %s" % json.dumps(root)[:2000])
         return root["session"]
+
+    def send_mailing(self, main, name):
+        """In "Рассылки" selects the mailing `name` ("name (count)" in the tree), presses
+        "Отправить сообщение" and answers "Да"; waits for the result box and leaves it open.
+        Returns (recipients, successful sends)."""
+        self.click(self.find("push button", "Рассылки", main))
+        page = self.find("filler", "Рассылки", main)
+        tree = self.find(None, "Рассылки", page)
+        node = self.find(None, lambda n: normalized(n).startswith(name + " ("), tree)
+        recipients = int(normalized(node.name)[len(name) + 2:-1])
+        self.click(node)
+        self.click(self.find("push button", "Отправить сообщение", page, timeout=30))
+        self.answer_message_box("Да")
+        box = wait_until(lambda: self.find_all(
+            None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None,
+            True), 60, "the result box")
+        return recipients, int(normalized(box[0].name).split(":")[-1].split()[0])
 
     # ------------------------------------------------------------ finding controls
 

@@ -2,11 +2,12 @@
 an earlier version could leave it) looks at "Бета" filtered to one name, opens the blacklist
 window from the settings and finds the number checked: sending skips it, so the window must not
 offer to clear it. He searches the window's list, with a screen reader's "Toggle" also
-blacklists +79161110001, and presses "Готово". The contacts section still shows "Бета" filtered, the saved session holds
-both numbers blacklisted on every copy, recipients too. Then, in the recipient dialog of a
-mailing, "Toggle" on the book "Альфа" makes its contacts recipients, as Space does."""
+blacklists +79161110001, and presses "Готово". The contacts section still shows "Бета"
+filtered, the saved session holds both numbers blacklisted on every copy, recipients too.
+Then, in the recipient dialog of a mailing, "Toggle" on the book "Альфа" makes its contacts
+recipients, as Space does."""
 
-from vestrel_e2e import Failure, log, normalized, wait_until
+from vestrel_e2e import Failure, log, normalized, start_seeded, wait_until
 
 ALPHA = "Альфа"
 BETA = "Бета"
@@ -46,16 +47,9 @@ def copies(session, phone):
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    first.seed_contacts([(ALPHA, [(MIXED, "Жуков", False), (TICKED, "Абрамов", False)]),
-                         (BETA, [(MIXED, "Жуков", True), OTHER + (False,)])],
-                        [("Акция", [MIXED])])
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
+    seeded = [(ALPHA, [(MIXED, "Жуков", False), (TICKED, "Абрамов", False)]),
+              (BETA, [(MIXED, "Жуков", True), OTHER + (False,)])]
+    program = start_seeded(e2e, lambda p: p.seed_contacts(seeded, [("Акция", [MIXED])]))
     main = program.main_window()
     program.click(program.find("push button", "Контакты", main))
     page = program.find("filler", "Контакты", main)

@@ -6,7 +6,7 @@ from the keyboard (the menu key on a tree node, Shift+F10 on a row) and are walk
 arrow keys, each item taking the focus a screen reader follows: the row's "Переместить
 контакты в" › "Бета" moves the contact, it is not copied. The saved session holds the result."""
 
-from vestrel_e2e import Failure, Heard, log, normalized, wait_until
+from vestrel_e2e import Failure, Heard, log, normalized, start_seeded, wait_until
 
 ALPHA = "Альфа"
 BETA = "Бета"
@@ -51,16 +51,9 @@ def books(session):
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    first.seed_contacts([(ALPHA, [KEPT + (False,), MOVED + (False,)]),
-                         (BETA, [DELETED + (False,)])],
-                        [("Акция", [KEPT[0], DELETED[0]])])
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
+    seeded = [(ALPHA, [KEPT + (False,), MOVED + (False,)]), (BETA, [DELETED + (False,)])]
+    mailings = [("Акция", [KEPT[0], DELETED[0]])]
+    program = start_seeded(e2e, lambda p: p.seed_contacts(seeded, mailings))
     main = program.main_window()
     program.click(program.find("push button", "Контакты", main))
     page = program.find("filler", "Контакты", main)

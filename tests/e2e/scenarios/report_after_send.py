@@ -2,20 +2,11 @@
 reports section forms today's report, whose counters count every message sent; he opens a row
 of the report in its viewer and steps to the next message with "Вперед >>"."""
 
-import os
-import subprocess
-
 import pyatspi
 
-from vestrel_e2e import Failure, log, normalized, wait_until
+from vestrel_e2e import Failure, log, normalized, start_seeded, wait_until
 
 MAILING = "Рассылка 1"
-
-
-def seed_session(program):
-    """An existing user's address books and mailings: the demo content of vestrel-cli."""
-    subprocess.run([os.path.join(program.bin_dir, "vestrel-cli"), "demo", program.session_file],
-                   check=True, timeout=60, stdout=subprocess.DEVNULL)
 
 
 def labels(program, root):
@@ -41,30 +32,11 @@ def viewer_phone(program, viewer):
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    seed_session(first)
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
+    # An existing user's address books and mailings: the demo content of vestrel-cli.
+    program = start_seeded(e2e, lambda p: p.seed_demo())
     main = program.main_window()
     program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
-
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
-    tree = program.find(None, "Рассылки", page)
-    node = program.find(None, lambda n: normalized(n).startswith(MAILING + " ("), tree)
-    recipients = int(normalized(node.name)[len(MAILING) + 2:-1])
-    program.click(node)
-    send = program.find("push button", "Отправить сообщение", page, timeout=30)
-    program.click(send)
-    program.answer_message_box("Да")
-    box = wait_until(lambda: program.find_all(
-        None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None, True),
-        60, "the result box")
-    sent = int(normalized(box[0].name).split(":")[-1].split()[0])
+    recipients, sent = program.send_mailing(main, MAILING)
     log("mailing %r of %d recipients sent: %d successful" % (MAILING, recipients, sent))
     if sent < 2:
         raise Failure("only %d messages went out; the report needs two rows" % sent)

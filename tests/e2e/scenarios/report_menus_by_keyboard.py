@@ -4,10 +4,7 @@ the arrows walk it; Tab reaches "Распечатать (Microsoft Excel)", Spac
 arrows walk that one too. Every step puts the focus a screen reader follows on a menu item;
 Escape closes each menu without a choice."""
 
-import os
-import subprocess
-
-from vestrel_e2e import Failure, Heard, log, normalized, wait_until
+from vestrel_e2e import Failure, Heard, log, normalized, start_seeded, wait_until
 
 MAILING = "Рассылка 1"
 PRINT = "Распечатать (Microsoft Excel)"
@@ -24,26 +21,10 @@ def heard_items(program, watch, presses=3):
 
 
 def run(e2e):
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    subprocess.run([os.path.join(first.bin_dir, "vestrel-cli"), "demo", first.session_file],
-                   check=True, timeout=60, stdout=subprocess.DEVNULL)
-
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
+    program = start_seeded(e2e, lambda p: p.seed_demo())
     main = program.main_window()
     program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
-    program.click(program.find("push button", "Рассылки", main))
-    page = program.find("filler", "Рассылки", main)
-    tree = program.find(None, "Рассылки", page)
-    program.click(program.find(None, lambda n: normalized(n).startswith(MAILING + " ("), tree))
-    program.click(program.find("push button", "Отправить сообщение", page, timeout=30))
-    program.answer_message_box("Да")
-    wait_until(lambda: program.find_all(
-        None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None,
-        True), 60, "the result box")
+    program.send_mailing(main, MAILING)
     program.answer_message_box("Отчеты")
     reports = program.find("filler", "Отчеты", main, timeout=30)
     rows = wait_until(lambda: [c for c in program.find_all("table cell", None, reports, True)

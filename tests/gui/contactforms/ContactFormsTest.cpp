@@ -17,6 +17,7 @@
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/PanelCaptions.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
@@ -76,17 +77,6 @@ void ShowAndWait(QWidget& w) {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 }
-
-// The blacklist window, noting the captions of the progress panels it puts over itself.
-class WatchedBlacklist : public TIgnorListForm {
-public:
-    using TIgnorListForm::TIgnorListForm;
-    ui::ProgressPanel* CreateProgressPanel(const QString& caption) override {
-        panels << caption;
-        return TIgnorListForm::CreateProgressPanel(caption);
-    }
-    QStringList panels;
-};
 
 }  // namespace
 
@@ -439,7 +429,7 @@ private slots:
         TSession s;
         FakeShell shell;
         AddBook(s, "A")->Contacts = {Contact("+79001111111", "Иванов"), Contact("+79002222222")};
-        WatchedBlacklist w(s, shell);
+        testsupport::WithPanelCaptions<TIgnorListForm> w(s, shell);
         ShowAndWait(w);
         w.SearchRow->SearchBox()->setText("ива");
         w.SearchRow->FilterButton()->click();

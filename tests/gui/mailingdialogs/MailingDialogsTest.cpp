@@ -17,6 +17,7 @@
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/PanelCaptions.h"
 #include "ui/LabelLines.h"
 #include "ui/Shell.h"
 
@@ -97,17 +98,6 @@ void UserMark(ui::CheckTree* tree, int node, Qt::CheckState state) {
         tree->SetItemState(n, state == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
     n->setCheckState(0, state);
 }
-
-// The recipient dialog, noting the captions of the progress panels it puts over itself.
-class WatchedRecipients : public TAConForMForm {
-public:
-    using TAConForMForm::TAConForMForm;
-    ui::ProgressPanel* CreateProgressPanel(const QString& caption) override {
-        panels << caption;
-        return TAConForMForm::CreateProgressPanel(caption);
-    }
-    QStringList panels;
-};
 
 void Select(TAConForMForm& f, int node) {
     f.RzCheckTree1->SetSelected(f.RzCheckTree1->Item(node));
@@ -357,7 +347,7 @@ private slots:
     void searchRowPanelsGoOverTheDialog() {
         Fixture fx;
         FakeShell shell;
-        WatchedRecipients f(fx.s, shell, &fx.m);
+        testsupport::WithPanelCaptions<TAConForMForm> f(fx.s, shell, &fx.m);
         f.show();
         Select(f, 1);
         f.SearchRow->SearchBox()->setText("ива");
