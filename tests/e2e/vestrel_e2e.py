@@ -468,6 +468,10 @@ class Program:
         import pyatspi
         return node.getState().contains(pyatspi.STATE_CHECKED)
 
+    def is_enabled(self, node):
+        import pyatspi
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+
     def window(self, title, timeout=20):
         """A showing top-level window (frame or dialog) whose title contains `title`."""
         def top():

@@ -16,11 +16,6 @@ TICKED = "+79161110001"
 OTHER = ("+79162220003", "Васильев")
 
 
-def checked(program, node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_CHECKED)
-
-
 def toggle(node):
     """A screen reader's "Toggle" on the cell."""
     action = node.queryAction()
@@ -76,7 +71,7 @@ def run(e2e):
     if normalized(rows.name) != "Контакты [3/1]:":
         raise Failure("the window counts %r; expected 3 rows, 1 checked" % rows.name)
     mixed = program.find("table cell", MIXED, rows)
-    if not checked(program, mixed):
+    if not program.is_checked(mixed):
         raise Failure("%s is blacklisted in %r but its row is not checked" % (MIXED, BETA))
     log("%s checked: one of its copies is blacklisted" % MIXED)
 
@@ -91,7 +86,7 @@ def run(e2e):
     toggle(program.find("table cell", TICKED, rows))
     wait_until(lambda: normalized(rows.name) == "Контакты [3/2]:", 10,
                "the window to count 2 checked rows")
-    if not checked(program, program.find("table cell", TICKED, rows)):
+    if not program.is_checked(program.find("table cell", TICKED, rows)):
         raise Failure("Toggle did not check %s" % TICKED)
     log("Toggle checked %s" % TICKED)
     program.click(program.find("push button", "Готово", window))
@@ -116,7 +111,7 @@ def run(e2e):
     dialog = program.dialog(title)
     books = program.find(None, "Адресные книги", dialog)
     toggle(program.find("table cell", lambda n: normalized(n).startswith(ALPHA + " "), books))
-    wait_until(lambda: checked(program, program.find(
+    wait_until(lambda: program.is_checked(program.find(
         "table cell", lambda n: normalized(n).startswith(ALPHA + " "), books)), 10,
         "the book %r to be checked" % ALPHA)
     program.click(program.find("push button", "Готово", dialog))

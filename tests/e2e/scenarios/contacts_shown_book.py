@@ -1,10 +1,12 @@
 """A user with the address books "Альфа" and "Бета" and a mailing to one contact of each works
 in "Контакты" with the mouse and the keyboard. A right click on "Бета" (its menu closed with
-Esc) shows Бета's contacts, and Delete on the row shown removes that contact from Бета and
-from the mailing, nothing else. The arrow keys in the tree show "Альфа" again. The menus open
-from the keyboard (the menu key on a tree node, Shift+F10 on a row) and are walked with the
-arrow keys, each item taking the focus a screen reader follows: the row's "Переместить
-контакты в" › "Бета" moves the contact, it is not copied. The saved session holds the result."""
+Esc) shows Бета's contacts; a search finds its row, and Delete on it removes that contact from
+Бета and from the mailing, nothing else, and turns off the buttons that walked the match. The
+arrow keys in the tree show "Альфа" again. The menus open from the keyboard (the menu key on a
+tree node, Shift+F10 on a row) and are walked with the arrow keys, each item taking the focus a
+screen reader follows: the row's "Переместить контакты в" › "Бета" moves the contact, it is
+not copied. The new-contact form's length indicator is read as the length and heard changing.
+The saved session holds the result."""
 
 from vestrel_e2e import Failure, Heard, log, normalized, start_seeded, wait_until
 
@@ -76,12 +78,26 @@ def run(e2e):
                "the list to show %r after the right click" % BETA)
     log("a right click on %r shows it (its menu began with %r)" % (BETA, first_item))
 
+    # A search finds the row; its match buttons walk the matches while the rows stay.
+    program.type_text(DELETED[1][:5], into=program.find("text", "поиск контактов", page),
+                      replace=True)
+    program.key("Return")
+    program.find("label", "Найдено записей: 1")
+    program.answer_message_box("Закрыть")
+    next_match = program.find("push button", "Следующее совпадение", page, showing=None)
+    if not program.is_enabled(next_match):
+        raise Failure("'Следующее совпадение' is off after a search that found a row")
+
     row = program.find("table cell", DELETED[0], contact_list(program, page))
     program.click(row)
     program.key("Delete")
     program.answer_message_box("Да")
     wait_until(lambda: tree_node(program, page, BETA + " (0)"), 20, "%r to count 0" % BETA)
     log("the shown row deleted from %r" % BETA)
+    # The match went with the row: the buttons that walk the matches go off.
+    if program.is_enabled(next_match):
+        raise Failure("'Следующее совпадение' stays on after its only match was deleted")
+    log("the search's match buttons went off with the deleted row")
 
     # The arrow keys move the selection: the book it lands on is shown.
     program.click(tree_node(program, page, BETA + " (0)"))
