@@ -31,19 +31,19 @@ bool ReadDecimal(const QString& text, double* out) {
 
 }  // namespace
 
-QString BuildAccountRequest(const QString& hid, const QString& login, const QString& passwd,
+QString BuildAccountRequest(const QString& hid, const messaging::VendorCredentials& credentials,
                             const QString& ver) {
     return JoinRequest({{QStringLiteral("hid"), hid},
-                        {QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("ver"), ver}});
 }
 
-QString BuildInvoiceRequest(const QString& hid, const QString& login, const QString& passwd,
+QString BuildInvoiceRequest(const QString& hid, const messaging::VendorCredentials& credentials,
                             const QString& accountAnswer) {
     return JoinRequest({{QStringLiteral("hid"), hid},
-                        {QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("invoices"), accountAnswer}});
 }
 
@@ -54,32 +54,33 @@ QString OpenTicketIds(const TSession& session) {
     return ids;
 }
 
-QString BuildTicketRequest(const QString& hid, const QString& login, const QString& passwd,
+QString BuildTicketRequest(const QString& hid, const messaging::VendorCredentials& credentials,
                            const QString& ticketIds) {
     return JoinRequest({{QStringLiteral("hid"), hid},
-                        {QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("tickets"), ticketIds}});
 }
 
-QString BuildCheckClientRequest(const QString& login, const QString& passwd) {
-    return JoinRequest({{QStringLiteral("login"), text::Trim(login)},
-                        {QStringLiteral("passwd"), text::Trim(passwd)}});
+QString BuildCheckClientRequest(const messaging::VendorCredentials& proposed) {
+    return JoinRequest({{QStringLiteral("login"), text::Trim(proposed.Login())},
+                        {QStringLiteral("passwd"), text::Trim(proposed.Passwd())}});
 }
 
-QString BuildChangeCredentialsRequest(const QString& hid, const QString& login,
-                                      const QString& passwd, const QString& nlogin,
-                                      const QString& npasswd) {
+QString BuildChangeCredentialsRequest(const QString& hid,
+                                      const messaging::VendorCredentials& credentials,
+                                      const QString& nlogin, const QString& npasswd) {
     return JoinRequest({{QStringLiteral("hid"), hid},
-                        {QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("nlogin"), nlogin},
                         {QStringLiteral("npasswd"), npasswd}});
 }
 
-QString BuildLastVersionRequest(const QString& login, const QString& passwd, const QString& ver) {
-    return JoinRequest({{QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+QString BuildLastVersionRequest(const messaging::VendorCredentials& credentials,
+                                const QString& ver) {
+    return JoinRequest({{QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("ver"), ver}});
 }
 

@@ -23,18 +23,10 @@ BalanceJob TakeBalanceJob(const TSession& s, const QString& hid) {
     job.centreId = active ? active->ID : 0;
     job.hid = hid;
     job.ver = s.Ver;
-    if (!gateways::IsGateway(job.centreId)) {
-        job.vendorLogin = s.Login;
-        job.vendorPasswd = s.Pswd;
-    } else {
-        const int vendor = s.IndexOfSMSc(0);
-        if (vendor >= 0) {
-            job.vendorLogin = s.SMSCs[static_cast<std::size_t>(vendor)]->Login;
-            job.vendorPasswd = s.SMSCs[static_cast<std::size_t>(vendor)]->Paswd;
-        }
+    job.vendor = messaging::VendorCredentials::Of(s);
+    if (gateways::IsGateway(job.centreId))
         job.gateway =
             gateways::GatewayAccount{job.centreId, s.Login, s.Pswd, s.ID, s.GetProxyAsString()};
-    }
     job.ticketIds = OpenTicketIds(s);
     job.proxy = s.GetProxyAsString();
     return job;
@@ -46,7 +38,7 @@ BalanceOutcome RunBalanceCheck(const BalanceJob& job, TDateTime now) {
         out.ticketsAsked = true;
         out.tickets = ParseTicketAnswer(
             Ask(job, messaging::script::kCheckTickets,
-                BuildTicketRequest(job.hid, job.vendorLogin, job.vendorPasswd, job.ticketIds)));
+                BuildTicketRequest(job.hid, job.vendor, job.ticketIds)));
     }
     if (gateways::IsGateway(job.centreId)) {
         out.gatewayAsked = true;
@@ -57,15 +49,15 @@ BalanceOutcome RunBalanceCheck(const BalanceJob& job, TDateTime now) {
     out.accountAsked = true;
     const QString answer =
         Ask(job, messaging::script::kRegister,
-            BuildAccountRequest(job.hid, job.vendorLogin, job.vendorPasswd, job.ver));
+            BuildAccountRequest(job.hid, job.vendor, job.ver));
     out.account = ParseAccountAnswer(answer);
     out.flag = out.account.outcome;
     if (out.flag != kCheckDone) return out;
     out.invoicesAsked = true;
     out.invoices = ParseInvoiceAnswer(
         Ask(job, messaging::script::kCheckInvoices,
-            BuildInvoiceRequest(job.hid, out.account.Login.value_or(job.vendorLogin),
-                                out.account.Pswd.value_or(job.vendorPasswd), answer)),
+            BuildInvoiceRequest(job.hid, job.vendor.AsAnswered(out.account.Login, out.account.Pswd),
+                                answer)),
         now);
     if (out.invoices.error) out.flag = kError;
     return out;

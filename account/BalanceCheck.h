@@ -26,8 +26,7 @@ struct BalanceJob {
     int centreId = 0;  // the active centre's ID
     QString hid;
     QString ver;
-    QString vendorLogin;  // the vendor centre's pair (the session's while it is active)
-    QString vendorPasswd;
+    messaging::VendorCredentials vendor;  // the vendor centre's pair
     QString ticketIds;                 // OpenTicketIds(); empty: no ticket request
     gateways::GatewayAccount gateway;  // the active gateway's account (gateway centres only)
     QString proxy;

@@ -273,7 +273,7 @@ QWidget* TForm1::BuildNavigation(QWidget* parent) {
     column->addWidget(sections);
     column->addStretch(1);
 
-    serviceLabel_ = MakeLabel(QStringLiteral("RzLabel45"), QStringLiteral("Сервис отправки:"), nav);
+    serviceLabel_ = MakeLabel(QStringLiteral("RzLabel45"), QStringLiteral(" Сервис отправки:"), nav);
     serviceLabel_->setWordWrap(true);
     serviceLabel_->setContentsMargins(12, 4, 8, 4);
     serviceLabel_->setCursor(Qt::PointingHandCursor);
@@ -497,12 +497,10 @@ void TForm1::RzLabel73Click() {
 }
 
 void TForm1::ShowServiceLabel() {
-    if (session_.ActiveSMSC)
-        serviceLabel_->setText(QStringLiteral("Сервис отправки: ") + session_.ActiveSMSC->Name +
-                               u'\n' + session_.ActiveSMSC->Site);
-    else
-        serviceLabel_->setText(QStringLiteral("Сервис отправки: Vestrel\n") +
-                               QString::fromUtf16(notices::kSite));
+    const QString name = session_.ActiveSMSC ? session_.ActiveSMSC->Name : QStringLiteral("Vestrel");
+    const QString site =
+        session_.ActiveSMSC ? session_.ActiveSMSC->Site : QString::fromUtf16(notices::kSite);
+    serviceLabel_->setText(QStringLiteral(" Сервис отправки:\n") + name + u'\n' + site);
     // Invoices, top-up, backup, invoice history and auto-send are the vendor service's: a
     // gateway centre hides them.
     const bool vendor = !session_.ActiveSMSC || session_.ActiveSMSC->ID == 0;

@@ -1,5 +1,7 @@
 #include "messaging/Inserts.h"
 
+#include <algorithm>
+
 #include "messaging/ContactIndex.h"
 #include "messaging/Macros.h"
 #include "messaging/Segments.h"
@@ -31,9 +33,14 @@ namespace {
 
 QString Macro(const MacroDef& m) { return QString::fromUtf16(m.macro); }
 
+}  // namespace
+
 bool TakesPart(const TContact* c) { return c && !c->Phon.isEmpty() && c->Status1 != 1; }
 
-}  // namespace
+bool AnyTakesPart(const ContactList& Lst) {
+    return std::any_of(Lst.begin(), Lst.end(),
+                       [](const ContactPtr& c) { return TakesPart(c.get()); });
+}
 
 QString CreateMesWithInserts1(const QString& Txt, const TContact* tC) {
     if (!tC || !Txt.contains(u'%')) return Txt;

@@ -50,6 +50,11 @@ QString CreateMesWithInsertsByIns(const QString& Txt, const QString& Ins);
 QString GetMesWithInserts(const QString& Mes, const TMailing* M, const ContactList& Lst,
                           int& SMSCnt, int& SMSLth);
 
+// Whether a send reaches this recipient: he has a phone and is not blacklisted.
+bool TakesPart(const TContact* c);
+// Whether any recipient of the list is one a send reaches.
+bool AnyTakesPart(const ContactList& Lst);
+
 // The phone list (Kind 0: phones without a leading "+") or one section of the server insert
 // list (Kinds 1 %F, 2 %I, 3 %O, 4 %FIO, 5 %D, with its "/_X_/=" prefix): one value and ";" per
 // contact that has a phone and is not blacklisted, in list order.

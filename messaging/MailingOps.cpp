@@ -3,6 +3,8 @@
 #include <QSet>
 
 #include "messaging/Segments.h"
+#include "messaging/VendorConfig.h"
+#include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -74,15 +76,6 @@ int CountInGroup(const TGroup& G, const QSet<QString>& phones, int F) {
         for (const auto& sg : G.SubGroups)
             if (sg) n += CountInGroup(*sg, phones, F);
     return n;
-}
-
-// The balance as the account check leaves it: a decimal text with "." or ",".
-bool ReadBalance(const QString& text, double* out) {
-    QString t = text::Trim(text);
-    t.replace(u',', u'.');
-    bool ok = false;
-    *out = t.toDouble(&ok);
-    return ok && !t.isEmpty();
 }
 
 }  // namespace
@@ -194,9 +187,16 @@ int getContactsCountInMailing(const TABook& B, const TMailing& M, int F) {
     return n;
 }
 
+QString TextToSend(const TMailing& M, const QString& login) {
+    return M.SEMail.isEmpty() && IsVendorTestSend(M.Sign, login)
+               ? QString::fromUtf16(kVendorTestText)
+               : M.Text;
+}
+
 int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& er_msg) {
     er_msg.clear();
     if (!M) return 0;
+    const QString text = TextToSend(*M, session.Login);
     int result = 0;
     auto fail = [&](int code, const QString& message) {
         result = code;
@@ -206,15 +206,15 @@ int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& 
     if (M->Contacts.empty()) fail(1, QStringLiteral("Список адресатов пуст"));
     if (session.Login.isEmpty() || session.Pswd.isEmpty())
         fail(2, QStringLiteral("Ошибка в учетных данных"));
-    if (M->Text.isEmpty()) fail(3, QStringLiteral("Текст сообщения пуст"));
+    if (text.isEmpty()) fail(3, QStringLiteral("Текст сообщения пуст"));
     if (M->SEMail.isEmpty() && M->Sign.isEmpty()) fail(4, QStringLiteral("Подпись не задана"));
     if (M->SEMail == u"не задан") fail(5, QStringLiteral("Адрес отправителя не задан"));
     if (!M->SEMail.isEmpty() && M->Text1.isEmpty())
         fail(6, QStringLiteral("Тема сообщения не задана"));
     double balance = 0;
-    if (ReadBalance(session.Balance, &balance)) {
+    if (numbers::ReadBalance(session.Balance, &balance)) {
         int segments = 0, size = 0;
-        CalculateMesLength(M->Text, M, segments, size);
+        CalculateMesLength(text, M, segments, size);
         const double needed = static_cast<double>(M->Contacts.size()) * segments;
         if (balance < needed)
             fail(5, QStringLiteral("Баланс недостаточен для выполнения отправки"));

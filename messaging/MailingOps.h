@@ -65,8 +65,14 @@ int SetContactStatus1(TABook& B, const QStringList& tmTs, int CS);
 int getContactsCountInMailing(const TGroup& G, const TMailing& M, int F);
 int getContactsCountInMailing(const TABook& B, const TMailing& M, int F);
 
-// Whether the mailing can be sent. er_msg gets the texts of every failing test joined with
-// "; "; the result is the code of the last failing test, 0 when all pass (or M is null).
+// The text a send of the mailing carries, is measured by and records: the vendor's test text
+// for an SMS mailing signed with the vendor's signature from another account
+// (IsVendorTestSend), otherwise its own Text.
+QString TextToSend(const TMailing& M, const QString& login);
+
+// Whether the mailing can be sent, with the text TextToSend gives. er_msg gets the texts of
+// every failing test joined with "; "; the result is the code of the last failing test, 0
+// when all pass (or M is null).
 int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& er_msg);
 
 // Records a gateway send: a new TSMessage dated d (local date-time text), status s, the active

@@ -95,8 +95,8 @@ void MergeMessageList(TSession& session, const ParsedMessageList& parsed, TDateT
     if (!parsed.loaded) return;
     auto& target = ms == 1 ? session.SEmlMessages : session.SMessages;
     const int centre = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
+    const MessagePeriod period{BeginDate, EndDate};
     if (parsed.hasRecords) {
-        const MessagePeriod period{BeginDate, EndDate};
         std::erase_if(target, [&](const std::unique_ptr<TSMessage>& r) {
             return r && period.Contains(r->Date) && r->Status != 1 && r->SMSC == centre;
         });
@@ -106,10 +106,14 @@ void MergeMessageList(TSession& session, const ParsedMessageList& parsed, TDateT
         for (const TStat& row : parsed.stats)
             session.Stat.AddObject(row.OpName + u'-' + row.OpIntStat, std::make_shared<TStat>(row));
     }
-    for (const auto& m : parsed.messages) {
-        auto copy = std::make_unique<TSMessage>(*m);
-        target.push_back(std::move(copy));
-    }
+    // The list was asked a day wider on each side: the neighbouring days' messages are not
+    // replaced above, so taking them too would hold them twice.
+    std::vector<std::unique_ptr<TSMessage>> arrived;
+    arrived.reserve(parsed.messages.size());
+    for (const auto& m : parsed.messages)
+        if (m) arrived.push_back(std::make_unique<TSMessage>(*m));
+    KeepInPeriod(arrived, period);
+    for (auto& m : arrived) target.push_back(std::move(m));
 }
 
 }  // namespace messaging

@@ -38,7 +38,8 @@ ParsedMessageList ParseMessageList(const QString& answer, int delta);
 // LoadMessages: when the answer was loaded and held records, the records of the period
 // (BeginDate <= Date < EndDate + 1 day) of the active centre that are not scheduled (Status
 // other than 1) leave the target list (ms = 0: SMessages, 1: SEmlMessages); for SMS the
-// statistics are replaced; the parsed messages are appended. Main thread.
+// statistics are replaced; the parsed messages of the period are appended (the list is asked
+// a day wider on each side, and what lies outside the period stays as it was). Main thread.
 void MergeMessageList(TSession& session, const ParsedMessageList& parsed, TDateTime BeginDate,
                       TDateTime EndDate, int ms);
 

@@ -17,14 +17,13 @@ DeleteJob TakeDeleteJob(const TSession& session, const QStringList& deleteList) 
     DeleteJob job;
     for (const QString& line : deleteList) job.ids << IdOf(line);
     job.hid = GetInstallationId();
-    job.login = session.Login;
-    job.passwd = session.Pswd;
+    job.vendor = VendorCredentials::Of(session);
     job.proxy = session.GetProxyAsString();
     return job;
 }
 
 int RunDelete(const DeleteJob& job) {
-    const QString request = BuildDeleteRequest(job.hid, job.login, job.passwd, job.ids);
+    const QString request = BuildDeleteRequest(job.hid, job.vendor, job.ids);
     if (request.isEmpty() || !job.post) return -2;
     const QString answer =
         job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDeleteScheduled)), request,

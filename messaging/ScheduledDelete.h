@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "messaging/Send.h"
+#include "messaging/VendorCredentials.h"
 
 class TSession;
 
@@ -13,8 +14,7 @@ namespace messaging {
 struct DeleteJob {
     QStringList ids;  // scheduled identifiers, in list order
     QString hid;
-    QString login;
-    QString passwd;
+    VendorCredentials vendor;
     QString proxy;
     QString serviceBase;
     Post post;

@@ -7,6 +7,7 @@
 
 #include "messaging/Conditions.h"
 #include "messaging/Inserts.h"
+#include "messaging/MailingOps.h"
 #include "messaging/SendTexts.h"
 #include "messaging/ServiceTime.h"
 #include "messaging/VendorAnswers.h"
@@ -28,12 +29,13 @@ ContactPtr CopyOf(const TContact& c, const QSet<QString>& blacklisted) {
 SendJob Snapshot(TSession& session, const TMailing& mailing, const QSet<QString>& blacklisted,
                  const QString& signBoxText, const QString& c1) {
     ApplyDefaultLogin(session);
-    session.tmText = mailing.Text;
+    const QString text = TextToSend(mailing, session.Login);
+    session.tmText = text;
     session.tmSign = mailing.Sign;
     session.tmc1 = c1;
     SendJob job;
     job.mailing.Name = mailing.Name;
-    job.mailing.Text = mailing.Text;
+    job.mailing.Text = text;
     job.mailing.Sign = mailing.Sign;
     job.mailing.Filters = LineList(mailing.Filters.Lines());
     job.mailing.Contacts.reserve(mailing.Contacts.size());
@@ -41,8 +43,7 @@ SendJob Snapshot(TSession& session, const TMailing& mailing, const QSet<QString>
         if (c) job.mailing.Contacts.push_back(CopyOf(*c, blacklisted));
     job.signBoxText = signBoxText;
     job.c1 = c1;
-    job.login = session.Login;
-    job.passwd = session.Pswd;
+    job.vendor = VendorCredentials::Of(session);
     job.hid = GetInstallationId();
     job.proxy = session.GetProxyAsString();
     job.centreId = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
@@ -60,7 +61,8 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
     };
     auto record = std::make_shared<TSMessage>();
     if (!datetime::TextToDateTime(D, &record->Date)) record->Date = 0;
-    record->Status = S;
+    // A gateway sends at once: its record is never one that waits for its time.
+    record->Status = IsGatewayCentre(job.centreId) ? 0 : S;
     record->Text = job.mailing.Text;
     record->Sign = job.mailing.Sign;
     record->c1 = job.c1;
@@ -80,7 +82,7 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
         if (!IsSendableDate(DateSendText(D, S))) return true;
         SendRequestFields f;
         QString why;
-        if (!MakeSendRequest(job.login, job.passwd, job.hid, job.mailing, group, D, S, &f, &why))
+        if (!MakeSendRequest(job.vendor, job.hid, job.mailing, group, D, S, &f, &why))
             return fail(why);
         if (!job.post) return fail(QStringLiteral("no transport"));
         const QString answer =
@@ -108,13 +110,20 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
             out.day = std::floor(record->Date);
             const QString list =
                 job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDayMessages)),
-                         BuildDayListRequest(job.login, job.passwd, out.day), job.proxy);
+                         BuildDayListRequest(job.vendor, out.day), job.proxy);
             out.dayList = ParseMessageList(list, job.delta);
         }
     }
-    out.Cnt = record->Contacts.Count();
+    out.Cnt = std::max(out.Cnt, 0) + record->Contacts.Count();
     if (!record->Contacts.IsEmpty()) out.records.push_back(std::move(record));
     return true;
+}
+
+// A group with nobody to send to (every recipient blacklisted or without a phone) makes no
+// request: it neither fails the send nor counts in its outcome.
+bool SendGroup(const SendJob& job, const ContactList& group, const QString& D, int S,
+               SendOutcome& out) {
+    return !AnyTakesPart(group) || SendPart(job, group, D, S, out);
 }
 
 }  // namespace
@@ -123,7 +132,9 @@ SendJob TakeSendJob(TSession& session, const TMailing& mailing, bool conditionsO
                     const QString& signBoxText, const QString& c1) {
     SendJob job =
         Snapshot(session, mailing, blacklist::BlacklistedPhones(session), signBoxText, c1);
-    job.conditionsOn = conditionsOn;
+    // A gateway sends at once and the window offers it no conditions: its mailing goes to
+    // every recipient now, whatever conditions the mailing kept from the vendor's service.
+    job.conditionsOn = conditionsOn && !IsGatewayCentre(job.centreId);
     return job;
 }
 
@@ -145,10 +156,10 @@ SendOutcome RunSend(const SendJob& job) {
     else
         split = SplitRecipients(job.mailing.Contacts, job.mailing.Filters, job.conditionsOn);
     if (!split.now.empty() &&
-        !SendPart(job, split.now, datetime::DateTimeToText(datetime::Now()), 0, out))
+        !SendGroup(job, split.now, datetime::DateTimeToText(datetime::Now()), 0, out))
         return out;
     for (const auto& [key, group] : split.dated)
-        if (!SendPart(job, group, key, 1, out)) return out;
+        if (!SendGroup(job, group, key, 1, out)) return out;
     if (out.Cnt == -1) out.Cnt = 0;
     return out;
 }
@@ -165,17 +176,42 @@ void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& o
     session.Cnt = outcome.Cnt;
 }
 
-int SendableRecipientCount(const TSession& session, const TMailing& mailing) {
+int SendableRecipientCount(const TSession& session, const TMailing& mailing, bool conditionsOn) {
     const QSet<QString> blacklisted = blacklist::BlacklistedPhones(session);
-    int n = 0;
-    for (const ContactPtr& c : mailing.Contacts)
-        if (c && c->Status1 != 1 && !blacklisted.contains(c->Phon)) ++n;
+    auto count = [&blacklisted](const ContactList& list) {
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const ContactPtr& c) {
+            return TakesPart(c.get()) && !blacklisted.contains(c->Phon);
+        }));
+    };
+    if (!conditionsOn) return count(mailing.Contacts);
+    const RecipientSplit split = SplitRecipients(mailing.Contacts, mailing.Filters, true);
+    int n = count(split.now);
+    for (const auto& group : split.dated) n += count(group.second);
     return n;
 }
 
-int OutcomeSuccesses(const TSession& session, int Cnt) {
-    if (Cnt < 1 || session.SMessages.empty() || !session.SMessages.back()) return 0;
-    return CountSuccesses(*session.SMessages.back(), Cnt);
+QStringList OutcomeValues(const SendOutcome& outcome) {
+    QStringList values;
+    if (outcome.Cnt < 1) return values;
+    values.reserve(outcome.Cnt);
+    for (const auto& r : outcome.records) {
+        if (!r) continue;
+        for (int i = 0; i < r->Contacts.Count() && values.size() < outcome.Cnt; ++i)
+            values << r->Contacts.ValueFromIndex(i);
+    }
+    return values;
+}
+
+int OutcomeSuccesses(const SendOutcome& outcome) {
+    int left = outcome.Cnt;
+    int successes = 0;
+    for (const auto& r : outcome.records) {
+        if (left < 1) break;
+        if (!r) continue;
+        successes += CountSuccesses(*r, left);
+        left -= r->Contacts.Count();
+    }
+    return successes;
 }
 
 }  // namespace messaging

@@ -5,9 +5,9 @@
 // (ApplySendOutcome). The worker never sees the live session: the recipients are copies.
 //
 // One request per send time: the recipients that go now in one request, then each group of
-// scheduled recipients (descending send-time text) in one request each. The first failed
-// request ends the send as failed; records of earlier requests of the same send stay, since
-// the service has accepted and charged them.
+// scheduled recipients (descending send-time text) in one request each. A group with nobody
+// to send to makes no request. The first failed request ends the send as failed; records of
+// earlier requests of the same send stay, since the service has accepted and charged them.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "messaging/MessageList.h"
+#include "messaging/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/TMailing.h"
 #include "model/TSMessage.h"
@@ -51,8 +52,7 @@ struct SendJob {
     bool conditionsOn = false;
     QString signBoxText;  // becomes the mailing's Sign when it had none
     QString c1;           // decimal text of the editor's hidden numeric field
-    QString login;        // after the default-login rule
-    QString passwd;
+    VendorCredentials vendor;  // the vendor centre's pair, after the default-login rule
     QString hid;
     QString proxy;
     QString serviceBase;  // "http://host:port"; scripts are under it
@@ -63,8 +63,8 @@ struct SendJob {
 };
 
 struct SendOutcome {
-    // -2 failure; otherwise the number of lines recorded by the last request (0 when nothing
-    // was sent).
+    // -2 failure; otherwise the number of lines recorded by the requests of the send (0 when
+    // nothing was sent).
     int Cnt = 0;
     bool requested = false;                           // at least one request went to the service
     std::vector<std::shared_ptr<TSMessage>> records;  // in the order they were made
@@ -77,7 +77,8 @@ struct SendOutcome {
 };
 
 // Takes the snapshot on the main thread: applies the default-login rule to the session, puts
-// the mailing's Text, Sign and c1 aside (tmText, tmSign, tmc1) and copies the recipients.
+// the text to send (TextToSend), the mailing's Sign and c1 aside (tmText, tmSign, tmc1) and
+// copies the recipients.
 // post and serviceBase stay for the caller to fill (the transport is not this library's).
 SendJob TakeSendJob(TSession& session, const TMailing& mailing, bool conditionsOn,
                     const QString& signBoxText, const QString& c1);
@@ -93,11 +94,15 @@ SendOutcome RunSend(const SendJob& job);
 // made, and session.Cnt := outcome.Cnt.
 void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& outcome);
 
-// Recipients that a send reaches: those whose phone is blacklisted nowhere in the session.
-int SendableRecipientCount(const TSession& session, const TMailing& mailing);
+// Recipients that a send reaches: those with a phone blacklisted nowhere in the session and,
+// with conditions on, let through by the mailing's conditions.
+int SendableRecipientCount(const TSession& session, const TMailing& mailing,
+                           bool conditionsOn = false);
 
-// Successes of the outcome as the result box counts them: over the first Cnt lines of the
-// session's last record. 0 with no record or Cnt < 1.
-int OutcomeSuccesses(const TSession& session, int Cnt);
+// The recorded values of the send's lines in the order of its requests (at most Cnt of
+// them; none for a failed send): what the result box walks and counts.
+QStringList OutcomeValues(const SendOutcome& outcome);
+// Of those, the successes (IsFailedValue).
+int OutcomeSuccesses(const SendOutcome& outcome);
 
 }  // namespace messaging

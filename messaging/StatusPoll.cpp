@@ -36,11 +36,13 @@ PollJob TakePollJob(const TSession& session, TDateTime BeginDate, TDateTime EndD
     job.centreId = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
     job.windowStart = BeginDate - 1;
     job.windowEnd = EndDate + 1;
-    job.login = session.Login;
-    job.passwd = session.Pswd;
+    job.vendor = VendorCredentials::Of(session);
     job.proxy = session.GetProxyAsString();
     const auto& list = session.SMessages;
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+    // Scheduled records wait at the vendor's service: a gateway sends at once and has none
+    // there, so none is asked about while a gateway is active.
+    const bool vendor = !IsGatewayCentre(job.centreId);
+    for (int i = static_cast<int>(list.size()) - 1; vendor && i >= 0; --i) {
         const TSMessage* r = list[static_cast<std::size_t>(i)].get();
         if (r && r->Status == 1 && r->Date < now && r->SMSC == job.centreId)
             job.scheduled.push_back({i, r, *r});
@@ -74,7 +76,7 @@ PollOutcome RunPoll(PollJob job) {
     for (PolledRecord& s : job.scheduled) {
         const QString answer =
             Ask(job, script::kCheckScheduled,
-                BuildScheduledCheckRequest(job.login, job.passwd, Values(s.record)));
+                BuildScheduledCheckRequest(job.vendor, Values(s.record)));
         if (answer.isEmpty()) return Failed(QStringLiteral("no answer to the scheduled check"));
         const ScheduledAnswer went = ParseScheduledAnswer(answer);
         if (!went.ok) continue;
@@ -124,7 +126,7 @@ PollOutcome RunPoll(PollJob job) {
         QHash<QString, QString> answer;
         if (vendor) {
             const QString text =
-                Ask(job, script::kCheckStatuses, BuildStatusRequest(job.login, job.passwd, values));
+                Ask(job, script::kCheckStatuses, BuildStatusRequest(job.vendor, values));
             if (text.isEmpty()) return Failed(QStringLiteral("no answer to the status check"));
             answer = ParseStatusAnswer(text, values.first().left(1));
         } else {

@@ -33,15 +33,15 @@ struct PolledRecord {
 };
 
 struct PollJob {
-    // Status 1, Date passed, of the active centre: from the last record to the first.
+    // Status 1, Date passed, of the active centre when it is the vendor service: from the last
+    // record to the first.
     std::vector<PolledRecord> scheduled;
     // Status 0, of the active centre, Date inside the window.
     std::vector<PolledRecord> pending;
     TDateTime windowStart = 0;  // exclusive: the report's start date - 1 day
     TDateTime windowEnd = 0;    // exclusive: its end date + 1 day
     int centreId = 0;
-    QString login;
-    QString passwd;
+    VendorCredentials vendor;  // the vendor's scripts; a gateway has its own in `gateway`
     QString proxy;
     QString serviceBase;
     Post post;

@@ -2,6 +2,7 @@
 
 #include "messaging/Inserts.h"
 #include "messaging/Segments.h"
+#include "messaging/Send.h"
 #include "messaging/ServiceTime.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
@@ -34,8 +35,8 @@ QString JoinRequest(const QList<RequestParam>& params) {
 
 QString BuildSendRequest(const SendRequestFields& f) {
     QString t = JoinRequest({{QStringLiteral("hid"), f.hid},
-                             {QStringLiteral("login"), f.login},
-                             {QStringLiteral("passwd"), f.passwd},
+                             {QStringLiteral("login"), f.credentials.Login()},
+                             {QStringLiteral("passwd"), f.credentials.Passwd()},
                              {QStringLiteral("date_send"), f.date_send},
                              {QStringLiteral("status"), QString::number(f.status)},
                              {QStringLiteral("sign"), f.sign},
@@ -49,12 +50,13 @@ QString BuildSendRequest(const SendRequestFields& f) {
 
 void ApplyDefaultLogin(TSession& session) {
     if (!session.Login.isEmpty()) return;
+    if (session.ActiveSMSC && IsGatewayCentre(session.ActiveSMSC->ID)) return;
     session.Login = QStringLiteral("defualt");
     session.Pswd = QStringLiteral("907153");
 }
 
-bool MakeSendRequest(const QString& login, const QString& passwd, const QString& hid,
-                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
+bool MakeSendRequest(const VendorCredentials& credentials, const QString& hid, const TMailing& M,
+                     const ContactList& recipients, const QString& D, int S,
                      SendRequestFields* out, QString* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = QString::fromUtf8(reason);
@@ -66,8 +68,7 @@ bool MakeSendRequest(const QString& login, const QString& passwd, const QString&
     f.to = GetContactsFieldList(recipients, 0);
     if (f.to.isEmpty()) return fail("no recipient with a phone off the blacklist");
     f.hid = hid;
-    f.login = login;
-    f.passwd = passwd;
+    f.credentials = credentials;
     f.status = S;
     f.sign = M.Sign;
     int segments = 0, size = 0;
@@ -83,53 +84,49 @@ bool MakeSendRequest(const QString& login, const QString& passwd, const QString&
 bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
                      QString* why) {
-    if (!MakeSendRequest(session.Login, session.Pswd, hid, M, recipients, D, S, out, why))
-        return false;
+    if (!MakeSendRequest(VendorCredentials(), hid, M, recipients, D, S, out, why)) return false;
     ApplyDefaultLogin(session);
-    out->login = session.Login;
-    out->passwd = session.Pswd;
+    out->credentials = VendorCredentials::Of(session);
     return true;
 }
 
-QString BuildStatusRequest(const QString& login, const QString& passwd,
-                           const QStringList& storedValues) {
+QString BuildStatusRequest(const VendorCredentials& credentials, const QStringList& storedValues) {
     if (storedValues.isEmpty()) return {};
     QString ids;
     for (const QString& v : storedValues) ids += v.mid(1) + u';';
-    return JoinRequest({{QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+    return JoinRequest({{QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("msg_ids"), ids},
                         {QStringLiteral("smsc_id"), storedValues.first().left(1)}});
 }
 
-QString BuildScheduledCheckRequest(const QString& login, const QString& passwd,
+QString BuildScheduledCheckRequest(const VendorCredentials& credentials,
                                    const QStringList& scheduledIds) {
-    return JoinRequest({{QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+    return JoinRequest({{QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("msg_ids"), scheduledIds.join(u';')}});
 }
 
-QString BuildDeleteRequest(const QString& hid, const QString& login, const QString& passwd,
+QString BuildDeleteRequest(const QString& hid, const VendorCredentials& credentials,
                            const QStringList& scheduledIds) {
     if (scheduledIds.isEmpty()) return {};
     QString ids;
     for (const QString& id : scheduledIds) ids += id + u';';
     return JoinRequest({{QStringLiteral("hid"), hid},
-                        {QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+                        {QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("schm_ids"), ids}});
 }
 
-QString BuildMessageListRequest(const QString& login, const QString& passwd,
-                                const MessagePeriod& period) {
-    return JoinRequest({{QStringLiteral("login"), login},
-                        {QStringLiteral("passwd"), passwd},
+QString BuildMessageListRequest(const VendorCredentials& credentials, const MessagePeriod& period) {
+    return JoinRequest({{QStringLiteral("login"), credentials.Login()},
+                        {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("date_start"), ServiceDayText(period.RequestStart())},
                         {QStringLiteral("date_end"), ServiceDayText(period.RequestEnd())}});
 }
 
-QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime sendDay) {
-    return BuildMessageListRequest(login, passwd, MessagePeriod::Day(sendDay));
+QString BuildDayListRequest(const VendorCredentials& credentials, TDateTime sendDay) {
+    return BuildMessageListRequest(credentials, MessagePeriod::Day(sendDay));
 }
 
 }  // namespace messaging

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "messaging/MessagePeriod.h"
+#include "messaging/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/TContact.h"
 
@@ -54,11 +55,10 @@ struct RequestParam {
 // parameter of its own.
 QString JoinRequest(const QList<RequestParam>& params);
 
-// The ten lines of a send request, in wire order.
+// The ten lines of a send request, in wire order (login and passwd from `credentials`).
 struct SendRequestFields {
     QString hid;
-    QString login;
-    QString passwd;
+    VendorCredentials credentials;
     QString date_send;  // service form, "2014-03-05 4:05:00"
     int status = 0;     // 0 send now, 1 scheduled
     QString sign;
@@ -70,8 +70,9 @@ struct SendRequestFields {
 // The send request text; every double quote and apostrophe becomes a backquote.
 QString BuildSendRequest(const SendRequestFields& f);
 
-// The login the service takes when the user has none: "defualt" / "907153". When the session's
-// Login is empty both are put into the session (and stay there).
+// The login the service takes when the user has none: "defualt" / "907153". When the vendor
+// service is active and the session's Login is empty both are put into the session (and stay
+// there). A gateway's account is never filled in with the vendor's default.
 void ApplyDefaultLogin(TSession& session);
 
 // Everything a send of `recipients` of mailing M at date text D with status S needs, worked
@@ -84,29 +85,27 @@ bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      QString* why = nullptr);
 // The same with given credentials (already after the default-login rule), for a send worker
 // that holds a snapshot instead of the session.
-bool MakeSendRequest(const QString& login, const QString& passwd, const QString& hid,
-                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
+bool MakeSendRequest(const VendorCredentials& credentials, const QString& hid, const TMailing& M,
+                     const ContactList& recipients, const QString& D, int S,
                      SendRequestFields* out, QString* why = nullptr);
 
 // Status check: msg_ids = each stored value without its first character, followed by ";";
 // smsc_id = the first character of the first value. Empty when there is no value.
-QString BuildStatusRequest(const QString& login, const QString& passwd,
-                           const QStringList& storedValues);
+QString BuildStatusRequest(const VendorCredentials& credentials, const QStringList& storedValues);
 // Scheduled check: the scheduled identifiers joined with ";" (no trailing ";").
-QString BuildScheduledCheckRequest(const QString& login, const QString& passwd,
+QString BuildScheduledCheckRequest(const VendorCredentials& credentials,
                                    const QStringList& scheduledIds);
 // Delete scheduled messages: each identifier followed by ";". Empty (no request) when the list
 // is empty.
-QString BuildDeleteRequest(const QString& hid, const QString& login, const QString& passwd,
+QString BuildDeleteRequest(const QString& hid, const VendorCredentials& credentials,
                            const QStringList& scheduledIds);
 // The message list of a period, for the day list ("vestrel_get_msg_srv.php"), the report
 // ("vestrel_get_msg_srv_1.php") and the e-mail report: date_start = the first day - 1,
 // date_end = the last day + 1, each YYYY-MM-DD. The answer holds what the service filed under
 // those (Moscow) dates; keep what belongs to the period (KeepInPeriod).
-QString BuildMessageListRequest(const QString& login, const QString& passwd,
-                                const MessagePeriod& period);
+QString BuildMessageListRequest(const VendorCredentials& credentials, const MessagePeriod& period);
 // The day list asked after a send now whose answer had no lines: the message list of the send
 // day, so the day before and after it are asked too.
-QString BuildDayListRequest(const QString& login, const QString& passwd, TDateTime sendDay);
+QString BuildDayListRequest(const VendorCredentials& credentials, TDateTime sendDay);
 
 }  // namespace messaging

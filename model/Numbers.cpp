@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "model/TextRules.h"
+
 namespace numbers {
 
 bool TextToInt64(const QString& text, std::int64_t* out) {
@@ -60,6 +62,14 @@ bool TextToBool(const QString& text, bool* out) {
         return true;
     }
     return false;
+}
+
+bool ReadBalance(const QString& text, double* out) {
+    QString t = text::Trim(text);
+    t.replace(u',', u'.');
+    bool ok = false;
+    *out = t.toDouble(&ok);
+    return ok && !t.isEmpty();
 }
 
 }  // namespace numbers

@@ -16,6 +16,10 @@ inline std::int64_t RoundHalfEven(double v) {
 // hex. Anything else (trailing blanks included, or out of range) fails.
 bool TextToInt(const QString& text, int* out);
 bool TextToInt64(const QString& text, std::int64_t* out);
+// The balance as the account check leaves it (TSession::Balance): a decimal text with "." or
+// "," after optional blanks. False for an empty or unreadable text (*out is then unspecified).
+bool ReadBalance(const QString& text, double* out);
+
 // "-1", "0", "True", "False" (any letter case) or any integer, non-zero being true.
 bool TextToBool(const QString& text, bool* out);
 // The stored forms: "-1" for true, "0" for false.

@@ -13,6 +13,7 @@
 #include "libs/common/E12Codec.h"
 #include "model/Cp1251.h"
 #include "model/E12Text.h"
+#include "model/TextFile.h"
 #include "model/Utf8Append.h"
 
 namespace sessionfile {
@@ -21,102 +22,6 @@ namespace {
 
 bool IsHigh(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// UTF-8 that also accepts surrogates written on their own as three bytes (the writer's form
-// of unpaired surrogates). Malformed bytes read as U+FFFD.
-QString DecodeUtf8(const char* p, qsizetype n) {
-    QString out(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    qsizetype w = 0;
-    const auto* s = reinterpret_cast<const unsigned char*>(p);
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            d[w++] = b;
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        if ((b & 0xE0) == 0xC0)
-            len = 2, cp = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0)
-            len = 3, cp = b & 0x0F;
-        else if ((b & 0xF8) == 0xF0)
-            len = 4, cp = b & 0x07;
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (ok) {
-            const char32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-            ok = cp >= minimum && cp <= 0x10FFFF;
-        }
-        if (!ok) {
-            d[w++] = 0xFFFD;
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            d[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-            d[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            d[w++] = static_cast<char16_t>(cp);
-        }
-        i += len;
-    }
-    out.truncate(w);
-    return out;
-}
-
-// True when the bytes are strictly valid UTF-8 (shortest forms, no surrogates) and hold at
-// least one multi-byte sequence.
-bool IsMultibyteUtf8(const QByteArray& bytes) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    bool multibyte = false;
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        char32_t cp;
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2, cp = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0)
-            len = 3, cp = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4)
-            len = 4, cp = b & 0x07;
-        else
-            return false;
-        if (i + len > n) return false;
-        for (int k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        multibyte = true;
-        i += len;
-    }
-    return multibyte;
-}
-
-QString DecodeUtf16(const char* p, qsizetype n, bool bigEndian) {
-    QString out(n / 2, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    const auto* s = reinterpret_cast<const unsigned char*>(p);
-    for (qsizetype i = 0; i + 1 < n; i += 2)
-        d[i / 2] = bigEndian ? char16_t(s[i] << 8 | s[i + 1]) : char16_t(s[i + 1] << 8 | s[i]);
-    return out;
-}
 
 // The text of the file's line list: up to the first NUL, every line followed by CR LF.
 void ToLineListText(QString& t) {
@@ -150,17 +55,13 @@ void ToLineListText(QString& t) {
 }  // namespace
 
 QString DecodeBytes(const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    const qsizetype n = bytes.size();
-    if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeUtf8(p + 3, n - 3);
-    if (bytes.startsWith("\xFF\xFE")) return DecodeUtf16(p + 2, n - 2, false);
-    if (bytes.startsWith("\xFE\xFF")) return DecodeUtf16(p + 2, n - 2, true);
     // A plain (unencoded) XML file without a byte-order mark is most likely made by hand or by
-    // another tool, and such files are UTF-8 nowadays. Windows-1251 Cyrillic is practically never
-    // valid multi-byte UTF-8 (its letters are lead bytes followed by other lead bytes), so a plain
-    // file that is strictly valid UTF-8 is read as such. Encoded files keep the code-page rule.
-    if (!bytes.startsWith("E12") && IsMultibyteUtf8(bytes)) return DecodeUtf8(p, n);
-    return cp1251::Decode(bytes);
+    // another tool, and such files are UTF-8 nowadays, so the shared rule applies to it. Encoded
+    // files keep the code-page rule.
+    textfile::Encoding e = textfile::DetectEncoding(bytes);
+    if (e == textfile::Encoding::Utf8 && bytes.startsWith("E12"))
+        e = textfile::Encoding::Windows1251;
+    return textfile::Decode(bytes, e);
 }
 
 int ReadText(const QString& path, const QString& key, QString* text, QString* error) {

@@ -7,7 +7,10 @@
 #include <QProgressBar>
 #include <QSet>
 
+#include <algorithm>
+
 #include "model/Numbers.h"
+#include "ui/DelphiColor.h"
 #include "model/TSession.h"
 #include "ui/Tag.h"
 
@@ -33,6 +36,15 @@ constexpr int kBarHeight = 10;
 constexpr int kBarMargin = 2;
 
 }  // namespace
+
+void ProgressPanel::ShowBar(int maximum, int background, int chunk) {
+    bar_->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; }"
+                                       " QProgressBar::chunk { background: %2; }")
+                            .arg(FromTColor(background).name(), FromTColor(chunk).name()));
+    bar_->setRange(0, std::max(maximum, 1));
+    bar_->setValue(0);
+    bar_->show();
+}
 
 ProgressPanel::ProgressPanel(QWidget* owner) : QFrame(owner) {
     setObjectName(QStringLiteral("ProgressPanel"));

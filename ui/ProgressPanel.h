@@ -22,6 +22,9 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& s);
     QProgressBar* ProgressBar() const { return bar_; }
+    // Shows the bar over 0..maximum at 0 in $00BBGGRR colours: the light green track and
+    // green chunk of the program's long operations unless told otherwise.
+    void ShowBar(int maximum, int background = 0x00C0DCC0, int chunk = 0x00008000);
 
     // Disabling a window takes the keyboard focus away from it, and enabling it does not give
     // the focus back. The widget that had the focus when the panel came is kept here and

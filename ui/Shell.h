@@ -51,6 +51,9 @@ signals:
     void templatesChanged();    // message templates
     void signaturesChanged();   // sender signatures (TSession::Signs)
     void accountDataChanged();  // login, balance, status, active centre, invoices, requests
+    // Another SMS centre became active (emitted after accountDataChanged of the change): what a
+    // page showed for the previous centre (report rows and counters, the balance) is emptied.
+    void centreChanged();
     // The interface options Set1 ("Отключить всплывающие подсказки") and Set2 ("Скрыть
     // информационный блок") changed.
     void interfaceOptionsChanged();

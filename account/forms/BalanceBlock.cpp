@@ -67,6 +67,7 @@ BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     value_->setPalette(white);
+    valuePalette_ = white;
     QFont big = bold;
     big.setPointSizeF(big.pointSizeF() * 1.2);
     value_->setFont(big);
@@ -95,6 +96,12 @@ BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     timer8_->setObjectName(QStringLiteral("Timer8"));
     timer8_->setInterval(100);
     connect(timer8_, &QTimer::timeout, this, [this] { Timer8Timer(); });
+    // The previous centre's balance is not this one's: "--" in the value's own colour until
+    // the new centre's check answers.
+    connect(&shell_.Events(), &ui::ShellEvents::centreChanged, this, [this] {
+        value_->setPalette(valuePalette_);
+        value_->setText(QStringLiteral("--"));
+    });
 }
 
 void BalanceBlock::SetWindowParts(QLabel* infoLine, QLabel* connectionText,

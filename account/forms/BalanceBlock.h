@@ -72,6 +72,7 @@ private:
     TSession& session_;
     ui::Shell& shell_;
     QLabel* value_ = nullptr;
+    QPalette valuePalette_;  // navy on white, before any notice colours the value
     QLabel* refresh_ = nullptr;
     QLabel* topUp_ = nullptr;
     QTimer* timer8_ = nullptr;

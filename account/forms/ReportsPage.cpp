@@ -65,6 +65,11 @@ QString PostThroughLibrary(const QString& url, const QString& request, const QSt
     return webrequest::SendRequest(url, request, proxy);
 }
 
+// The vendor service (or no centre) is active, not a gateway.
+bool VendorActive(const TSession& s) {
+    return !s.ActiveSMSC || !messaging::IsGatewayCentre(s.ActiveSMSC->ID);
+}
+
 // The rows of `list` as model rows, appended in bulk.
 void AppendRows(ui::ReportList* list, std::vector<ui::ReportListModel::Row> rows) {
     ui::ReportListModel& m = list->Model();
@@ -105,13 +110,16 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
         page->setObjectName(QString::fromLatin1(name));
         pages_->addTab(page, title);
     };
+    // Each list lies over the placeholder, which shows until the list is first filled.
     auto listPage = [&](const char* sheet, const char* list, const QString& title) {
-        auto* page = new QWidget(pages_);
-        auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QStackedWidget(pages_);
+        auto* placeholder = new QLabel(QString::fromUtf16(reports::kFormReportPlaceholder), page);
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setWordWrap(true);
+        page->addWidget(placeholder);
         ui::ReportList* lv = MakeList(list, page);
         lv->setAccessibleName(title.trimmed());
-        l->addWidget(lv);
+        page->addWidget(lv);
         addPage(page, sheet, title);
         return lv;
     };
@@ -158,6 +166,9 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     resendTimer_ = new QTimer(this);
     resendTimer_->setInterval(100);
     connect(resendTimer_, &QTimer::timeout, this, &ReportsPage::ResendProgress);
+    printTimer_ = new QTimer(this);
+    printTimer_->setInterval(100);
+    connect(printTimer_, &QTimer::timeout, this, &ReportsPage::PrintProgressTick);
     Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок"),
                          [this] { N26Click(); }));
 
@@ -165,15 +176,15 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,
             &ReportsPage::OpenTodayReport);
     connect(&shell_.Events(), &ui::ShellEvents::historyCleared, this, &ReportsPage::ClearLists);
-    // Another centre or user: "Запросить данные с сервера" follows the active centre.
-    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] {
-        fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
-    });
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this,
+            &ReportsPage::ShowForCentre);
+    connect(&shell_.Events(), &ui::ShellEvents::centreChanged, this, &ReportsPage::CentreChanged);
 
     RadioButtonClick(reports::kToday);
     DrawSentCounters({});
     charts_->ShowInfographics(false);
     UpdateToolPanel();
+    ShowForCentre();
 }
 
 ReportsPage::~ReportsPage() {
@@ -340,8 +351,13 @@ void ReportsPage::BuildToolPanel(QWidget* parent) {
     deleteButton_->hide();
     connect(deleteButton_, &QPushButton::clicked, this, &ReportsPage::RzButton37Click);
     l->addWidget(deleteButton_);
-    printButton_ = new QPushButton(QStringLiteral("Распечатать (Microsoft Excel)"), toolPanel_);
+    printButton_ = new QToolButton(toolPanel_);
+    printButton_->setText(QStringLiteral("Распечатать (Microsoft Excel)"));
     printButton_->setObjectName(QStringLiteral("RzButton34"));
+    printButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    printButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(printButton_, &QToolButton::clicked, this,
+            [this] { PrintReport(reports::SheetReport::ByContacts); });
     l->addWidget(printButton_);
     connect(scheduled_, &ui::ReportList::itemClick, this, &ReportsPage::RzListView8Click);
     connect(scheduled_, &ui::ReportList::selectionChange, this, &ReportsPage::RzListView8Click);
@@ -388,7 +404,7 @@ void ReportsPage::ReleaseGuard() {
 
 bool ReportsPage::Busy() const {
     return holdsGuard_ || download_.Running() || poll_.Running() || scheduledCheck_.Running() ||
-           delete_.Running() || resend_.Running();
+           delete_.Running() || resend_.Running() || print_.Running();
 }
 
 ui::SearchBar* ReportsPage::Search() const {
@@ -419,7 +435,8 @@ void ReportsPage::RzButton5Click() {
         };
         Input in{messaging::ScriptUrl(ServiceBase(),
                                       QString::fromUtf16(messaging::script::kPeriodMessages)),
-                 messaging::BuildMessageListRequest(session_.Login, session_.Pswd, period),
+                 messaging::BuildMessageListRequest(
+                     messaging::VendorCredentials::Of(session_), period),
                  session_.GetProxyAsString(), session_.delta, Transport()};
         started = download_.Start(
             std::move(in),
@@ -516,6 +533,7 @@ int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
         rows.push_back({r.date, r.SubItems(), r.icon, false, &sentObjects_.back()});
     }
     AppendRows(sent_, std::move(rows));
+    ShowList(sent_, true);
 
     sentSummary_ = report.summary;
     DrawSentCounters(sentSummary_);
@@ -538,7 +556,8 @@ void ReportsPage::UpdateToolPanel() {
     const ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
     const bool rows = lv->Model().Count() > 0 || Search()->FilterOn();
     toolPanel_->setVisible(rows && tab != kChartsTab);
-    printButton_->setEnabled(tab == kSentTab && sent_->Items().Count() > 0);
+    printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) &&
+                             lv->Model().Count() > 0 && session_.Status > 0);
     searchStack_->setCurrentWidget(tab == kScheduledTab ? scheduledSearch_ : sentSearch_);
 }
 
@@ -549,7 +568,7 @@ void ReportsPage::PageChanged(int index) {
 }
 
 void ReportsPage::TabSheet5Show() {
-    fromServer_->setEnabled(!session_.ActiveSMSC || session_.ActiveSMSC->ID == 0);
+    fromServer_->setEnabled(VendorActive(session_));
     periodGroup_->setEnabled(true);
     deleteButton_->hide();
     // The counters from their tags: the sent page's captions come back after the scheduled
@@ -619,6 +638,7 @@ void ReportsPage::FillScheduled() {
         rows.push_back({r.date, r.SubItems(), r.icon, false, &scheduledObjects_.back()});
     }
     AppendRows(scheduled_, std::move(rows));
+    ShowList(scheduled_, true);
     if (pages_->currentIndex() == kScheduledTab) {
         // The sent report's figures stay in the tags for the sent page.
         SetCounter(0, QStringLiteral("Ожидают отправки :"), QString::number(report.waiting),
@@ -759,9 +779,41 @@ void ReportsPage::N26Click() {
     shell_.MMessageBox(0, 0, QString::fromUtf16(reports::kHistoryCleared));
 }
 
+void ReportsPage::ShowForCentre() {
+    const bool vendor = VendorActive(session_);
+    if (!vendor && pages_->currentIndex() == kScheduledTab) pages_->setCurrentIndex(kSentTab);
+    pages_->setTabVisible(kScheduledTab, vendor);
+    pages_->setTabVisible(kEmailTab, false);
+    fromServer_->setEnabled(vendor);
+    counters_[1]->setVisible(vendor);
+    counters_[kValueOf[1]]->setVisible(vendor);
+    UpdateToolPanel();  // the spreadsheet button follows the account's status
+}
+
+void ReportsPage::CentreChanged() {
+    ClearLists();
+    sentSummary_ = {};
+    DrawSentCounters(sentSummary_);
+    charts_->ShowInfographics(false);
+    chartsButton_->setEnabled(false);
+    fromServer_->setChecked(VendorActive(session_));
+    ShowForCentre();
+    PageChanged(pages_->currentIndex());
+}
+
+void ReportsPage::ShowList(ui::ReportList* list, bool shown) {
+    auto* page = qobject_cast<QStackedWidget*>(list->parentWidget());
+    if (page) page->setCurrentIndex(shown ? 1 : 0);
+}
+
 void ReportsPage::ClearLists() {
+    // A filter over rows that are gone would keep the emptied tool panel up.
+    sentSearch_->ResetFilter();
+    scheduledSearch_->ResetFilter();
     sent_->Items().Clear();
     scheduled_->Items().Clear();
+    ShowList(sent_, false);
+    ShowList(scheduled_, false);
     sentObjects_.clear();
     scheduledObjects_.clear();
     toolPanel_->hide();
@@ -866,7 +918,14 @@ void ReportsPage::OpenTodayReport() {
 }
 
 void ReportsPage::PrintReport(reports::SheetReport kind) {
-    ui::ReportList* lv = pages_->currentIndex() == kScheduledTab ? scheduled_ : sent_;
+    const int tab = pages_->currentIndex();
+    if (tab != kSentTab && tab != kScheduledTab) {
+        // The infographics page has no list to print.
+        shell_.MMessageBox(2, 0, reports::kSheetReportFailed);
+        return;
+    }
+    if (Busy()) return;
+    ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
     const ui::ReportListModel& m = lv->Model();
     if (m.Count() == 0) return;
     std::vector<reports::SheetRow> rows;
@@ -883,15 +942,57 @@ void ReportsPage::PrintReport(reports::SheetReport kind) {
         row.text = r.subItems.value(reports::kTextColumn);
         rows.push_back(std::move(row));
     }
-    ui::ProgressPanel* panel = shell_.CreateProgressPanel(reports::kPreparingData);
-    const reports::SheetReportResult result = reports::MakeSheetReport(
-        kind, rows, reports::ContactNames(session_), [panel](const QString& caption, int row) {
-            if (panel && (row == 0 || row % 1000 == 0))
-                panel->SetCaption(row == 0 ? caption
-                                           : caption + QStringLiteral(": ") + QString::number(row));
-        });
-    shell_.FreeProgressPanel(panel);
+    struct Input {
+        reports::SheetReport kind;
+        std::vector<reports::SheetRow> rows;
+        reports::NameOfPhone names;
+        std::shared_ptr<PrintProgress> progress;
+    };
+    printProgress_ = std::make_shared<PrintProgress>();
+    printProgress_->stage = kind == reports::SheetReport::ByContacts ? 0 : 1;
+    Input in{kind, std::move(rows), {}, printProgress_};
+    if (kind == reports::SheetReport::ByContacts) in.names = reports::ContactNames(session_, in.rows);
+    const int count = static_cast<int>(in.rows.size());
+    panel_ = shell_.CreateProgressPanel(printProgress_->stage == 0 ? reports::kPreparingData
+                                                                  : reports::kFormingReport);
+    if (panel_) panel_->ShowBar(count);
+    const bool started = print_.Start(
+        std::move(in),
+        [](Input job) {
+            auto progress = job.progress;
+            return reports::MakeSheetReport(
+                job.kind, job.rows, job.names, [progress](const QString& caption, int row) {
+                    progress->stage = caption == reports::kPreparingData ? 0 : 1;
+                    progress->row = row;
+                });
+        },
+        [this](reports::SheetReportResult result) { PrintDone(result); });
+    if (!started) {
+        if (panel_) shell_.FreeProgressPanel(panel_);
+        panel_ = nullptr;
+        return;
+    }
+    printTimer_->start();
+}
+
+void ReportsPage::PrintProgressTick() {
+    if (!panel_ || !printProgress_) return;
+    const int row = printProgress_->row;
+    const QString caption =
+        printProgress_->stage == 0 ? reports::kPreparingData : reports::kFormingReport;
+    panel_->SetCaption(row == 0 ? caption : caption + QStringLiteral(": ") + QString::number(row));
+    panel_->ProgressBar()->setValue(std::min(row, panel_->ProgressBar()->maximum()));
+}
+
+void ReportsPage::PrintDone(const reports::SheetReportResult& result) {
+    printTimer_->stop();
+    PrintProgressTick();
+    printProgress_.reset();
+    if (panel_) shell_.FreeProgressPanel(panel_);
+    panel_ = nullptr;
+    if (!result.error.isEmpty()) qWarning("vestrel: report workbook: %s", qUtf8Printable(result.error));
     if (!result.message.isEmpty())
         shell_.MMessageBox(result.message.startsWith(QStringLiteral("255=")) ? 2 : 0, 0,
                            result.message);
+    emit reportShown();
 }

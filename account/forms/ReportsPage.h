@@ -83,13 +83,22 @@ public:
     void N26Click();
     // Empties the sent and scheduled lists and hides the tool panel (history gone).
     void ClearLists();
+    // The pages the active centre offers: the scheduled page, the server download and the
+    // credits counter are the vendor service's; a gateway centre shows the sent page. Run
+    // whenever the account data change.
+    void ShowForCentre();
+    // Another centre became active: the previous centre's rows and counters go, and "Запросить
+    // данные с сервера" is checked for the vendor service and unchecked for a gateway.
+    void CentreChanged();
     // "Отправить сообщение": all rows (N40) or the selected ones (N41).
     void N40Click(bool selectedOnly);
     // "Повторить отправку": all rows (N42) or the selected ones (N43).
     void N42Click(bool selectedOnly);
     // The send result's "Отчеты": the sent page, "сегодня", and the report formed.
     void OpenTodayReport();
-    // "Общий отчет" (MenuItem8) and "Отчет по контактам" (MenuItem9) of the list shown now.
+    // "Общий отчет" (MenuItem8) and "Отчет по контактам" (MenuItem9, and a click on RzButton34
+    // itself) of the list shown now: the workbook is written on a worker under the progress
+    // panel, whose caption and bar follow the rows written; the outcome is shown at the end.
     void PrintReport(reports::SheetReport kind);
 
     // The transport of the jobs (the web request library unless set).
@@ -115,7 +124,9 @@ public:
     ui::ReportList* RzListView10() const { return email_; }
     QWidget* RzPanel66() const { return toolPanel_; }
     QPushButton* RzButton37() const { return deleteButton_; }
-    QPushButton* RzButton34() const { return printButton_; }
+    // "Распечатать (Microsoft Excel)": a click prints "Отчет по контактам", its arrow opens
+    // PopupMenu6. Enabled while the list shown has rows and the account's Status is above 0.
+    QToolButton* RzButton34() const { return printButton_; }
     // The search row of the list shown now.
     ui::SearchBar* Search() const;
     ChartsPanel* Charts() const { return charts_; }
@@ -138,6 +149,8 @@ private:
     void DrawSentCounters(const reports::Summary& s);
     void SetCounter(int caption, const QString& captionText, const QString& value, int tag);
     void UpdateToolPanel();
+    // The list over its page's placeholder (shown), or the placeholder.
+    void ShowList(ui::ReportList* list, bool shown);
     void FillScheduled();
     void Timer7Timer();
     void Timer9Timer();
@@ -176,7 +189,7 @@ private:
     ui::SearchBar* sentSearch_ = nullptr;
     ui::SearchBar* scheduledSearch_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
-    QPushButton* printButton_ = nullptr;
+    QToolButton* printButton_ = nullptr;
 
     // Data objects of the rows shown (the rows point at them).
     std::deque<tmObj> sentObjects_;
@@ -201,6 +214,17 @@ private:
     Job<messaging::PollOutcome> scheduledCheck_{this};
     Job<int> delete_{this};
     Job<std::vector<messaging::SendOutcome>> resend_{this};
+    // The report workbook being written: its result, and the rows written so far with the
+    // stage (0 preparing the data, 1 writing) for the panel.
+    Job<reports::SheetReportResult> print_{this};
+    struct PrintProgress {
+        std::atomic<int> row{0};
+        std::atomic<int> stage{0};
+    };
+    std::shared_ptr<PrintProgress> printProgress_;
+    QTimer* printTimer_ = nullptr;
+    void PrintProgressTick();
+    void PrintDone(const reports::SheetReportResult& result);
     std::shared_ptr<std::atomic<int>> resendDone_;
     int resendCount_ = 0;
     TABook* resendBook_ = nullptr;

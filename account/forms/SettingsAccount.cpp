@@ -134,8 +134,20 @@ bool SettingsPage::ChooseCentre(int id) {
         ShowActiveCentre();
         return false;
     }
+    TSMSCenter* previous = session_.ActiveSMSC;
+    const bool changed = previous != centre;
+    if (changed && previous) {
+        // The session's pair is the active centre's account: the centre keeps its copy, so
+        // the pair comes back with it (a pair only the session held, such as the demo account
+        // before the first account answer, is not lost on the way).
+        previous->Login = session_.Login;
+        previous->Paswd = session_.Pswd;
+    }
     session_.ActiveSMSC = centre;
+    // The balance was the previous centre's: unknown until the new one's check answers.
+    if (changed) session_.Balance = QStringLiteral("0");
     ReloadControlsForSMSC(id);
+    if (changed) emit shell_.Events().centreChanged();
     shell_.RefreshBalance();
     return true;
 }
@@ -166,12 +178,15 @@ void SettingsPage::RzButton13Click() {
         return;
     }
     if (check_.Running()) return;
+    const std::optional<messaging::VendorCredentials> proposed =
+        messaging::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
+    if (!proposed) return;
     const QString operation = QStringLiteral("Проверка регистрационных данных ...");
     shell_.SetStatusText(operation);
     session_.Cnt = 0;
     checkOutcome_ = 0;
-    checkLogin_ = text::Trim(login_->text());
-    checkPswd_ = text::Trim(pswd_->text());
+    checkLogin_ = proposed->Login();
+    checkPswd_ = proposed->Passwd();
     struct CheckJob {
         QString url;
         QString request;
@@ -180,7 +195,7 @@ void SettingsPage::RzButton13Click() {
     };
     CheckJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
                                       QString::fromUtf16(messaging::script::kCheckClient)),
-                 account::BuildCheckClientRequest(checkLogin_, checkPswd_),
+                 account::BuildCheckClientRequest(*proposed),
                  session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
     timer2_->setProperty("tag", 0);
     timer2_->start();

@@ -10,7 +10,6 @@
 
 #include "account/AccountAnswers.h"
 #include "account/forms/ButtonHover.h"
-#include "account/forms/VendorAccount.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
@@ -146,10 +145,10 @@ bool SupportPage::CheckForUpdate() {
         QString proxy;
         messaging::Post post;
     };
-    const auto [login, pswd] = account::VendorPair(session_);
     VersionJob job{
         messaging::ScriptUrl(base, QString::fromUtf16(messaging::script::kLastVersion)),
-        account::BuildLastVersionRequest(login, pswd, session_.Ver), session_.GetProxyAsString(),
+        account::BuildLastVersionRequest(messaging::VendorCredentials::Of(session_), session_.Ver),
+        session_.GetProxyAsString(),
         post_
             ? post_
             : messaging::Post([](const QString& url, const QString& request, const QString& proxy) {

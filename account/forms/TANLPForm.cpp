@@ -8,7 +8,6 @@
 
 #include "account/AccountAnswers.h"
 #include "account/forms/ButtonHover.h"
-#include "account/forms/VendorAccount.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
@@ -75,10 +74,11 @@ TANLPForm::TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent)
     timer2_->setObjectName(QStringLiteral("Timer2"));
     timer2_->setInterval(100);
 
-    // On show: the current pair in all three fields.
-    login_->setText(session_.Login);
-    pswd_->setText(session_.Pswd);
-    confirm_->setText(session_.Pswd);
+    // On show: the vendor account's current pair in all three fields.
+    current_ = messaging::VendorCredentials::Of(session_);
+    login_->setText(current_.Login());
+    pswd_->setText(current_.Passwd());
+    confirm_->setText(current_.Passwd());
     for (QLineEdit* edit : {login_, pswd_, confirm_})
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { FieldChange(edit); });
     FieldChange(confirm_);
@@ -104,7 +104,7 @@ void TANLPForm::FieldChange(QLineEdit* edited) {
     cutting_ = false;
     send_->setEnabled(account::CanRequestCredentialChange(
         text::Trim(login_->text()), text::Trim(pswd_->text()), text::Trim(confirm_->text()),
-        session_.Login, session_.Pswd));
+        current_.Login(), current_.Passwd()));
     const QString match = Colour(confirm_->text() == pswd_->text());
     const QString filled = Colour(!text::Trim(edited->text()).isEmpty());
     if (edited == confirm_) {
@@ -130,7 +130,6 @@ void TANLPForm::RzButton1Click() {
     outcome_ = 0;
     newLogin_ = text::Trim(login_->text());
     newPswd_ = text::Trim(pswd_->text());
-    const auto [login, pswd] = account::VendorPair(session_);
     struct ChangeJob {
         QString url;
         QString request;
@@ -139,8 +138,8 @@ void TANLPForm::RzButton1Click() {
     };
     ChangeJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
                                        QString::fromUtf16(messaging::script::kChangeCredentials)),
-                  account::BuildChangeCredentialsRequest(GetInstallationId(), login, pswd,
-                                                         newLogin_, newPswd_),
+                  account::BuildChangeCredentialsRequest(
+                      GetInstallationId(), current_, newLogin_, newPswd_),
                   session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
     firstTick_ = true;
     setEnabled(false);  // at once, not at the first tick: nothing may close the dialog now

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "messaging/Send.h"
+#include "messaging/VendorCredentials.h"
 #include "ui/Job.h"
 
 class TSession;
@@ -47,6 +48,8 @@ public:
 
 private:
     TSession& session_;
+    // The vendor account the dialog changes (what it shows and compares with).
+    messaging::VendorCredentials current_;
     ui::Shell& shell_;
     QLineEdit* login_ = nullptr;
     QLineEdit* pswd_ = nullptr;

@@ -123,5 +123,9 @@ inline constexpr const char16_t* kClearHistoryQuestion =
     u"сообщениях)?";
 inline constexpr const char16_t* kHistoryCleared = u"0=Информация удалена";
 inline constexpr const char16_t* kResendDone = u"$0=Отправка сообщений выполнена";
+// What a report page shows until its list is first filled (the "c" of "cформировать" is the
+// Latin letter, as the program has always written it).
+inline constexpr const char16_t* kFormReportPlaceholder =
+    u"Необходимо задать период и cформировать отчет";
 
 }  // namespace reports

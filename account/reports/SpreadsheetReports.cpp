@@ -12,6 +12,7 @@
 #include "account/workbook/FontColor.h"
 #include "account/workbook/OpenWorkbook.h"
 #include "account/workbook/Workbook.h"
+#include "messaging/ContactIndex.h"
 #include "model/ProgramFolder.h"
 #include "model/TContact.h"
 #include "model/TSession.h"
@@ -143,18 +144,23 @@ QString ReportFileName(SheetReport kind) {
 
 }  // namespace
 
-NameOfPhone ContactNames(const TSession& session) {
-    auto cache = std::make_shared<QHash<QString, QString>>();
-    return [&session, cache](const QString& phone) {
-        auto it = cache->constFind(phone);
-        if (it != cache->constEnd()) return *it;
-        const QString bare = phone.startsWith(QLatin1Char('+')) ? phone.mid(1) : phone;
-        TContact* c = session.GetContactBy(phone);
-        if (!c && bare != phone) c = session.GetContactBy(bare);
-        const QString name = c ? FullName(*c) : QString();
-        cache->insert(phone, name);
-        return name;
-    };
+NameOfPhone ContactNames(const TSession& session, const std::vector<SheetRow>& rows) {
+    const messaging::ContactIndex index(session);
+    auto names = std::make_shared<QHash<QString, QString>>();
+    for (const SheetRow& r : rows) {
+        if (names->contains(r.phone)) continue;
+        const QString bare = r.phone.startsWith(QLatin1Char('+')) ? r.phone.mid(1) : r.phone;
+        const TContact* c = index.GetContactBy(r.phone);
+        if (!c && bare != r.phone) c = index.GetContactBy(bare);
+        names->insert(r.phone, c ? FullName(*c) : QString());
+    }
+    return [names](const QString& phone) { return names->value(phone); };
+}
+
+QString SheetReportNotOpened(const QString& path) {
+    return QStringLiteral("0=Отчет сформирован и сохранен в файл:\n$000E9A0E=") +
+           QDir::toNativeSeparators(path) +
+           QStringLiteral("\n255=Открыть его приложением для работы с таблицами не удалось");
 }
 
 bool WriteSheetReport(SheetReport kind, const std::vector<SheetRow>& rows, const QString& path,
@@ -196,7 +202,7 @@ SheetReportResult MakeSheetReport(SheetReport kind, const std::vector<SheetRow>&
     }
     result.path = path;
     if (!workbook::OpenWithSpreadsheetApplication(path, &result.error)) {
-        result.message = kSheetReportNoApplication;
+        result.message = SheetReportNotOpened(path);
         return result;
     }
     result.message = kSheetReportReady;

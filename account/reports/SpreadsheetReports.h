@@ -3,7 +3,8 @@
 // row) and "Отчет по контактам" (the rows grouped by phone under a bold header that names the
 // contact and sums the group's SMS). Written as .xlsx through the workbook layer into the
 // reports folder of the program folder, then opened with the desktop's spreadsheet application.
-// QtCore only; any thread (the progress callback is called on the calling thread).
+// QtCore only. ContactNames reads the session (main thread); the rest runs on any thread (the
+// progress callback is called on the calling thread).
 #include <QString>
 
 #include <functional>
@@ -19,9 +20,9 @@ inline const QString kSheetReportReady =
     QStringLiteral("0=Отчет успешно сформирован и готов к печати.");
 inline const QString kSheetReportFailed =
     QStringLiteral("255=Извините, произошла ошибка при создании отчета");
-// The finished workbook could not be handed to a spreadsheet application.
-inline const QString kSheetReportNoApplication = QStringLiteral(
-    "255=Извините, отчет создать не удалось - ошибка при подключении к Microsoft Excel");
+// The finished workbook could not be handed to a spreadsheet application: the report is there
+// all the same, at `path`.
+QString SheetReportNotOpened(const QString& path);
 
 // Captions of the progress panel.
 inline const QString kPreparingData = QStringLiteral("Подготовка данных");
@@ -55,10 +56,10 @@ std::vector<int> ContactsOrder(const std::vector<SheetRow>& rows);
 
 // The name shown in a group header for a phone as the list shows it ("" when unknown).
 using NameOfPhone = std::function<QString(const QString& phone)>;
-// Names from the session's address books: the contact with that phone (as shown, else without
-// its leading "+"), "LName FName MName" trimmed. Each phone is looked up once. The session must
-// outlive the function and stay unchanged while it is used.
-NameOfPhone ContactNames(const TSession& session);
+// Names from the session's address books for the phones of `rows`: the contact with that phone
+// (as shown, else without its leading "+"), "LName FName MName" trimmed. Taken now, on the
+// main thread, in one walk over the books; the function answers from that copy on any thread.
+NameOfPhone ContactNames(const TSession& session, const std::vector<SheetRow>& rows);
 
 // Called with the panel's caption (kPreparingData, kFormingReport) and the row index from 1
 // after each row written (0 when the caption changes).

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     const messaging::SendOutcome out = messaging::RunSend(job);
     const qint64 sendMs = step.restart();
     messaging::ApplySendOutcome(session, mailing, out);
-    const int successes = messaging::OutcomeSuccesses(session, session.Cnt);
+    const int successes = messaging::OutcomeSuccesses(out);
     const qint64 applyMs = step.restart();
     const qint64 totalMs = total.elapsed();
 

@@ -6,8 +6,10 @@
 #include <QPalette>
 #include <QSignalBlocker>
 
+#include "messaging/Send.h"
 #include "messaging/forms/TSetConditionForMailingForm.h"
 #include "model/TMailing.h"
+#include "model/TSession.h"
 #include "ui/Clickable.h"
 #include "ui/Hint.h"
 #include "ui/Shell.h"
@@ -26,8 +28,8 @@ constexpr NameCondition kNames[] = {
 
 }  // namespace
 
-ConditionsBox::ConditionsBox(TSession& /*session*/, ui::Shell& shell, QWidget* parent)
-    : QWidget(parent), shell_(shell) {
+ConditionsBox::ConditionsBox(TSession& session, ui::Shell& shell, QWidget* parent)
+    : QWidget(parent), session_(session), shell_(shell) {
     setObjectName(QStringLiteral("ConditionsBox"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +49,15 @@ ConditionsBox::ConditionsBox(TSession& /*session*/, ui::Shell& shell, QWidget* p
     ui::OnClick(RzPanel17, [this] { RzPanel17Click(); });
     RzPanel17->installEventFilter(this);
     ShowActive(false);
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this,
+            [this] { ShowForCentre(); });
+    ShowForCentre();
+}
+
+void ConditionsBox::ShowForCentre() {
+    offered_ = !session_.ActiveSMSC || !messaging::IsGatewayCentre(session_.ActiveSMSC->ID);
+    RzCheckBox5->setVisible(offered_);
+    RzPanel17->setVisible(offered_);
 }
 
 void ConditionsBox::SetMailing(TMailing* mailing) {

@@ -13,6 +13,9 @@
 //   box->ResetForNewMailing();       // after "Создать новую"
 //   connect(box, &ConditionsBox::filtersChanged, ...);
 // The dialog lives as long as the box. Main thread only.
+//
+// The conditions are the vendor service's: while a gateway centre is active (it sends at once)
+// the check box and the panel are hidden and Checked() is false, whatever the mailing keeps.
 #include <QCheckBox>
 #include <QLabel>
 #include <QWidget>
@@ -37,7 +40,10 @@ public:
     // After a new mailing was created: the panel reads "... когда" with no hint and the dialog
     // goes back to "сейчас" with empty name boxes.
     void ResetForNewMailing();
-    bool Checked() const { return RzCheckBox5->isChecked(); }
+    bool Checked() const { return offered_ && RzCheckBox5->isChecked(); }
+    // Shows the conditions for the vendor service (or no active centre), hides them for a
+    // gateway centre. Run whenever the account data change.
+    void ShowForCentre();
 
     TSetConditionForMailingForm* Form() const { return form_; }
 
@@ -62,7 +68,9 @@ private:
     void ShowActive(bool on);
     void ShowConditions();
 
+    TSession& session_;
     ui::Shell& shell_;
+    bool offered_ = true;
     TMailing* mailing_ = nullptr;
     TSetConditionForMailingForm* form_ = nullptr;
 };

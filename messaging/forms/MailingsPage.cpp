@@ -124,8 +124,12 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&events, &ui::ShellEvents::contactsChanged, this, [this] {
         if (isVisible()) TabSheet1Show();
     });
-    connect(&events, &ui::ShellEvents::accountDataChanged, this,
-            [this] { CheckSendMailingBtnStatus(); });
+    // Another account may be one whose mailings signed with the vendor's signature send its
+    // test text, or no longer be one: the signature handler shows the text that goes out.
+    connect(&events, &ui::ShellEvents::accountDataChanged, this, [this] {
+        sms_->RzComboBox1Change();
+        CheckSendMailingBtnStatus();
+    });
 }
 
 QWidget* MailingsPage::BuildTreeColumn() {
@@ -222,12 +226,21 @@ QWidget* MailingsPage::BuildRecipients() {
     recipientsButton_->setObjectName(QStringLiteral("RzButton4"));
     recipientsButton_->setAutoDefault(false);
     recipientsButton_->setEnabled(false);
-    notice_ = new QLabel(QStringLiteral("Для создания рассылки необходимо ввести контакты"),
-                         recipientsBox_);
+    notice_ = new QFrame(recipientsBox_);
     notice_->setObjectName(QStringLiteral("RzPanel38"));
-    notice_->setWordWrap(true);
-    notice_->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    auto* noticeLayout = new QVBoxLayout(notice_);
+    noticeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* noticeText =
+        new QLabel(QStringLiteral("Для создания рассылки необходимо ввести контакты"), notice_);
+    noticeText->setWordWrap(true);
+    noticeText->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    enterContacts_ = new QPushButton(QStringLiteral("Ввести контакты"), notice_);
+    enterContacts_->setObjectName(QStringLiteral("RzButton36"));
+    enterContacts_->setAutoDefault(false);
+    noticeLayout->addWidget(noticeText);
+    noticeLayout->addWidget(enterContacts_);
     notice_->hide();
+    connect(enterContacts_, &QPushButton::clicked, this, [this] { RzButton36Click(); });
     layout->addWidget(recipientsButton_);
     layout->addWidget(notice_);
 
@@ -454,6 +467,8 @@ void MailingsPage::RzButton4Click() {
     sms_->RecipientsChanged();
     CheckSendMailingBtnStatus();
 }
+
+void MailingsPage::RzButton36Click() { shell_.OpenSection(ui::kContacts); }
 
 void MailingsPage::RzListView3KeyDown(QKeyEvent* e) {
     if (e->key() != Qt::Key_Delete) return;

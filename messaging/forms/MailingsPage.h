@@ -3,7 +3,8 @@
 // with "Создать новую" (RzButton8) and "Удалить" (RzButton9); the editor panel RzPanel41 with
 // the page control RzPageControl3 of the SMS editor (TabSheet10, SmsEditor) and the e-mail
 // editor (TabSheet11); the recipients box with "Задать адресаты" (RzButton4) or, while the
-// session holds no contact, the notice RzPanel38, and the recipient list RzListView3. The
+// session holds no contact, the notice RzPanel38 with "Ввести контакты" (RzButton36), and the
+// recipient list RzListView3. The
 // page control's tabs are hidden: the selected mailing chooses the editor.
 //
 // Owns the sending watch timer Timer3 and the main-menu command "Пакетная рассылка" (N46).
@@ -57,7 +58,8 @@ public:
     QPushButton* RzButton38() const { return mailSend_; }
     QGroupBox* RecipientsBox() const { return recipientsBox_; }
     QPushButton* RzButton4() const { return recipientsButton_; }
-    QLabel* RzPanel38() const { return notice_; }
+    QFrame* RzPanel38() const { return notice_; }
+    QPushButton* RzButton36() const { return enterContacts_; }
     ui::ReportList* RzListView3() const { return list_; }
     QTimer* Timer3() const { return timer3_; }
     // The send of the mailing and of one recipient, watched by Timer3.
@@ -74,6 +76,8 @@ public:
     void RzButton8Click();  // "Создать новую"
     void RzButton9Click();  // "Удалить"
     void RzButton4Click();  // "Задать адресаты"
+    // "Ввести контакты" of the notice: opens the contacts section.
+    void RzButton36Click();
     // "   Новая рассылка" of the navigation panel: opens this section and starts a new mailing.
     void RzLabel15Click();
     // Its hover look: text, "+" and border yellow over a navy shape; on leave white over green.
@@ -128,7 +132,8 @@ private:
     QPushButton* mailSend_ = nullptr;
     QGroupBox* recipientsBox_ = nullptr;
     QPushButton* recipientsButton_ = nullptr;
-    QLabel* notice_ = nullptr;
+    QFrame* notice_ = nullptr;
+    QPushButton* enterContacts_ = nullptr;
     ui::ReportList* list_ = nullptr;
     QTimer* timer3_ = nullptr;
     SendFlow* sendFlow_ = nullptr;

@@ -10,6 +10,7 @@
 #include "messaging/gateways/ActiveGateway.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/Blacklist.h"
+#include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/DelphiColor.h"
@@ -21,15 +22,6 @@ namespace {
 constexpr int kWatchMs = 100;    // Timer3
 constexpr int kWalkTickMs = 15;  // one step of the outcome bar
 constexpr int kWalkTicks = 100;  // the walk takes at most this many steps (about 1.5 s)
-
-// The balance as the account check leaves it: a decimal text with "." or ",".
-bool ReadBalance(const QString& text, double* out) {
-    QString t = text::Trim(text);
-    t.replace(u',', u'.');
-    bool ok = false;
-    *out = t.toDouble(&ok);
-    return ok && !t.isEmpty();
-}
 
 QString BarStyle(int background, int chunk) {
     return QStringLiteral(
@@ -70,9 +62,10 @@ bool SendFlow::SendMailing(const SendInputs& in) {
         m->Contacts[0]->Phon == QString::fromUtf16(kSupportPhone) &&
         shell_.MMessageBox(1, 3, QString::fromUtf16(messaging::kSupportWarning)) != 0)
         return false;
-    const QString question =
-        messaging::SendQuestion(text::Trim(in.editorText), messaging::ConditionText(m->Filters),
-                                in.smsCount, messaging::SendableRecipientCount(session_, *m));
+    const QString question = messaging::SendQuestion(
+        text::Trim(in.editorText),
+        messaging::ConditionText(in.conditionsOn ? m->Filters : LineList()), in.smsCount,
+        messaging::SendableRecipientCount(session_, *m, in.conditionsOn));
     if (shell_.MMessageBox(1, 1, question) != 0) return false;
     return Start(messaging::TakeSendJob(session_, *m, in.conditionsOn, in.signBoxText, in.c1), m,
                  in.smsCount);
@@ -83,7 +76,7 @@ bool SendFlow::SendOne(const SendInputs& in, const TContact& recipient) {
     if (!m || Busy()) return false;
     const QString text = text::Trim(in.editorText);
     double balance = 0;
-    if (text.isEmpty() || !ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
+    if (text.isEmpty() || !numbers::ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
     if (recipient.Status1 == 1 || blacklist::IsBlacklistedAnywhere(session_, recipient.Phon))
         return false;
     const QString resolved = messaging::CreateMesWithInserts1(text, &recipient);
@@ -124,6 +117,7 @@ bool SendFlow::Start(messaging::SendJob job, TMailing* mailing, int smsCount) {
 void SendFlow::Applied(const messaging::SendOutcome& outcome) {
     // The mailing may have been deleted meanwhile: ApplySendOutcome checks that it still is.
     messaging::ApplySendOutcome(session_, mailing_, outcome);
+    values_ = messaging::OutcomeValues(outcome);
     emit shell_.Events().mailingsChanged();
 }
 
@@ -164,12 +158,11 @@ void SendFlow::Timer3Timer() {
 
 void SendFlow::WalkStep() {
     const int cnt = session_.Cnt;
-    const TSMessage* last = session_.SMessages.empty() ? nullptr : session_.SMessages.back().get();
-    const int lines = last ? std::min(cnt, last->Contacts.Count()) : 0;
+    const int lines = std::min(cnt, static_cast<int>(values_.size()));
     const int until = std::min(walked_ + stepLines_, lines);
     bool failed = false;
     for (; walked_ < until; ++walked_) {
-        failed = messaging::IsFailedValue(last->Contacts.ValueFromIndex(walked_));
+        failed = messaging::IsFailedValue(values_[walked_]);
         if (!failed) ++successes_;
     }
     if (walked_ >= lines) walked_ = cnt;  // nothing more to walk
@@ -202,5 +195,6 @@ void SendFlow::Finish() {
     if (holdsGuard_) messaging::GuardOf(session_).Finish();
     holdsGuard_ = false;
     mailing_ = nullptr;
+    values_.clear();
     emit finished(session_.Cnt);
 }

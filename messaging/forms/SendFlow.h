@@ -2,14 +2,16 @@
 // The send of the mailings section: "Отправить сообщение" (RzButton7Click) and the double
 // click on a recipient (RzListView3DblClick). Asks the questions, takes the send job when the
 // user answers "Да", runs it on a worker while the watch timer Timer3 covers the window with
-// the progress panel, then applies the outcome to the session, walks the recorded lines on the
-// panel's bar (at most about 1.5 s, never blocking the event loop) and shows the result box.
+// the progress panel, then applies the outcome to the session, walks the lines its requests
+// recorded on the panel's bar (at most about 1.5 s, never blocking the event loop) and shows
+// the result box.
 //
 // One send, poll or delete at a time per session (messaging::GuardOf): a start while one runs
 // is refused without a question or a request. Main thread only.
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "messaging/Send.h"
 #include "ui/Job.h"
@@ -76,7 +78,8 @@ private:
     TMailing* mailing_ = nullptr;
     QString operation_;
     int smsCount_ = 0;
-    // The outcome walk over the last record's lines.
+    // The outcome walk over the lines recorded by the send's requests.
+    QStringList values_;
     int walked_ = 0;
     int successes_ = 0;
     int stepLines_ = 1;

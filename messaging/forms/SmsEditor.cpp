@@ -237,13 +237,18 @@ SmsEditor::~SmsEditor() = default;
 void SmsEditor::SetMailing(TMailing* mailing) {
     mailing_ = mailing;
     widths_.reset();
+    ShowTestText(false);
 }
 
-void SmsEditor::RecipientsChanged() { widths_ = WidthStandIns(mailing_); }
+void SmsEditor::RecipientsChanged() {
+    widths_ = WidthStandIns(mailing_);
+    Count();
+}
 
 void SmsEditor::ShowMailing(TMailing* mailing) {
     mailing_ = mailing;
-    RecipientsChanged();
+    widths_ = WidthStandIns(mailing_);
+    testTextShown_ = false;  // the signature handler below shows it again when it applies
     if (!mailing) return;
     RzMemo1->setPlainText(mailing->Text);
     // A mailing without a signature starts from the account's first one (through the
@@ -286,15 +291,36 @@ void SmsEditor::RzMemo1Change() {
         RzMemo1->setTextCursor(cursor);
         cleaning_ = false;
     }
+    const messaging::EditorCounter m = Count();
+    // The vendor's test text is shown, never stored: the mailing keeps its own text.
+    if (mailing_ && !testTextShown_) mailing_->Text = m.StoredText;
+    emit textStored();
+    ColourEditor(m.Filled);
+}
+
+messaging::EditorCounter SmsEditor::Count() {
     const messaging::EditorCounter m =
-        messaging::MeasureEditorText(cleaned, widths_ ? widths_.get() : mailing_);
+        messaging::MeasureEditorText(RzMemo1->toPlainText(), widths_ ? widths_.get() : mailing_);
     RzGroupBox6->setTitle(m.Caption);
     ui::SetTag(RzMemo1, m.Count);
     RzMemo1->setToolTip(m.Hint);
     RzMemo1->setStatusTip(m.Hint);
-    if (mailing_) mailing_->Text = m.StoredText;
-    emit textStored();
-    ColourEditor(m.Filled);
+    return m;
+}
+
+void SmsEditor::ShowTestText(bool shown) {
+    const bool wasShown = testTextShown_;
+    testTextShown_ = shown;
+    RzMemo1->setEnabled(!shown);
+    // Inserts, templates and transliteration would change a text that is not the mailing's.
+    RzPanel33->setEnabled(!shown);
+    RzPanel64->setEnabled(!shown);
+    if (shown) {
+        const QString testText = QString::fromUtf16(messaging::kVendorTestText);
+        if (RzMemo1->toPlainText() != testText) RzMemo1->setPlainText(testText);
+    } else if (wasShown && mailing_) {
+        RzMemo1->setPlainText(mailing_->Text);  // the mailing's own text comes back
+    }
 }
 
 void SmsEditor::ColourEditor(bool filled) {
@@ -336,13 +362,7 @@ void SmsEditor::RzComboBox1Change() {
     const QString sign = mailing_->Sign;
     ColourSignBox(!text::Trim(sign).isEmpty());
 
-    const bool vendorTest = sign == QString::fromUtf16(messaging::kVendorSign) &&
-                            session_.Login != QString::fromUtf16(messaging::kVendorOwnLogin);
-    if (vendorTest) {
-        const QString testText = QString::fromUtf16(messaging::kVendorTestText);
-        if (RzMemo1->toPlainText() != testText) RzMemo1->setPlainText(testText);
-    }
-    RzMemo1->setEnabled(!vendorTest);
+    ShowTestText(messaging::IsVendorTestSend(sign, session_.Login));
 
     const bool guaranteed = sign == QString::fromUtf16(messaging::kDesignatedSender);
     RzPanel93->setText(guaranteed ? QStringLiteral("Гарантированный канал")

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+#include "messaging/EditorCounter.h"
+
 class TMailing;
 class TSession;
 class TTranslit;
@@ -56,8 +58,8 @@ public:
     // Shows the mailing: its text, its signature when it has one (the box otherwise keeps its
     // text), then runs the signature handler.
     void ShowMailing(TMailing* mailing);
-    // The shown mailing's recipients (or their names) changed: the counter measures again
-    // against all of them.
+    // The shown mailing's recipients (or their names) changed: the counter measures the text
+    // again against all of them (caption, hint and tag; nothing is stored).
     void RecipientsChanged();
 
     // The signatures of the session as the box's entries; then the signature handler runs for
@@ -111,6 +113,11 @@ protected:
 
 private:
     const TTranslit& Translit() const;
+    // Caption, hint and tag (the SMS count) for the text as shown.
+    messaging::EditorCounter Count();
+    // The vendor's test text in place of the mailing's (editor and its tools disabled), or,
+    // when it was shown, the mailing's own text back.
+    void ShowTestText(bool shown);
     void ReplaceText(const QString& text);
     void ColourEditor(bool filled);
     void ColourSignBox(bool filled);
@@ -128,4 +135,5 @@ private:
     int editorFilled_ = -1;  // the colour last given: -1 none yet, 0 red, 1 green
     int signFilled_ = -1;
     bool cleaning_ = false;
+    bool testTextShown_ = false;
 };

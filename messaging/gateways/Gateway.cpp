@@ -77,8 +77,9 @@ GatewayStatusResult GatewayStatuses(const GatewayAccount& a, const QString& pend
         const QString answer =
             t.sendA(BuildStatusRequest(a.centreId, a.login, a.password, r.sessionId, phone, value),
                     a.proxy, code);
-        if (answer.isEmpty()) continue;  // the stored value stays as it is
-        r.statuses.insert(value, MapStatus(a.centreId, answer));
+        const QString status = answer.isEmpty() ? QString() : MapStatus(a.centreId, answer);
+        if (status.isEmpty()) continue;  // no answer or an error code: the value stays as it is
+        r.statuses.insert(value, status);
     }
     r.ok = !asked || !r.statuses.isEmpty();
     return r;

@@ -66,7 +66,8 @@ GatewayStatusResult GatewayStatuses(const GatewayAccount& account, const QString
                                     const Transport& transport);
 
 struct GatewayBalanceResult {
-    // 1 done, -3 no answer, -2 an unreadable answer; 0 when the login or password is blank
+    // 1 done, -3 no answer or a refusal (wrong login or password), -2 an answer that is no
+    // number; 0 when the login or password is blank
     // (no request is made, the balance shows "--" and no outcome follows).
     int outcome = 0;
     QString balance = QStringLiteral("--");

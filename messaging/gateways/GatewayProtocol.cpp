@@ -47,6 +47,36 @@ const QHash<QString, QString>& StatusMap(int centreId) {
 
 bool IsGateway(int id) { return id == kSmsAssistent || id == kDevino || id == kSmsc; }
 
+namespace {
+
+bool NegativeWholeNumber(const QString& text) {
+    bool ok = false;
+    return text.startsWith(u'-') && text.toLongLong(&ok) < 0 && ok;
+}
+
+// A number as the gateways write a balance: "." (or ",") as decimal point.
+bool ReadNumber(const QString& text, double* out) {
+    bool ok = false;
+    *out = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok && std::isfinite(*out);
+}
+
+}  // namespace
+
+bool IsErrorAnswer(int centreId, const QString& answer) {
+    const QString a = text::Trim(answer);
+    switch (centreId) {
+        case kSmsAssistent:
+            return NegativeWholeNumber(a);
+        case kSmsc: {
+            if (a.startsWith(QLatin1String("ERROR"))) return true;
+            const QStringList parts = a.split(u',');
+            return parts.size() == 2 && parts[0] == u"0" && NegativeWholeNumber(parts[1]);
+        }
+    }
+    return false;
+}
+
 QString SendCode(int centreId) { return Code('s', centreId); }
 QString StatusCode(int centreId) { return Code('u', centreId); }
 QString BalanceCode(int centreId) { return Code('b', centreId); }
@@ -78,6 +108,8 @@ QString BuildSendRequest(int centreId, const QString& login, const QString& pass
 }
 
 QString SendAnswerValue(int centreId, const QString& answer) {
+    // An error code is no message identifier: nothing went out, as when nothing answered.
+    if (IsErrorAnswer(centreId, answer)) return QStringLiteral("0");
     QString v = answer;
     if (centreId == kDevino) {
         v.remove(u'"');
@@ -107,6 +139,7 @@ QString BuildStatusRequest(int centreId, const QString& login, const QString& pa
 }
 
 QString MapStatus(int centreId, const QString& answer) {
+    if (IsErrorAnswer(centreId, answer)) return {};
     QString key;
     switch (centreId) {
         case kSmsAssistent:
@@ -152,23 +185,24 @@ BalanceValue ReadBalanceAnswer(int centreId, const QString& answer) {
         b.outcome = -3;
         return b;
     }
+    // A refused login answers with an error code: a failed check, never a balance.
+    if (IsErrorAnswer(centreId, a)) {
+        b.outcome = -3;
+        return b;
+    }
+    double v = 0;
+    if (!ReadNumber(a, &v)) {
+        b.outcome = -2;
+        return b;
+    }
     b.outcome = 1;
     if (centreId == kDevino) {
-        bool ok = false;
-        const double v = QString(a).replace(u',', u'.').toDouble(&ok);
-        if (!ok || !std::isfinite(v)) {
-            b.outcome = -2;
-            return b;
-        }
         QString t = QString::number(std::round(v * 100.0) / 100.0, 'f', 2);
         while (t.endsWith(u'0')) t.chop(1);
         if (t.endsWith(u'.')) t.chop(1);
         b.balance = t == u"-0" ? QStringLiteral("0") : t;
-    } else if (centreId == kSmsc && a.contains(QStringLiteral("ERROR"))) {
-        b.balance = QStringLiteral("--");
-        return b;
     } else {
-        b.balance = a;
+        b.balance = a;  // as the gateway wrote it
     }
     b.balance.replace(u'.', u',');
     return b;

@@ -25,7 +25,8 @@ QString BuildSendRequest(int centreId, const QString& login, const QString& pass
                          const QString& sessionId, const QString& phone, const QString& text,
                          const QString& sign);
 // The value recorded for a recipient: Devino's answer without double quotes, "[" and "]",
-// trimmed (["123456"] -> 123456); the others' answers as they came; an empty answer "0".
+// trimmed (["123456"] -> 123456); the others' answers as they came; an empty answer or an
+// error code (IsErrorAnswer) "0".
 QString SendAnswerValue(int centreId, const QString& answer);
 
 // The status of one recorded value (phone without "+" for SMSC). Devino asks for the first
@@ -33,8 +34,14 @@ QString SendAnswerValue(int centreId, const QString& answer);
 QString BuildStatusRequest(int centreId, const QString& login, const QString& password,
                            const QString& sessionId, const QString& phone,
                            const QString& storedValue);
+// A gateway's own error code where a status or a balance was asked (a refused login or
+// password, an unknown message): SMS Assistent answers a negative whole number ("-1"), SMSC
+// "0,-N" to its fmt=1 requests and "ERROR = N (...)" to the balance. Devino's errors come as
+// failed exchanges (no answer).
+bool IsErrorAnswer(int centreId, const QString& answer);
+
 // Provider answer -> one-character status code (DeliveryStatus.h); "0" for anything the map
-// does not know.
+// does not know, "" for an error answer (no status: the stored value stays).
 //   SMS Assistent: the whole answer, trimmed, as a status word (letter case ignored).
 //   Devino: ":" read as "=", split at ","; the value of the first part (State:46,... -> 46).
 //   SMSC: the first comma-separated number of the answer (its fmt=1 answers are
@@ -45,8 +52,8 @@ QString BuildBalanceRequest(int centreId, const QString& login, const QString& p
                             const QString& sessionId);
 // The balance answer as the program shows it.
 struct BalanceValue {
-    int outcome = 0;  // 1 read, -3 no answer, -2 unreadable
-    QString balance;  // "." written "," (Devino's rounded to two decimals; SMSC "ERROR" -> "--")
+    int outcome = 0;  // 1 read, -3 no answer or an error answer (a refused login), -2 no number
+    QString balance;  // "." written "," (Devino's rounded to two decimals); empty unless read
 };
 BalanceValue ReadBalanceAnswer(int centreId, const QString& answer);
 

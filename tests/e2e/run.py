@@ -52,6 +52,23 @@ class E2E:
         self.programs.append(program)
         return program.start(wait_ready)
 
+    def start_on_session(self, seed):
+        """An existing user's start: the program runs once on a fresh folder (its first-start
+        window closed) and ends, `seed(program)` writes the saved session, and the program
+        starts again on it. Returns that program and its main window once the start-up account
+        check has shown the balance (and brought the account's signatures)."""
+        first = self.start_program()
+        first.dismiss_first_start()
+        if first.terminate() != 0:
+            raise vestrel_e2e.Failure("the first run did not end cleanly")
+        seed(first)
+        program = self.restart_program(first)
+        program.dismiss_first_start(timeout=5)
+        main = program.main_window()
+        program.find("label", lambda n: vestrel_e2e.normalized(n).endswith(" СМС"), main,
+                     timeout=60)
+        return program, main
+
     def close(self):
         for program in self.programs:
             program.kill()

@@ -77,19 +77,6 @@ def kill_group(process, timeout=10):
         process.wait()
 
 
-def start_seeded(e2e, seed):
-    """The program started, ready, in a folder that has run once (its first start done) and
-    then got the session `seed(program)` wrote, as an existing user's folder holds it."""
-    first = e2e.start_program()
-    first.dismiss_first_start()
-    if first.terminate() != 0:
-        raise Failure("the first run did not end cleanly")
-    seed(first)
-    program = e2e.restart_program(first)
-    program.dismiss_first_start(timeout=5)
-    return program
-
-
 class Heard:
     """What a screen reader hears of one kind of AT-SPI event (by default the focus moving:
     object:state-changed:focused, counted when an object takes it): each event as (role
@@ -241,13 +228,6 @@ class Program:
     def session_file(self):
         return os.path.join(self.home, "Data", "Sessions", "last.vsx")
 
-    def seed_demo(self):
-        """Writes the session of an existing user: the demo content of vestrel-cli (three
-        address books with groups, mailings, templates). Call it while the program is not
-        running."""
-        subprocess.run([os.path.join(self.bin_dir, "vestrel-cli"), "demo", self.session_file],
-                       check=True, timeout=60, stdout=subprocess.DEVNULL)
-
     def seed_contacts(self, books, mailings=()):
         """Writes the session of an existing user whose address books and mailings are these
         (everything else as in vestrel-cli's demo session): books as [(name, [(phone,
@@ -255,10 +235,8 @@ class Program:
         the books' contacts with those phones. Call it while the program is not running."""
         from xml.sax.saxutils import escape
 
-        cli = os.path.join(self.bin_dir, "vestrel-cli")
         self.seed_demo()
-        text = subprocess.run([cli, "decode", self.session_file], check=True, timeout=60,
-                              stdout=subprocess.PIPE).stdout.decode("utf-8")
+        text = self.cli("decode", self.session_file)
         known = {}
 
         def contact(phone, surname, blacklisted):
@@ -282,13 +260,8 @@ class Program:
             start, end = text.index("<%s>" % tag), text.index("</%s>" % tag)
             return text[:start] + "<%s>%s" % (tag, inner) + text[end:]
 
-        text = replace(replace(text, "ABooks", xml_books), "Mailings", xml_mailings)
-        xml_path = self.session_file + ".xml"
-        with open(xml_path, "w", encoding="utf-8") as f:
-            f.write(text)
-        subprocess.run([cli, "encode", xml_path, self.session_file], check=True, timeout=60,
-                       stdout=subprocess.DEVNULL)
-        os.remove(xml_path)
+        self.seed_session_xml(replace(replace(text, "ABooks", xml_books), "Mailings",
+                                      xml_mailings))
 
     def start(self, wait_ready=True):
         """Starts the program and finds it on the accessibility bus; with wait_ready, also
@@ -386,6 +359,29 @@ class Program:
         if getattr(self, "_log", None):
             self._log.close()
 
+    def cli(self, *args):
+        """Runs vestrel-cli of the build with these arguments and returns what it wrote;
+        fails when it does."""
+        result = subprocess.run([os.path.join(self.bin_dir, "vestrel-cli")] + list(args),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0:
+            raise Failure("vestrel-cli %s ended with %d: %s"
+                          % (args[0], result.returncode,
+                             result.stderr.decode("utf-8", "replace")))
+        return result.stdout.decode("utf-8")
+
+    def seed_demo(self):
+        """An existing user's address books and mailings: the demo content of vestrel-cli,
+        as the program's saved session (while the program is not running)."""
+        self.cli("demo", self.session_file)
+
+    def seed_session_xml(self, xml):
+        """The saved session made of this session XML (the text vestrel-cli decode gives)."""
+        path = os.path.join(os.path.dirname(self.home), "seed-session.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(xml)
+        self.cli("encode", path, self.session_file)
+
     def dump_session(self):
         """The saved session as vestrel-cli dump reads it (the "session" object)."""
         result = subprocess.run([os.path.join(self.bin_dir, "vestrel-cli"), "dump",
@@ -404,18 +400,14 @@ class Program:
         """In "Рассылки" selects the mailing `name` ("name (count)" in the tree), presses
         "Отправить сообщение" and answers "Да"; waits for the result box and leaves it open.
         Returns (recipients, successful sends)."""
-        self.click(self.find("push button", "Рассылки", main))
-        page = self.find("filler", "Рассылки", main)
+        page = self.open_section(main, "Рассылки")
         tree = self.find(None, "Рассылки", page)
         node = self.find(None, lambda n: normalized(n).startswith(name + " ("), tree)
         recipients = int(normalized(node.name)[len(name) + 2:-1])
         self.click(node)
         self.click(self.find("push button", "Отправить сообщение", page, timeout=30))
         self.answer_message_box("Да")
-        box = wait_until(lambda: self.find_all(
-            None, lambda n: n and "успешных отправок (запланированных):" in normalized(n), None,
-            True), 60, "the result box")
-        return recipients, int(normalized(box[0].name).split(":")[-1].split()[0])
+        return recipients, self.send_outcome()[0]
 
     # ------------------------------------------------------------ finding controls
 
@@ -457,6 +449,19 @@ class Program:
             return hits[0] if hits else None
         return wait_until(one, timeout, "%s %r" % (role, name))
 
+    def counter(self, root, caption):
+        """The text of the label right of the label `caption` on the same line (a counter
+        and its value), or None."""
+        shown = [(normalized(n.name), self.extents(n))
+                 for n in self.find_all("label", None, root, True)]
+        lines = [box for text, box in shown if text == caption and box]
+        if not lines:
+            return None
+        x, y, w, h = lines[0]
+        right = sorted((box[0], text) for text, box in shown
+                       if box and box[0] > x and abs((box[1] + box[3] // 2) - (y + h // 2)) < h)
+        return right[0][1] if right else None
+
     def is_showing(self, node):
         import pyatspi
         try:
@@ -464,13 +469,18 @@ class Program:
         except Exception:
             return False
 
-    def is_checked(self, node):
-        import pyatspi
-        return node.getState().contains(pyatspi.STATE_CHECKED)
-
     def is_enabled(self, node):
         import pyatspi
         return node.getState().contains(pyatspi.STATE_ENABLED)
+
+    def open_section(self, main, name):
+        """Clicks the section's label in the navigation panel; returns the section's page."""
+        self.click(self.find("push button", name, main))
+        return self.find("filler", name, main, timeout=30)
+
+    def is_checked(self, node):
+        import pyatspi
+        return node.getState().contains(pyatspi.STATE_CHECKED)
 
     def window(self, title, timeout=20):
         """A showing top-level window (frame or dialog) whose title contains `title`."""
@@ -586,6 +596,13 @@ class Program:
         text = node.queryText()
         return text.getText(0, text.characterCount)
 
+    def choose(self, combo, item, timeout=20):
+        """Opens the drop-down list of `combo` with its arrow and clicks the entry `item`."""
+        x, y, w, h = self.extents(combo)
+        self.xdotool("mousemove", "--sync", x + w - 8, y + h // 2)
+        self.xdotool("click", 1)
+        self.click(self.find("list item", item, None, timeout=timeout))
+
     def key(self, *keys):
         self.xdotool("key", *keys)
         time.sleep(0.2)
@@ -604,6 +621,21 @@ class Program:
                     return hits[0]
             return None
         self.click(wait_until(box_button, timeout, "a message box with the button %r" % button))
+
+    SEND_ERROR = "Извините, произошла ошибка при отправке сообщений"
+
+    def send_outcome(self, timeout=60):
+        """After "Да" to a send: waits for its result box and returns the numbers it shows,
+        (successful, failed); the error box instead is a Failure. The box stays open."""
+        def box():
+            return self.find_all(None, lambda n: n and (
+                "успешных отправок (запланированных):" in normalized(n) or
+                self.SEND_ERROR in normalized(n)), None, True)
+        line = normalized(wait_until(box, timeout, "the send's result box")[0].name)
+        if self.SEND_ERROR in line:
+            raise Failure("the send was reported as failed: %r" % line)
+        failed = self.find("label", lambda n: "ошибок отправки:" in normalized(n), None)
+        return (int(line.split(":")[-1]), int(normalized(failed.name).split(":")[-1]))
 
     def dismiss_first_start(self, timeout=20):
         """On a fresh program folder the first-start window comes over the main window:

@@ -16,17 +16,23 @@ namespace testsupport {
 // soffice of LibreOffice, or "" when not installed.
 inline QString Soffice() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
 
-// Converts `files` to CSV (comma, double quote, UTF-8) into `outDir` with a private profile
-// under `profileDir`; the CSV of "x.xlsx" is outDir/x.csv. False with the output in *log.
+// The CSV export filter: field separator, text quote and character set as numbers (44 comma,
+// 59 semicolon; 34 double quote; 76 UTF-8, 34 Windows-1251).
+inline QString CsvFilter(int separator, int charset) {
+    return QStringLiteral("csv:Text - txt - csv (StarCalc):%1,34,%2").arg(separator).arg(charset);
+}
+
+// Converts `files` to CSV (by default comma, double quote, UTF-8) into `outDir` with a private
+// profile under `profileDir`; the CSV of "x.xlsx" is outDir/x.csv. False with the output in
+// *log.
 inline bool ConvertToCsv(const QStringList& files, const QString& outDir, const QString& profileDir,
-                         QString* log) {
+                         QString* log, const QString& filter = CsvFilter(44, 76)) {
     QProcess convert;
     convert.setProcessChannelMode(QProcess::MergedChannels);
-    // 44 comma, 34 quote, 76 UTF-8.
     convert.start(Soffice(),
                   QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(profileDir).toString(),
-                              "--headless", "--norestore", "--convert-to",
-                              "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", outDir}
+                              "--headless", "--norestore", "--convert-to", filter, "--outdir",
+                              outDir}
                       << files);
     const bool finished = convert.waitForFinished(240000);
     *log = QString::fromUtf8(convert.readAll());

@@ -7,7 +7,7 @@ filtered, the saved session holds both numbers blacklisted on every copy, recipi
 Then, in the recipient dialog of a mailing, "Toggle" on the book "Альфа" makes its contacts
 recipients, as Space does."""
 
-from vestrel_e2e import Failure, log, normalized, start_seeded, wait_until
+from vestrel_e2e import Failure, log, normalized, wait_until
 
 ALPHA = "Альфа"
 BETA = "Бета"
@@ -44,10 +44,9 @@ def copies(session, phone):
 def run(e2e):
     seeded = [(ALPHA, [(MIXED, "Жуков", False), (TICKED, "Абрамов", False)]),
               (BETA, [(MIXED, "Жуков", True), OTHER + (False,)])]
-    program = start_seeded(e2e, lambda p: p.seed_contacts(seeded, [("Акция", [MIXED])]))
-    main = program.main_window()
-    program.click(program.find("push button", "Контакты", main))
-    page = program.find("filler", "Контакты", main)
+    program, main = e2e.start_on_session(
+        lambda first: first.seed_contacts(seeded, [("Акция", [MIXED])]))
+    page = program.open_section(main, "Контакты")
     tree = program.find(None, "Адресные книги и группы", page)
     program.click(program.find("table cell", BETA + " (2)", tree))
     contacts = program.find("tree", "Контакты", page)
@@ -59,8 +58,7 @@ def run(e2e):
         20, "the filter to keep %s" % OTHER[0])
     log("%r shown, filtered to %s" % (BETA, OTHER[0]))
 
-    program.click(program.find("push button", "Настройки", main))
-    settings = program.find("filler", "Настройки", main)
+    settings = program.open_section(main, "Настройки")
     # The main window's own page tabs are hidden (no place on the screen): the settings' one.
     program.click(wait_until(lambda: next((t for t in program.find_all(
         "page tab", "Контакты", settings, True) if program.on_screen(t)), None), 20,
@@ -102,8 +100,7 @@ def run(e2e):
     log("the contacts section kept its place")
 
     # The recipient dialog: "Toggle" on a book makes its contacts recipients.
-    program.click(program.find("push button", "Рассылки", main))
-    mailings = program.find("filler", "Рассылки", main)
+    mailings = program.open_section(main, "Рассылки")
     mailing_tree = program.find(None, "Рассылки", mailings)
     program.click(program.find(None, lambda n: normalized(n) == "Акция (1)", mailing_tree))
     program.click(program.find("push button", "Задать адресаты", mailings))

@@ -8,7 +8,7 @@ screen reader follows: the row's "Переместить контакты в" �
 not copied. The new-contact form's length indicator is read as the length and heard changing.
 The saved session holds the result."""
 
-from vestrel_e2e import Failure, Heard, log, normalized, start_seeded, wait_until
+from vestrel_e2e import Failure, Heard, log, normalized, wait_until
 
 ALPHA = "Альфа"
 BETA = "Бета"
@@ -55,10 +55,8 @@ def books(session):
 def run(e2e):
     seeded = [(ALPHA, [KEPT + (False,), MOVED + (False,)]), (BETA, [DELETED + (False,)])]
     mailings = [("Акция", [KEPT[0], DELETED[0]])]
-    program = start_seeded(e2e, lambda p: p.seed_contacts(seeded, mailings))
-    main = program.main_window()
-    program.click(program.find("push button", "Контакты", main))
-    page = program.find("filler", "Контакты", main)
+    program, main = e2e.start_on_session(lambda first: first.seed_contacts(seeded, mailings))
+    page = program.open_section(main, "Контакты")
     wait_until(lambda: shown_phones(program, page) == [KEPT[0], MOVED[0]], 20,
                "the first book's contacts")
     log("%r shown" % ALPHA)

@@ -4,27 +4,12 @@ name insert, sends it and answers "Да" to the confirmation. The result box cou
 successful send per recipient whose phone is off the blacklist. The program is ended with
 SIGTERM and the saved session holds the mailing with its text and recipients."""
 
-import os
-import subprocess
-
 from vestrel_e2e import Failure, log, normalized, wait_until
 
 BOOK = "Клиенты"
 MAILING = "Акция"
 TEXT = "Hello"
 SIGN = "Demo"
-
-
-def enabled(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
-def seed_session(program):
-    """An existing user's address books: the demo content of vestrel-cli."""
-    cli = os.path.join(program.bin_dir, "vestrel-cli")
-    subprocess.run([cli, "demo", program.session_file], check=True, timeout=60,
-                   stdout=subprocess.DEVNULL)
 
 
 def book_phones(session, name):
@@ -61,7 +46,7 @@ def run(e2e):
     first = e2e.start_program()
     first.dismiss_first_start()
     end(first)
-    seed_session(first)
+    first.seed_demo()
     phones, blacklisted = book_phones(first.dump_session(), BOOK)
     sendable = len(phones - blacklisted)
     log("book %r: %d phones, %d of them sendable" % (BOOK, len(phones), sendable))
@@ -106,13 +91,10 @@ def run(e2e):
 
     # The vendor's own signature is for test sends only: the user picks the account's own.
     combo = program.find("combo box", None, page)
-    x, y, w, h = program.extents(combo)
-    program.xdotool("mousemove", "--sync", x + w - 8, y + h // 2)
-    program.xdotool("click", 1)
-    program.click(program.find("list item", SIGN, None, timeout=20))
+    program.choose(combo, SIGN)
     wait_until(lambda: normalized(combo.name) == SIGN, 10, "the signature %r" % SIGN)
     editor = program.find("text", "Текст сообщения", page)
-    wait_until(lambda: enabled(editor), 10, "the text editor to be enabled")
+    wait_until(lambda: program.is_enabled(editor), 10, "the text editor to be enabled")
     program.type_text(TEXT, editor, replace=True)
     program.click(program.find(None, "Дополнительные настройки", page))
     program.click(program.find("push button", "Вставить имя", page))
@@ -120,7 +102,7 @@ def run(e2e):
     log("text: %r" % program.field_text(editor))
 
     send = program.find("push button", "Отправить сообщение", page, timeout=30)
-    if not enabled(send):
+    if not program.is_enabled(send):
         raise Failure("the send button is disabled")
     program.click(send)
     program.answer_message_box("Да")

@@ -4,7 +4,7 @@ of the report in its viewer and steps to the next message with "Вперед >>"
 
 import pyatspi
 
-from vestrel_e2e import Failure, log, normalized, start_seeded, wait_until
+from vestrel_e2e import Failure, log, normalized, wait_until
 
 MAILING = "Рассылка 1"
 
@@ -13,29 +13,13 @@ def labels(program, root):
     return [normalized(n.name) for n in program.find_all("label", None, root, True)]
 
 
-def counter(program, page, caption):
-    """The value shown on the counter's line, right of its caption."""
-    shown = [(normalized(n.name), program.extents(n))
-             for n in program.find_all("label", None, page, True)]
-    lines = [box for text, box in shown if text == caption and box]
-    if not lines:
-        return None
-    x, y, w, h = lines[0]
-    right = sorted((box[0], text) for text, box in shown
-                   if box and box[0] > x and abs((box[1] + box[3] // 2) - (y + h // 2)) < h)
-    return right[0][1] if right else None
-
-
 def viewer_phone(program, viewer):
     phones = [t for t in labels(program, viewer) if t.startswith("+")]
     return phones[0] if phones else None
 
 
 def run(e2e):
-    # An existing user's address books and mailings: the demo content of vestrel-cli.
-    program = start_seeded(e2e, lambda p: p.seed_demo())
-    main = program.main_window()
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
+    program, main = e2e.start_on_session(lambda first: first.seed_demo())
     recipients, sent = program.send_mailing(main, MAILING)
     log("mailing %r of %d recipients sent: %d successful" % (MAILING, recipients, sent))
     if sent < 2:
@@ -43,10 +27,10 @@ def run(e2e):
     program.answer_message_box("Отчеты")
 
     reports = program.find("filler", "Отчеты", main, timeout=30)
-    wait_until(lambda: counter(program, reports, "Отправлено :") == str(sent), 60,
+    wait_until(lambda: program.counter(reports, "Отправлено :") == str(sent), 60,
                "the report to count %d sent messages" % sent)
     log("counters: %s" % ", ".join(
-        "%s %s" % (c, counter(program, reports, c))
+        "%s %s" % (c, program.counter(reports, c))
         for c in ("Отправлено :", "Доставлено :", "Ошибок :", "Доставляется :")))
 
     cells = wait_until(lambda: [c for c in program.find_all("table cell", None, reports, True)

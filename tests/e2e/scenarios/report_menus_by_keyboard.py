@@ -4,7 +4,7 @@ the arrows walk it; Tab reaches "Распечатать (Microsoft Excel)", Spac
 arrows walk that one too. Every step puts the focus a screen reader follows on a menu item;
 Escape closes each menu without a choice."""
 
-from vestrel_e2e import Failure, Heard, log, normalized, start_seeded, wait_until
+from vestrel_e2e import Failure, Heard, log, normalized, wait_until
 
 MAILING = "Рассылка 1"
 PRINT = "Распечатать (Microsoft Excel)"
@@ -21,9 +21,7 @@ def heard_items(program, watch, presses=3):
 
 
 def run(e2e):
-    program = start_seeded(e2e, lambda p: p.seed_demo())
-    main = program.main_window()
-    program.find("label", lambda n: normalized(n).endswith(" СМС"), main, timeout=60)
+    program, main = e2e.start_on_session(lambda first: first.seed_demo())
     program.send_mailing(main, MAILING)
     program.answer_message_box("Отчеты")
     reports = program.find("filler", "Отчеты", main, timeout=30)

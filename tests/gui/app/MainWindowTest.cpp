@@ -5,7 +5,15 @@
 #include <QtTest>
 
 #include "ProgramFolderFixture.h"
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+
 #include "account/forms/BalanceBlock.h"
+#include "account/forms/ReportsPage.h"
 #include "account/forms/SettingsPage.h"
 #include "app/Pictures.h"
 #include "app/SessionSaver.h"
@@ -17,6 +25,7 @@
 #include "model/TSession.h"
 #include "model/Version.h"
 #include "ui/MessageBox.h"
+#include "ui/ReportList.h"
 #include "ui/SectionPage.h"
 #include "ui/Tag.h"
 #include "ui/TreeView.h"
@@ -370,6 +379,85 @@ private slots:
         for (const char* name : {"RzLabel38", "Image3", "Image20"})
             QVERIFY2(!w.Label(name)->isHidden(), name);
         for (const char* name : {"N17", "N27", "N35"}) QVERIFY2(w.Action(name)->isVisible(), name);
+    }
+
+    // Another centre chosen: the mailing editor's conditions, the scheduled report page, the
+    // server download and the credits counter follow the centre; what was shown for the
+    // previous one (report rows, counters, balance) is emptied until it is asked again.
+    void choosingACentreAdaptsSendingAndReports() {
+        Window w;
+        QVERIFY(w.Ready());
+        auto* reports = w.form.findChild<ReportsPage*>();
+        auto* conditions = w.form.findChild<QCheckBox*>(QStringLiteral("RzCheckBox5"));
+        QVERIFY(reports && conditions);
+        QTabWidget* tabs = reports->RzPageControl2();
+        auto* record = new TSMessage;
+        record->Date = datetime::Now();
+        record->Contacts.Add(QStringLiteral("79001112233=1"));
+        w.session.SMessages.emplace_back(record);
+        const messaging::MessagePeriod period = reports->Period();
+        reports->ShowReports(period.first, period.last);
+        QCOMPARE(reports->RzListView5()->Items().Count(), 1);
+        reports->RzCheckBox4()->setChecked(false);
+        // The vendor's pair held by the session alone (the demo account, an older session).
+        w.session.Login = w.session.Pswd = QStringLiteral("demo");
+        // A balance that was shown, then a check of the next centre that takes its time.
+        account::BalanceOutcome shown;
+        shown.flag = account::kCheckDone;
+        shown.accountAsked = true;
+        shown.account.outcome = account::kCheckDone;
+        shown.account.Balance = QStringLiteral("1000");
+        w.form.Balance()->SetCheck([shown](const account::BalanceJob&) { return shown; });
+        w.form.RefreshBalance();
+        QVERIFY(QTest::qWaitFor([&] { return !w.form.Balance()->Checking(); }, 5000));
+        QCOMPARE(w.Label("RzPanel36")->text(), QStringLiteral("1000 СМС"));
+        // Released at the end, also when a check below fails and returns early.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto releaseOnExit = qScopeGuard([release] { *release = true; });
+        account::BalanceOutcome gateway;
+        gateway.flag = account::kCheckDone;
+        gateway.gatewayAsked = true;
+        gateway.gatewayBalance.outcome = account::kCheckDone;
+        gateway.gatewayBalance.balance = QStringLiteral("250,00");
+        w.form.Balance()->SetCheck([release, gateway](const account::BalanceJob&) {
+            while (!*release) QThread::msleep(5);
+            return gateway;
+        });
+
+        w.Action("N51")->trigger();
+        QCOMPARE(w.form.RzLabel45()->text(),
+                 QStringLiteral(" Сервис отправки:\nSMSC\nwww.smsc.ru"));
+        QVERIFY(conditions->isHidden());
+        QVERIFY(w.form.findChild<QLabel*>(QStringLiteral("RzPanel17"))->isHidden());
+        QVERIFY(!tabs->isTabVisible(ReportsPage::kScheduledTab));
+        QVERIFY(!tabs->isTabVisible(ReportsPage::kEmailTab));
+        QCOMPARE(tabs->currentIndex(), int(ReportsPage::kSentTab));
+        QVERIFY(!reports->RzCheckBox4()->isChecked());
+        QVERIFY(!reports->RzCheckBox4()->isEnabled());
+        QCOMPARE(reports->RzListView5()->Items().Count(), 0);
+        QCOMPARE(reports->Counter(5)->text(), QStringLiteral("0"));
+        QCOMPARE(reports->Counter(6)->text(), QStringLiteral("0 (0%)"));
+        QVERIFY(reports->Counter(1)->isHidden());  // "Потрачено СМС кредитов :"
+        QVERIFY(reports->Counter(9)->isHidden());
+        QVERIFY(w.form.Balance()->Checking());
+        QCOMPARE(w.Label("RzPanel36")->text(), QStringLiteral("--"));
+        QCOMPARE(w.session.Balance, QStringLiteral("0"));  // not the vendor's 1000 any more
+        *release = true;
+        QVERIFY(QTest::qWaitFor([&] { return !w.form.Balance()->Checking(); }, 5000));
+        QCOMPARE(w.Label("RzPanel36")->text(), QStringLiteral("250,00 Руб."));
+
+        w.form.Balance()->SetCheck([shown](const account::BalanceJob&) { return shown; });
+        w.Action("N38")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.form.Balance()->Checking(); }, 5000));
+        QCOMPARE(w.form.RzLabel45()->text().section(u'\n', 0, 1),
+                 QStringLiteral(" Сервис отправки:\nVestrel"));
+        QVERIFY(!conditions->isHidden());
+        QVERIFY(tabs->isTabVisible(ReportsPage::kScheduledTab));
+        QVERIFY(!tabs->isTabVisible(ReportsPage::kEmailTab));
+        QVERIFY(reports->RzCheckBox4()->isChecked());
+        QVERIFY(reports->RzCheckBox4()->isEnabled());
+        QVERIFY(!reports->Counter(1)->isHidden());
+        QCOMPARE(w.session.Login, QStringLiteral("demo"));  // the vendor's pair came back
     }
 
     void exitClosesSavesAndEnds() {

@@ -214,6 +214,28 @@ private slots:
         QVERIFY(f.shell.window.isEnabled());
     }
 
+    // A gateway that refuses the login (the look-alikes answer as the providers do: SMSC
+    // "ERROR = 2 (authorise error)", SMS Assistent "-1", Devino no session) is a failed check,
+    // never a balance with "Есть соединение".
+    void gatewayRefusingTheLoginIsAFailedCheck_data() {
+        QTest::addColumn<int>("centre");
+        QTest::newRow("SMS Assistent") << 1;
+        QTest::newRow("Devino") << 3;
+        QTest::newRow("SMSC") << 5;
+    }
+    void gatewayRefusingTheLoginIsAFailedCheck() {
+        QFETCH(int, centre);
+        Fixture f;
+        f.session.ActiveSMSC = f.session.SMSCs[f.session.IndexOfSMSc(centre)].get();
+        f.session.Pswd = "wrong";
+        QVERIFY(f.Check());
+        QCOMPARE(f.block.RzPanel36()->text(), QString("--"));
+        QCOMPARE(f.shell.status, QString("Ошибка при подключении к СМС-центру"));
+        QCOMPARE(f.connection.text(), QString("Соединения нет"));
+        QCOMPARE(TextColour(*f.block.RzPanel36()), ui::FromTColor(0x000000FF));
+        QVERIFY(ui::MessageBox::History().isEmpty());
+    }
+
     // A gateway centre without a login asks nothing and leaves no outcome: "--", then the
     // watch gives up.
     void gatewayWithoutLoginGivesUp() {

@@ -9,6 +9,7 @@
 #include "messaging/EditorCounter.h"
 #include "messaging/VendorConfig.h"
 #include "messaging/forms/MailingsPage.h"
+#include "messaging/forms/TAConForMForm.h"
 #include "messaging/forms/TAMForm.h"
 #include "messaging/forms/TAddTemplateForm.h"
 #include "model/TSession.h"
@@ -399,8 +400,13 @@ private slots:
         QCOMPARE(sms->RzComboBox1->currentText(), shown);
         QCOMPARE(m->Sign, shown);
         QCOMPARE(sms->RzMemo1->isEnabled(), editorEnabled);
-        QCOMPARE(m->Text, editorEnabled ? QString("Скидки")
-                                        : QString::fromUtf16(messaging::kVendorTestText));
+        QCOMPARE(sms->RzPanel33->isEnabled(), editorEnabled);
+        QCOMPARE(sms->RzPanel64->isEnabled(), editorEnabled);
+        // The vendor's test text is shown in the editor; the mailing keeps its own.
+        QCOMPARE(sms->RzMemo1->toPlainText(), editorEnabled
+                                                  ? QString("Скидки")
+                                                  : QString::fromUtf16(messaging::kVendorTestText));
+        QCOMPARE(m->Text, QString("Скидки"));
         QCOMPARE(sms->RzPanel93->text(), channel);
     }
 
@@ -418,6 +424,104 @@ private slots:
         emit f.shell.events.signaturesChanged();
         QCOMPARE(m->Sign, QString("SHOP"));
         QVERIFY(f.page->SmsPage()->RzComboBox1->styleSheet().contains("#008000"));
+    }
+
+    // Selecting a mailing signed with the vendor's signature shows the test text, which is
+    // what the send carries, and never stores it: switching mailings or the signature brings
+    // the mailing's own text back.
+    void vendorTestTextIsShownNotStored() {
+        Fixture f;
+        f.session.Signs.Add("VESTREL");
+        TMailing* vendor = AddMailing(f.session, "Рассылка 1");
+        vendor->Sign = "VESTREL";
+        vendor->Text = "%I, скидка 20%";
+        vendor->Contacts.push_back(Contact("+79001112233", {.FName = "Анна"}));
+        TMailing* other = AddMailing(f.session, "Рассылка 2");
+        other->Sign = "SHOP";
+        other->Text = "Hello";
+        f.Open();
+        SmsEditor* sms = f.page->SmsPage();
+        const QString test = QString::fromUtf16(messaging::kVendorTestText);
+        QCOMPARE(f.Editor()->toPlainText(), test);
+        QCOMPARE(sms->RzGroupBox6->title(), messaging::MeasureEditorText(test, vendor).Caption);
+        QVERIFY(f.page->RzButton7()->isEnabled());
+        ui::MessageBox::setAutoAnswer(1);  // "Нет"
+        f.page->RzButton7()->click();
+        QVERIFY(ui::MessageBox::History().last().Txt.contains("$000E9A0E=" + test + "\n"));
+
+        f.Select(2);
+        QCOMPARE(f.Editor()->toPlainText(), QString("Hello"));
+        QVERIFY(f.Editor()->isEnabled());
+        f.Select(1);
+        QCOMPARE(f.Editor()->toPlainText(), test);
+        QCOMPARE(vendor->Text, QString("%I, скидка 20%"));
+        QCOMPARE(other->Text, QString("Hello"));
+
+        // The maker's own account sends the mailing's own text, and the editor shows it.
+        f.session.Login = QString::fromUtf16(messaging::kVendorOwnLogin);
+        emit f.shell.events.accountDataChanged();
+        QVERIFY(f.Editor()->isEnabled());
+        QCOMPARE(f.Editor()->toPlainText(), QString("%I, скидка 20%"));
+        f.session.Login = "user";
+        emit f.shell.events.accountDataChanged();
+        QVERIFY(!f.Editor()->isEnabled());
+        QCOMPARE(f.Editor()->toPlainText(), test);
+
+        sms->RzComboBox1->setCurrentIndex(sms->RzComboBox1->findText("SHOP"));
+        emit sms->RzComboBox1->activated(sms->RzComboBox1->currentIndex());
+        QCOMPARE(vendor->Sign, QString("SHOP"));
+        QVERIFY(f.Editor()->isEnabled());
+        QCOMPARE(f.Editor()->toPlainText(), QString("%I, скидка 20%"));
+        QCOMPARE(vendor->Text, QString("%I, скидка 20%"));
+    }
+
+    // Recipients removed with the Delete key or changed in "Задать адресаты" are measured at
+    // once: the caption, the SMS count and the send question follow them.
+    void smsCountFollowsTheRecipients() {
+        Fixture f;
+        TABook* book = testsupport::AddBook(f.session, "Клиенты");
+        book->Contacts.push_back(Contact("+79001112233", {.FName = "Ян"}));
+        book->Contacts.push_back(Contact("+79001112234", {.FName = "Александра"}));
+        TMailing* m = AddMailing(f.session, "Акция");
+        m->Sign = "SHOP";
+        m->Text = QString(60, QChar(u'а')) + " %I";  // 2 SMS with a ten-letter name, else 1
+        m->Contacts = book->Contacts;
+        f.Open();
+        SmsEditor* sms = f.page->SmsPage();
+        auto checkCount = [&](int count, int recipients) {
+            QCOMPARE(ui::Tag(f.Editor()), count);
+            QCOMPARE(sms->RzGroupBox6->title(), messaging::MeasureEditorText(m->Text, m).Caption);
+            ui::MessageBox::setAutoAnswer(1);  // "Нет"
+            f.page->RzButton7()->click();
+            QVERIFY(ui::MessageBox::History().last().Txt.endsWith(
+                QString("0=Длина текста в СМС: %1\n0=Количество адресатов: %2\n"
+                        "255=Количество СМС: %3")
+                    .arg(count)
+                    .arg(recipients)
+                    .arg(count * recipients)));
+        };
+        checkCount(2, 2);
+
+        ui::MessageBox::setAutoAnswer(0);  // "Да"
+        f.page->RzListView3()->SetItemIndex(1);
+        QTest::keyClick(f.page->RzListView3(), Qt::Key_Delete);
+        QCOMPARE(m->Contacts.size(), std::size_t(1));
+        checkCount(1, 1);
+
+        WhenShown<TAConForMForm>([](TAConForMForm& d) {
+            d.RzCheckTree1->SetSelected(d.RzCheckTree1->Item(1));  // the book
+            d.RzCheckTree1->Click();
+            d.RzButton3Click();  // "Выделить все"
+            d.RzButton1->click();
+        });
+        f.page->RzButton4()->click();
+        QCOMPARE(m->Contacts.size(), std::size_t(2));
+        checkCount(2, 2);
+
+        // A recipient that leaves with his contact, in the contacts section.
+        m->Contacts.pop_back();
+        emit f.shell.events.contactsChanged();
+        checkCount(1, 1);
     }
 
     // A mailing without a signature takes the account's first, not the one shown before.
@@ -548,6 +652,11 @@ private slots:
         f.Open();
         QVERIFY(f.page->RzPanel38()->isVisible());
         QVERIFY(f.page->RzButton4()->isHidden());
+        QCOMPARE(f.page->RzButton36()->text(), QString("Ввести контакты"));
+        QCOMPARE(Nameless(*f.page), QStringList());
+        f.page->RzButton36()->click();
+        QCOMPARE(f.shell.opened, QList<int>{ui::kContacts});
+        f.shell.opened.clear();
         testsupport::AddBook(f.session, "Клиенты")->Contacts.push_back(Contact("+79001112233"));
         emit f.shell.events.contactsChanged();
         QVERIFY(f.page->RzPanel38()->isHidden());

@@ -101,6 +101,25 @@ private slots:
             QVERIFY(!page->RadioButton(static_cast<reports::PeriodButton>(b))->isChecked());
     }
 
+    // Behind each report list lies the placeholder (its "c" Latin) until a report fills it;
+    // a history cleared brings it back.
+    void placeholderLiesBehindTheListsUntilAReport() {
+        const QString text = QString::fromUtf8("Необходимо задать период и ") + u'c' +
+                             QString::fromUtf8("формировать отчет");
+        auto placeholderShown = [&](ui::ReportList* lv) {
+            for (QLabel* l : lv->parentWidget()->findChildren<QLabel*>())
+                if (l->text() == text && l->isVisibleTo(page)) return !lv->isVisibleTo(page);
+            return false;
+        };
+        QVERIFY(placeholderShown(page->RzListView5()));
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        QVERIFY(!placeholderShown(page->RzListView5()));
+        QVERIFY(page->RzListView5()->isVisibleTo(page));
+        page->ClearLists();
+        QVERIFY(placeholderShown(page->RzListView5()));
+    }
+
     void emptyReportShowsZerosAndHidesTools() {
         const auto p = page->Period();
         QCOMPARE(page->ShowReports(p.first, p.last), 0);
@@ -319,6 +338,33 @@ private slots:
         QCOMPARE(page->RzListView5()->Items().Count(), 0);
     }
 
+    // Another centre: the previous centre's rows go, with a filter that was on over them.
+    void centreChangeEmptiesTheReportAndItsFilter() {
+        session->LoadSMSCs();
+        session->ActiveSMSC = session->SMSCs.front().get();
+        for (const char* line : {"79000000001=1", "79000000002=0"}) {
+            session->SMessages.push_back(std::make_unique<TSMessage>());
+            session->SMessages.back()->Date = datetime::Now();
+            session->SMessages.back()->Contacts.Add(line);
+        }
+        page->show();
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        ui::SearchBar* bar = page->Search();
+        bar->SearchBox()->setText("79000000001");
+        bar->FilterButton()->setChecked(true);
+        bar->FilterClick();
+        QCOMPARE(page->RzListView5()->Items().Count(), 1);
+        session->ActiveSMSC = session->SMSCs.back().get();
+        emit shell->events.accountDataChanged();
+        emit shell->events.centreChanged();
+        QCOMPARE(page->RzListView5()->Items().Count(), 0);
+        QVERIFY(!page->Search()->FilterOn());
+        QVERIFY(page->RzPanel66()->isHidden());
+        QCOMPARE(page->Counter(5)->text(), QString("0"));
+        QVERIFY(!page->RzBitBtn15()->isEnabled());
+    }
+
     void sendToRowsMakesAMailingAndABook() {
         session->ABooks.push_back(std::make_unique<TABook>());
         session->ABooks.back()->Contacts = {testsupport::Contact("+79000000001", "Known")};
@@ -383,11 +429,78 @@ private slots:
         page->ShowReports(p.first, p.last);
         ui::MessageBox::setNextAnswer(0);
         page->PopupMenu6()->findChild<QAction*>("MenuItem9")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 10000);
         qunsetenv("VESTREL_HOME");
         QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
         const QStringList files = QDir(home.path() + "/Reports").entryList({"*.xlsx"});
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].startsWith("Отчет по контактам"));
+    }
+
+    // "Распечатать (Microsoft Excel)" prints the list shown, sent or scheduled, while the
+    // account's status is above 0; a click on it is "Отчет по контактам", its arrow the menu.
+    void printButtonFollowsTheListShownAndTheStatus() {
+        auto add = [this](int status, const QString& line) {
+            session->SMessages.push_back(std::make_unique<TSMessage>());
+            session->SMessages.back()->Date = datetime::Now() - (status == 1 ? 0.01 : 0);
+            session->SMessages.back()->Status = status;
+            session->SMessages.back()->Contacts.Add(line);
+        };
+        add(0, "79000000001=1");
+        add(1, "79000000002=5100001");
+        page->show();
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        QToolButton* button = page->RzButton34();
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        QCOMPARE(button->menu(), page->PopupMenu6());
+        QVERIFY(!button->isEnabled());  // Status 0: no spreadsheets
+        session->Status = 1;
+        emit shell->events.accountDataChanged();
+        QVERIFY(button->isEnabled());
+        service->answers[S(messaging::script::kCheckScheduled)] = "";
+        page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
+        QCOMPARE(page->RzListView8()->Items().Count(), 1);
+        QVERIFY(button->isEnabled());
+
+        QTemporaryDir home;
+        qputenv("VESTREL_HOME", home.path().toLocal8Bit());
+        ui::MessageBox::setNextAnswer(0);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 10000);
+        qunsetenv("VESTREL_HOME");
+        QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
+        const QStringList files = QDir(home.path() + "/Reports").entryList({"*.xlsx"});
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith("Отчет по контактам"));
+    }
+
+    // The workbook is written on a worker: the call returns at once, the panel's caption and
+    // bar follow the rows, and the window keeps handling its events meanwhile.
+    void printWritesOnAWorkerUnderThePanel() {
+        session->SMessages.push_back(std::make_unique<TSMessage>());
+        session->SMessages.back()->Date = datetime::Now();
+        for (int i = 0; i < 20000; ++i)
+            session->SMessages.back()->Contacts.Add(QString("7900%1=1").arg(i, 7, 10, QChar('0')));
+        const auto p = page->Period();
+        page->ShowReports(p.first, p.last);
+        QTemporaryDir home;
+        qputenv("VESTREL_HOME", home.path().toLocal8Bit());
+        ui::MessageBox::setNextAnswer(0);
+        page->PrintReport(reports::SheetReport::General);
+        QVERIFY(page->Busy());
+        QVERIFY(!shell->window.isEnabled());
+        bool ticked = false;
+        QTimer::singleShot(0, [&] { ticked = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 30000);
+        qunsetenv("VESTREL_HOME");
+        QVERIFY(ticked);
+        QVERIFY(shell->window.isEnabled());
+        QCOMPARE(shell->panels.last(), reports::kFormingReport);
+        QVERIFY(!shell->barValues.isEmpty());
+        QCOMPARE(shell->barValues.last(), 20000);
+        QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
     }
 
     void todayReportOpensTheSentPage() {

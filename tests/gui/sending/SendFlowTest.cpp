@@ -104,6 +104,62 @@ private slots:
         QCOMPARE(shell->barValues.last(), 3000);
     }
 
+    // "как в контактах" with one birth date whose only recipient is blacklisted: that date
+    // makes no request, the others go, and the result box counts every request of the send.
+    void aDateOfOnlyBlacklistedRecipientsIsSkipped_data() {
+        QTest::addColumn<QString>("blacklistedDate");
+        QTest::newRow("its date goes first") << "20.05.2030";
+        QTest::newRow("its date goes last") << "01.01.2030";
+    }
+    void aDateOfOnlyBlacklistedRecipientsIsSkipped() {
+        QFETCH(QString, blacklistedDate);
+        TDateTime d = 0;
+        QVERIFY(datetime::TextToDateTime(blacklistedDate, &d));
+        mailing->Contacts[0]->BDate = datetime::EncodeDate(2030, 3, 10);
+        mailing->Contacts[1]->BDate = d;  // Олег, blacklisted in the other book
+        mailing->Contacts[2]->BDate = datetime::EncodeDate(2030, 3, 15);
+        mailing->Filters = LineList(QStringList{"ds=0"});
+        QStringList sentTo;
+        flow->SetTransport([&](const QString&, const QString& request, const QString&) {
+            // Each phone of "to" gets a scheduled identifier.
+            QString answer;
+            for (const QString& line : request.split("\r\n"))
+                if (line.startsWith("to="))
+                    for (const QString& phone : line.mid(3).split(u';', Qt::SkipEmptyParts)) {
+                        sentTo << phone;
+                        answer += phone + "=s" + QString::number(sentTo.size()) + u';';
+                    }
+            return answer;
+        });
+        ui::MessageBox::setNextAnswer(0);
+        ui::MessageBox::setNextAnswer(0);
+        SendInputs in = Inputs();
+        in.conditionsOn = true;
+        QVERIFY(flow->SendMailing(in));
+        QTRY_VERIFY_WITH_TIMEOUT(!flow->Busy(), 10000);
+        QCOMPARE(sentTo, QStringList({"79261234590", "79001112233"}));
+        QCOMPARE(ui::MessageBox::History().last().Txt, messaging::OutcomeText(2, 2, 1));
+        QCOMPARE(session->Cnt, 2);
+        QCOMPARE(session->SMessages.size(), std::size_t(2));
+    }
+
+    // The question counts the recipients the send reaches: with conditions on, those the
+    // conditions let through and off the blacklist.
+    void theQuestionCountsWhomTheConditionsLetThrough() {
+        mailing->Filters = LineList(QStringList{"ds=2", "ln=Иван"});  // Иванов alone
+        ui::MessageBox::setAutoAnswer(1);                             // "Нет"
+        SendInputs in = Inputs();
+        in.smsCount = 2;
+        in.conditionsOn = true;
+        QVERIFY(!flow->SendMailing(in));
+        QVERIFY(ui::MessageBox::History().last().Txt.endsWith(
+            "0=Количество адресатов: 1\n255=Количество СМС: 2"));
+        in.conditionsOn = false;
+        QVERIFY(!flow->SendMailing(in));
+        QVERIFY(ui::MessageBox::History().last().Txt.endsWith(
+            "0=Количество адресатов: 2\n255=Количество СМС: 4"));
+    }
+
     void failureShowsTheErrorBoxAndRecordsNothing() {
         flow->SetTransport(
             [](const QString&, const QString&, const QString&) { return QString(); });

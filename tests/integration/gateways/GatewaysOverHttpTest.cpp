@@ -18,6 +18,7 @@
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 using namespace gateways;
 
@@ -104,6 +105,23 @@ TEST_F(GatewaysOverHttp, SendThenStatusesUntilFinalThroughEachGateway) {
     }
 }
 
+// A wrong password: every gateway refuses the send, and what is recorded is the failure "0",
+// not the provider's error code as a message identifier that the reports would show as sent
+// and poll for ever; polling a refused login gives no status.
+TEST_F(GatewaysOverHttp, RefusedLoginRecordsNothingSent) {
+    TMailing m;
+    m.Sign = "Demo";
+    const ContactList group = {testsupport::Contact("+79001112200")};
+    for (int centre : kCentres) {
+        SCOPED_TRACE(centre);
+        const Transport t = LibraryTransport();
+        const messaging::GatewayPart part =
+            MakeSendHook(Demo(centre, "wrong"), t)("Hi", "", 0, m, group);
+        EXPECT_EQ(part.lines, QStringList({"79001112200=0"}));
+        EXPECT_FALSE(MakeStatusHook(Demo(centre, "wrong"), t)("79001112200=1234;").ok);
+    }
+}
+
 TEST_F(GatewaysOverHttp, BalanceOfEachGateway) {
     struct Case {
         int centre;
@@ -117,7 +135,9 @@ TEST_F(GatewaysOverHttp, BalanceOfEachGateway) {
         {kSmsc, "demo", 1, QRegularExpression("^\\d+(,\\d\\d)?$")},
         // Devino refuses the session: no identifier, the balance request is refused too.
         {kDevino, "wrong", -3, QRegularExpression("^--$")},
-        {kSmsc, "wrong", 1, QRegularExpression("^--$")},
+        // A refused login is a failed check, as Devino's is.
+        {kSmsc, "wrong", -3, QRegularExpression("^--$")},
+        {kSmsAssistent, "wrong", -3, QRegularExpression("^--$")},
     };
     for (const Case& c : cases) {
         const GatewayBalanceResult r =
@@ -143,7 +163,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
     const QString hid = QStringLiteral("12345-67890");
     const QString answer = webrequest::SendRequest(
         webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kRegister)),
-        BuildAccountRequest(hid, "demo", "demo", "1.07.7.3"), {});
+        BuildAccountRequest(hid, testsupport::VendorPair("demo", "demo"), "1.07.7.3"), {});
     const AccountData d = ParseAccountAnswer(answer);
     ASSERT_EQ(d.outcome, kCheckDone) << answer.toStdString();
     EXPECT_EQ(*d.Balance, "1000");
@@ -153,7 +173,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
     const InvoiceAnswer inv = ParseInvoiceAnswer(
         webrequest::SendRequest(
             webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kCheckInvoices)),
-            BuildInvoiceRequest(hid, "demo", "demo", answer), {}),
+            BuildInvoiceRequest(hid, testsupport::VendorPair("demo", "demo"), answer), {}),
         datetime::Now());
     ASSERT_TRUE(inv.replace);
     EXPECT_FALSE(inv.error);
@@ -163,7 +183,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
 
     const AccountData wrong = ParseAccountAnswer(webrequest::SendRequest(
         webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kRegister)),
-        BuildAccountRequest(hid, "demo", "x", "1.07.7.3"), {}));
+        BuildAccountRequest(hid, testsupport::VendorPair("demo", "x"), "1.07.7.3"), {}));
     EXPECT_EQ(wrong.outcome, kCheckDone);
     EXPECT_EQ(*wrong.Status, 0);  // unknown credentials: an account with nothing on it
 }

@@ -21,6 +21,7 @@
 #include "model/TSession.h"
 #include "sandbox/Service.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ QString CheckClient(const TSession& s) {
     return webrequest::SendRequest(
         messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
                              QString::fromUtf16(messaging::script::kCheckClient)),
-        account::BuildCheckClientRequest("demo", "demo"), s.GetProxyAsString());
+        account::BuildCheckClientRequest(testsupport::VendorPair("demo", "demo")), s.GetProxyAsString());
 }
 
 int BalanceFlag(TSession& s) {

@@ -17,6 +17,7 @@
 #include "model/TMailing.h"
 #include "model/TSession.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 using namespace messaging;
 
@@ -109,7 +110,7 @@ protected:
         while (final.size() < stored.size() && t.elapsed() < 20000) {
             const auto answer =
                 ParseStatusAnswer(Ask(script::kCheckStatuses,
-                                      BuildStatusRequest(session_.Login, session_.Pswd, stored)),
+                                      BuildStatusRequest(VendorCredentials::Of(session_), stored)),
                                   stored.first().left(1));
             for (auto it = answer.cbegin(); it != answer.cend(); ++it)
                 if (IsFinal(it.value())) final.insert(it.key(), it.value());
@@ -160,7 +161,7 @@ TEST_F(SandboxProcess, SendNowSkipsTheBlacklistedAndStatusesBecomeFinal) {
     // one: the day list of the local send day covers it at any hour and in any zone.
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:998:0.95:Demo;VESTREL:")));
     const QString day = Ask(script::kDayMessages,
-                            BuildDayListRequest(session_.Login, session_.Pswd, datetime::Now()));
+                            BuildDayListRequest(VendorCredentials::Of(session_), datetime::Now()));
     EXPECT_TRUE(day.startsWith(QLatin1Char('1')));
     EXPECT_TRUE(day.contains(QStringLiteral("txt=Здравствуйте,++Анна!++Скидка++50%++`сегодня`~")))
         << day.toStdString();
@@ -181,10 +182,10 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     for (const auto& l : far.lines) farIds << l.value;
     EXPECT_FALSE(
         ParseScheduledAnswer(Ask(script::kCheckScheduled,
-                                 BuildScheduledCheckRequest(session_.Login, session_.Pswd, farIds)))
+                                 BuildScheduledCheckRequest(VendorCredentials::Of(session_), farIds)))
             .ok);
 
-    const QString del = BuildDeleteRequest(kHid, session_.Login, session_.Pswd, farIds);
+    const QString del = BuildDeleteRequest(kHid, VendorCredentials::Of(session_), farIds);
     EXPECT_TRUE(del.endsWith(QStringLiteral("\r\nschm_ids=") + farIds.join(';') + ";"));
     EXPECT_TRUE(ParseDeleteAnswer(Ask(script::kDeleteScheduled, del)));
     EXPECT_FALSE(ParseDeleteAnswer(Ask(script::kDeleteScheduled, del)));  // already gone
@@ -192,7 +193,7 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     QThread::msleep(2500);
     const ScheduledAnswer went = ParseScheduledAnswer(
         Ask(script::kCheckScheduled,
-            BuildScheduledCheckRequest(session_.Login, session_.Pswd, soonIds)));
+            BuildScheduledCheckRequest(VendorCredentials::Of(session_), soonIds)));
     ASSERT_TRUE(went.ok);
     ASSERT_EQ(went.sent.size(), 2);
     // The program stores "0" + the new message identifier and polls those.
@@ -203,7 +204,7 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     // Deleting what already went out fails.
     EXPECT_FALSE(
         ParseDeleteAnswer(Ask(script::kDeleteScheduled,
-                              BuildDeleteRequest(kHid, session_.Login, session_.Pswd, soonIds))));
+                              BuildDeleteRequest(kHid, VendorCredentials::Of(session_), soonIds))));
 }
 
 TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
@@ -214,7 +215,7 @@ TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
     EXPECT_EQ(Ask(script::kCheckClient, JoinRequest({{"login", "demo"}, {"passwd", "wrong"}})),
               QStringLiteral("0"));
     EXPECT_FALSE(ParseDeleteAnswer(
-        Ask(script::kDeleteScheduled, BuildDeleteRequest(kHid, "demo", "wrong", {"5100001"}))));
+        Ask(script::kDeleteScheduled, BuildDeleteRequest(kHid, testsupport::VendorPair("demo", "wrong"), {"5100001"}))));
     EXPECT_EQ(Ask(u"vestrel_no_such_script.php", QStringLiteral("a=1")), QString());
 }
 

@@ -15,6 +15,7 @@
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 using namespace messaging;
 using testsupport::Contact;
@@ -136,7 +137,7 @@ TEST_F(Sending, SendNowSkipsTheBlacklistedCopyAndCharges) {
     EXPECT_EQ(Balance(), "998");
     // What the service took: the day list names the two phones and their personal texts.
     const QString day =
-        Ask(script::kDayMessages, BuildDayListRequest("demo", "demo", std::floor(r.Date)));
+        Ask(script::kDayMessages, BuildDayListRequest(testsupport::VendorPair("demo", "demo"), std::floor(r.Date)));
     EXPECT_TRUE(day.contains("p=79001112233")) << day.toStdString();
     EXPECT_TRUE(day.contains("p=79261234590"));
     EXPECT_FALSE(day.contains("p=79004445566"));

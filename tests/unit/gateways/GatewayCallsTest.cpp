@@ -90,6 +90,15 @@ TEST(GatewayCalls, StatusesAnsweredItemsOnly) {
     EXPECT_FALSE(r.statuses.contains("12"));  // no answer: the stored value stays
     EXPECT_EQ(r.statuses.value("13"), "0");
 
+    // A refused login answers every item with an error code: nothing is a status, the poll
+    // fails and every stored value stays.
+    FakeGateway refused;
+    refused.answers["u1"] = {"-1", "-1"};
+    const GatewayStatusResult none =
+        GatewayStatuses(Account(kSmsAssistent), "79001=11;79002=12;", refused.transport());
+    EXPECT_FALSE(none.ok);
+    EXPECT_TRUE(none.statuses.isEmpty());
+
     FakeGateway down;
     EXPECT_FALSE(GatewayStatuses(Account(kSmsAssistent), "79001=11;", down.transport()).ok);
     EXPECT_TRUE(GatewayStatuses(Account(kSmsAssistent), "", down.transport()).ok);
@@ -106,7 +115,8 @@ TEST(GatewayCalls, Balance) {
     };
     const Case cases[] = {
         {"assistent", Account(kSmsAssistent), {"12.5"}, 1, "12,5", 1},
-        {"smsc_error", Account(kSmsc), {"ERROR = 2"}, 1, "--", 1},
+        {"smsc_refusal", Account(kSmsc), {"ERROR = 2 (authorise error)"}, -3, "--", 1},
+        {"assistent_refusal", Account(kSmsAssistent), {"-1"}, -3, "--", 1},
         {"no_answer", Account(kSmsc), {}, -3, "--", 1},
         {"blank_password", GatewayAccount{kSmsc, "user", " ", {}, {}}, {"1"}, 0, "--", 0},
         {"devino_session_then_balance", Account(kDevino, "old"), {"500.456"}, 1, "500,46", 2},

@@ -32,6 +32,11 @@ TEST(GatewayStatusMap, ProviderAnswersToStatusCodes) {
         {kSmsc, "23", "5"},
         {kSmsc, "", "0"},
         {0, "1", "0"},  // the vendor service is not a gateway
+        // A gateway's error code (a refused login, an unknown message) is no status: it
+        // never turns a message into a final "0".
+        {kSmsAssistent, "-1", ""},
+        {kSmsAssistent, "-5", ""},
+        {kSmsc, "0,-2", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapStatus(c.centre, c.answer), c.code)
@@ -75,6 +80,10 @@ TEST(GatewayAnswers, SendValuesSessionAndBalance) {
     EXPECT_EQ(SendAnswerValue(kSmsc, ""), "0");
     EXPECT_EQ(SendAnswerValue(kSmsc, "55,1,1.5,98.5"), "55,1,1.5,98.5");
     EXPECT_EQ(SendAnswerValue(kSmsAssistent, "\"7\""), "\"7\"");  // only Devino's is cleaned
+    // A refused send (wrong login, no funds, a bad phone) records no message: "0", as no answer.
+    EXPECT_EQ(SendAnswerValue(kSmsAssistent, "-1"), "0");
+    EXPECT_EQ(SendAnswerValue(kSmsAssistent, "-2"), "0");
+    EXPECT_EQ(SendAnswerValue(kSmsc, "0,-2"), "0");
     EXPECT_EQ(SessionIdFromAnswer(" \"ab-12\"\n"), "ab-12");
 
     struct Case {
@@ -90,8 +99,14 @@ TEST(GatewayAnswers, SendValuesSessionAndBalance) {
         {kDevino, "100", 1, "100"},
         {kDevino, "abc", -2, ""},
         {kSmsc, "1000.5\n", 1, "1000,5"},
-        {kSmsc, "ERROR = 2 (auth)", 1, "--"},
         {kSmsc, "  ", -3, ""},
+        // A refusal (wrong login or password) is a failed check, never a balance.
+        {kSmsc, "ERROR = 2 (authorise error)", -3, ""},
+        {kSmsAssistent, "-1", -3, ""},
+        {kSmsAssistent, "-12.50", 1, "-12,50"},  // an overdraft is a balance
+        // Anything but a number is no balance either.
+        {kSmsAssistent, "<html>Service unavailable</html>", -2, ""},
+        {kSmsc, "OK", -2, ""},
     };
     for (const Case& c : cases) {
         const BalanceValue v = ReadBalanceAnswer(c.centre, c.answer);

@@ -178,7 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"email_sender_not_set", 1, "u", "Hi", "", "не задан", "Subj", "9", 5,
                   "Адрес отправителя не задан"},
         CheckCase{"email_without_subject", 1, "u", "Hi", "", "a@b.c", "", "9", 6,
-                  "Тема сообщения не задана"}),
+                  "Тема сообщения не задана"},
+        // The vendor's signature from another account sends its test text, whatever is stored.
+        CheckCase{"vendor_sign_sends_the_test_text", 1, "u", "", "VESTREL", "", "", "1", 0, ""},
+        CheckCase{"vendor_sign_own_login", 1, "vestrel", "", "VESTREL", "", "", "1", 3,
+                  "Текст сообщения пуст"},
+        CheckCase{"vendor_sign_on_email", 1, "u", "", "VESTREL", "a@b.c", "Subj", "9", 3,
+                  "Текст сообщения пуст"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Sendability, NoMailing) {

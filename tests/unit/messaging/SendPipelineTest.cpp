@@ -6,11 +6,13 @@
 
 #include "messaging/Conditions.h"
 #include "messaging/MessageList.h"
+#include "messaging/MessagePeriod.h"
 #include "messaging/ScheduledDelete.h"
 #include "messaging/Send.h"
 #include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/StatusPoll.h"
+#include "messaging/VendorConfig.h"
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
@@ -213,36 +215,104 @@ TEST_F(SendWorker, SendNowLeavesTheBlacklistedOutAndRecordsTheAnswer) {
     ApplySendOutcome(session, mailing, out);
     EXPECT_EQ(session.Cnt, 2);
     ASSERT_EQ(session.SMessages.size(), 1u);
-    EXPECT_EQ(mailing->Sign, "Shop");  // the signature box text, as the mailing had none
-    EXPECT_EQ(OutcomeSuccesses(session, session.Cnt), 2);  // a value "0" alone counts as sent
+    EXPECT_EQ(mailing->Sign, "Shop");     // the signature box text, as the mailing had none
+    EXPECT_EQ(OutcomeSuccesses(out), 2);  // a value "0" alone counts as sent
 }
 
+// "как в контактах": one scheduled request per birth date, "10.03.2030" (recipients 1 and 3)
+// before "05.04.2030" (recipient 2). A date whose recipients are all blacklisted makes no
+// request and neither fails the send nor counts in its outcome.
 TEST_F(SendWorker, ContactDatesGoAsScheduledGroupsOneRequestEach) {
+    const struct {
+        const char* name;
+        QStringList blacklisted;
+        QStringList answers;  // in the order the requests go
+        QStringList days;     // date_send of each request made
+        int Cnt;
+        QStringList values;  // what the result box walks
+        int successes;
+    } cases[] = {
+        {"everybody goes",
+         {},
+         {"79000000001=s1;79000000003=00;", "79000000002=s2;"},
+         {"2030-03-10", "2030-04-05"},
+         3,
+         {"s1", "00", "s2"},
+         2},
+        {"the later date all blacklisted",
+         {"+79000000002"},
+         {"79000000001=s1;79000000003=s3;"},
+         {"2030-03-10"},
+         2,
+         {"s1", "s3"},
+         2},
+        {"the first date all blacklisted",
+         {"+79000000001", "+79000000003"},
+         {"79000000002=s2;"},
+         {"2030-04-05"},
+         1,
+         {"s2"},
+         1},
+        {"nobody to send to", {"+79000000001", "+79000000002", "+79000000003"}, {}, {}, 0, {}, 0},
+    };
     mailing->Sign = "Shop";
     mailing->Filters = Lines({"ds=0"});
-    service.answers[kSend] = {"79000000001=s1;79000000003=s3;", "79000000002=s2;"};
-    // The blacklisted one forms a group of its own whose phone list is empty: that fails.
-    const SendOutcome out = Run(TakeSendJob(session, *mailing, true, "Other", ""));
-    ASSERT_EQ(service.posted.size(), 1);
-    EXPECT_EQ(service.Field(0, "status"), "1");
-    EXPECT_TRUE(service.Field(0, "date_send").startsWith("2030-03-10 "));
-    EXPECT_EQ(service.Field(0, "to"), "79000000001;79000000003;");
-    EXPECT_EQ(out.Cnt, -2);
-    // The group that went out keeps its record; the failure is reported.
-    ASSERT_EQ(out.records.size(), 1u);
-    EXPECT_EQ(out.records[0]->Status, 1);
-    EXPECT_EQ(out.records[0]->Contacts.Lines(), QStringList({"79000000001=s1", "79000000003=s3"}));
+    for (const auto& k : cases) {
+        session.ABooks[1]->Contacts.clear();
+        for (const QString& phone : k.blacklisted)
+            session.ABooks[1]->Contacts.push_back(Contact(phone, {.Status1 = 1}));
+        service.posted.clear();
+        service.answers[kSend] = k.answers;
+        const SendOutcome out = Run(TakeSendJob(session, *mailing, true, "Other", ""));
+        ASSERT_EQ(service.posted.size(), k.days.size()) << k.name;
+        for (int i = 0; i < k.days.size(); ++i) {
+            EXPECT_EQ(service.Field(i, "status"), "1") << k.name;
+            EXPECT_TRUE(service.Field(i, "date_send").startsWith(k.days[i] + u' ')) << k.name;
+        }
+        EXPECT_EQ(out.Cnt, k.Cnt) << k.name;
+        EXPECT_EQ(out.records.size(), static_cast<std::size_t>(k.days.size())) << k.name;
+        EXPECT_EQ(OutcomeValues(out), k.values) << k.name;
+        EXPECT_EQ(OutcomeSuccesses(out), k.successes) << k.name;
+    }
+    const SendOutcome none;
+    EXPECT_TRUE(OutcomeValues(none).isEmpty());
+}
 
-    session.ABooks[1]->Contacts.clear();  // off the blacklist: both groups go
-    service.posted.clear();
-    service.answers[kSend] = {"79000000001=s1;79000000003=s3;", "79000000002=s2;"};
-    const SendOutcome both = Run(TakeSendJob(session, *mailing, true, "Other", ""));
-    ASSERT_EQ(service.posted.size(), 2);
-    EXPECT_TRUE(service.Field(1, "date_send").startsWith("2030-04-05 "));
-    EXPECT_EQ(both.Cnt, 1);  // the lines of the last request
-    EXPECT_EQ(both.records.size(), 2u);
-    ApplySendOutcome(session, mailing, both);
-    EXPECT_EQ(mailing->Sign, "Shop");
+// A send now whose recipients are all blacklisted asks nothing and reports nothing sent.
+TEST_F(SendWorker, NobodySendableNowMakesNoRequest) {
+    for (const char* phone : {"+79000000001", "+79000000003"})
+        session.ABooks[1]->Contacts.push_back(Contact(phone, {.Status1 = 1}));
+    mailing->Contacts = {mailing->Contacts[0], mailing->Contacts[1], mailing->Contacts[2],
+                         Contact("", {.LName = "Без телефона"})};
+    const SendOutcome out = Run(TakeSendJob(session, *mailing, false, "Shop", ""));
+    EXPECT_TRUE(service.posted.isEmpty());
+    EXPECT_EQ(out.Cnt, 0);
+    ApplySendOutcome(session, mailing, out);
+    EXPECT_EQ(session.Cnt, 0);
+    EXPECT_TRUE(session.SMessages.empty());
+}
+
+// The vendor's signature from another account sends its test text; the mailing keeps its own.
+TEST_F(SendWorker, VendorSignatureSendsTheTestTextAndKeepsTheMailingsOwn) {
+    const QString own = mailing->Text;
+    mailing->Sign = "VESTREL";
+    const QString test = QString::fromUtf16(kVendorTestText);
+    const struct {
+        QString login;
+        QString sent;
+    } cases[] = {{"demo", test}, {QString::fromUtf16(kVendorOwnLogin), "/_I_/, скидка 10++"}};
+    for (const auto& k : cases) {
+        session.Login = k.login;
+        service.posted.clear();
+        service.answers[kSend] = {"79000000001=1510001;79000000003=1510003;"};
+        const SendOutcome out = Run(TakeSendJob(session, *mailing, false, "", ""));
+        ASSERT_EQ(service.posted.size(), 1);
+        EXPECT_EQ(service.Field(0, "txt"), k.sent);
+        EXPECT_EQ(session.tmText, k.login == "demo" ? test : own);
+        ASSERT_EQ(out.records.size(), 1u);
+        EXPECT_EQ(out.records[0]->Text, session.tmText);
+        EXPECT_EQ(mailing->Text, own);
+    }
 }
 
 TEST_F(SendWorker, FailuresRecordNothing) {
@@ -297,6 +367,84 @@ TEST_F(SendWorker, AnAnswerWithoutLinesAsksTheDayList) {
     EXPECT_EQ(out.dayList.messages.size(), 1u);
 }
 
+// A gateway centre is active: the session's pair is the gateway's account. The vendor's
+// scripts still get the vendor centre's own pair, the gateway sends every recipient at once
+// (its window offers no conditions), and the vendor is never asked about its records.
+class GatewayActive : public SendWorker {
+protected:
+    void SetUp() override {
+        SendWorker::SetUp();
+        session.LoadSMSCs();
+        TSMSCenter* vendor = session.SMSCs[static_cast<std::size_t>(session.IndexOfSMSc(0))].get();
+        vendor->Login = "vend";
+        vendor->Paswd = "vpw";
+        session.ActiveSMSC = session.SMSCs[static_cast<std::size_t>(session.IndexOfSMSc(5))].get();
+        session.Login = session.ActiveSMSC->Login = "gw";
+        session.Pswd = session.ActiveSMSC->Paswd = "gwsecret";
+    }
+    TSMessage* Add(TDateTime d, int status, const QString& line) {
+        session.SMessages.push_back(std::make_unique<TSMessage>());
+        TSMessage* r = session.SMessages.back().get();
+        r->Date = d;
+        r->Status = status;
+        r->SMSC = 5;
+        r->Contacts.Add(line);
+        return r;
+    }
+};
+
+TEST_F(GatewayActive, ConditionsAreNotAppliedAndEveryoneGoesNowAsSent) {
+    mailing->Filters = Lines({"ds=0", "ln=Иванов"});
+    int groups = 0;
+    QList<int> statuses;
+    SendJob job = TakeSendJob(session, *mailing, true, "Shop", "");
+    job.gateway = [&](const QString&, const QString&, int S, const TMailing&,
+                      const ContactList& group) {
+        ++groups;
+        statuses << S;
+        GatewayPart part;
+        part.ok = true;
+        for (const ContactPtr& c : group) part.lines << c->Phon.mid(1) + "=1";
+        part.textInserts = QStringList(part.lines.size(), "ins");
+        return part;
+    };
+    const SendOutcome out = Run(std::move(job));
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(statuses, QList<int>({0}));
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0]->Status, 0);
+    EXPECT_EQ(out.records[0]->Contacts.Count(), 3);  // the surname condition is not applied
+    EXPECT_TRUE(service.posted.isEmpty());
+}
+
+TEST_F(GatewayActive, VendorScriptsGetTheVendorCentresPair) {
+    // The scheduled page's delete and a send made while the vendor was active elsewhere.
+    service.answers[QString::fromUtf16(script::kDeleteScheduled)] = {"1"};
+    DeleteJob del = TakeDeleteJob(session, {"s1=0"});
+    del.post = service.post();
+    EXPECT_EQ(RunDelete(del), -1);
+    ASSERT_EQ(service.posted.size(), 1);
+    EXPECT_EQ(service.Field(0, "login"), "vend");
+    EXPECT_EQ(service.Field(0, "passwd"), "vpw");
+}
+
+TEST_F(GatewayActive, ItsRecordsAreNeverAskedOfTheVendor) {
+    const TDateTime day = Day(2030, 3, 10);
+    Add(day + 0.1, 1, "79000000001=s1");  // as an older send through the gateway left it
+    Add(day + 0.1, 0, "79000000002=g2");
+    PollJob job = TakePollJob(session, day, day, day + 0.5);
+    job.post = service.post();
+    QStringList asked;
+    job.gateway = [&](const QString& collected) {
+        asked << collected;
+        return GatewayStatuses{true, {{"g2", "1"}}};
+    };
+    const PollOutcome out = RunPoll(std::move(job));
+    EXPECT_EQ(out.Cnt, 1);
+    EXPECT_TRUE(service.posted.isEmpty());
+    EXPECT_EQ(asked, QStringList({"79000000002=g2;"}));
+}
+
 TEST(MessageList, ServiceTimesMoveByDeltaAcrossMidnight) {
     const struct {
         const char* ds;
@@ -349,6 +497,63 @@ TEST(MessageList, ParseGroupsRecipientsAndMergeReplacesThePeriod) {
     ASSERT_EQ(s.Stat.Count(), 1);
     EXPECT_EQ(s.Stat[0], "MTS-1");
     EXPECT_EQ(s.Stat.Object<TStat>(0)->Cnt_SMS, "4");
+}
+
+// A list is asked a day wider on each side (the service files by Moscow dates): loading a
+// period, the same one again or its neighbour never holds a message twice, whether the list
+// comes with a report or after a send.
+TEST(MessageList, LoadingPeriodsInTurnNeverHoldsAMessageTwice) {
+    // The service's messages: two recipients on each day from the 9th to the 12th at 10:15.
+    auto answer = [](TDateTime first, TDateTime last) {
+        QString a = QStringLiteral("1");
+        for (int day = 9; day <= 12; ++day) {
+            const TDateTime when = Day(2030, 3, day);
+            if (when < first - 1 || when > last + 1) continue;
+            for (int p = 1; p <= 2; ++p)
+                a += QStringLiteral("txt=Day~ds=2030-03-%1++10:15~p=7900000000%2~s=1;")
+                         .arg(day, 2, 10, QLatin1Char('0'))
+                         .arg(p);
+        }
+        return ParseMessageList(a, 0);
+    };
+    auto onDay = [](const TSession& s, int day) {
+        int n = 0;
+        for (const auto& r : s.SMessages)
+            if (MessagePeriod::Day(Day(2030, 3, day)).Contains(r->Date)) n += r->Contacts.Count();
+        return n;
+    };
+    TSession s;
+    // A send of today (the 11th) recorded from its answer: message identifiers.
+    s.SMessages.push_back(std::make_unique<TSMessage>());
+    s.SMessages.back()->Date = Day(2030, 3, 11) + 0.4;
+    s.SMessages.back()->Contacts.Add("79000000001=1510001");
+    s.SMessages.back()->Contacts.Add("79000000002=1510002");
+
+    const struct {
+        int first, last;
+        int counts[4];  // recipient lines held on the 9th .. 12th afterwards
+    } loads[] = {
+        {10, 10, {0, 2, 2, 0}},  // "вчера": today's send stays as it was
+        {10, 10, {0, 2, 2, 0}},  // the same again
+        {11, 11, {0, 2, 2, 0}},  // "сегодня": the send's lines give way to the service's
+        {11, 11, {0, 2, 2, 0}}, {9, 10, {2, 2, 2, 0}}, {12, 12, {2, 2, 2, 2}},
+    };
+    for (const auto& k : loads) {
+        MergeMessageList(s, answer(Day(2030, 3, k.first), Day(2030, 3, k.last)),
+                         Day(2030, 3, k.first), Day(2030, 3, k.last), 0);
+        for (int day = 9; day <= 12; ++day)
+            EXPECT_EQ(onDay(s, day), k.counts[day - 9])
+                << "after loading " << k.first << ".." << k.last << ", day " << day;
+    }
+
+    // After a send now whose answer had no lines: the day list of the send day.
+    SendOutcome sent;
+    sent.Cnt = 0;
+    sent.dayListAsked = true;
+    sent.day = Day(2030, 3, 11);
+    sent.dayList = answer(sent.day, sent.day);
+    ApplySendOutcome(s, nullptr, sent);
+    for (int day = 9; day <= 12; ++day) EXPECT_EQ(onDay(s, day), 2) << "day " << day;
 }
 
 class Polling : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VendorPair.h"
 
 using namespace messaging;
 using testsupport::Contact;
@@ -18,8 +19,7 @@ TDateTime Day(int y, int m, int d) { return datetime::EncodeDate(y, m, d); }
 TEST(SendRequest, AllTenLinesInWireOrderWithBackquotes) {
     SendRequestFields f;
     f.hid = "46600-43981";
-    f.login = "user";
-    f.passwd = "pa'ss";
+    f.credentials = testsupport::VendorPair("user", "pa'ss");
     f.date_send = "2014-03-05 4:05:00";
     f.status = 1;
     f.sign = "Shop";
@@ -69,10 +69,53 @@ TEST_F(MailingSend, BlacklistedSkippedButCountedInSmscnt) {
 TEST_F(MailingSend, EmptyLoginTakesTheDefaultAccount) {
     SendRequestFields f;
     ASSERT_TRUE(MakeSendRequest(S, "h", M, M.Contacts, "05.03.2014 9:05:00", 0, &f));
-    EXPECT_EQ(f.login, "defualt");
-    EXPECT_EQ(f.passwd, "907153");
+    EXPECT_EQ(f.credentials.Login(), "defualt");
+    EXPECT_EQ(f.credentials.Passwd(), "907153");
     EXPECT_EQ(S.Login, "defualt");
     EXPECT_EQ(S.Pswd, "907153");
+}
+
+// The vendor's pair is the session's while the vendor (or no centre) is active, the vendor
+// centre's own while a gateway is; a pair typed for "Сменить пользователя" is the vendor's only
+// while its fields are shown; a gateway's account never fills the vendor's default.
+TEST(VendorCredentials, OnlyEverTheVendorCentresPair) {
+    TSession s;
+    s.LoadSMSCs();
+    TSMSCenter* vendor = s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(0))].get();
+    TSMSCenter* smsc = s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(5))].get();
+    vendor->Login = "vend";
+    vendor->Paswd = "vpw";
+    s.Login = "demo";
+    s.Pswd = "demo";
+    const struct {
+        const char* name;
+        TSMSCenter* active;
+        const char* login;
+        const char* passwd;
+        bool proposed;
+    } cases[] = {{"no centre", nullptr, "demo", "demo", true},
+                 {"vendor", vendor, "demo", "demo", true},
+                 {"gateway", smsc, "vend", "vpw", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ActiveSMSC = c.active;
+        const VendorCredentials v = VendorCredentials::Of(s);
+        EXPECT_EQ(v.Login(), c.login);
+        EXPECT_EQ(v.Passwd(), c.passwd);
+        const auto typed = VendorCredentials::Proposed(s, " new ", "pw ");
+        ASSERT_EQ(typed.has_value(), c.proposed);
+        if (typed) EXPECT_EQ(typed->Login() + typed->Passwd(), "newpw");
+    }
+    const VendorCredentials v = VendorCredentials::Of(s);
+    EXPECT_EQ(v.AsAnswered(QString("other"), std::nullopt).Login(), "other");
+    EXPECT_EQ(v.AsAnswered(std::nullopt, std::nullopt).Passwd(), "vpw");
+
+    s.Login.clear();
+    ApplyDefaultLogin(s);  // the gateway's blank account stays blank
+    EXPECT_TRUE(s.Login.isEmpty());
+    s.ActiveSMSC = vendor;
+    ApplyDefaultLogin(s);
+    EXPECT_EQ(s.Login, "defualt");
 }
 
 TEST_F(MailingSend, NoEligibleRecipientMakesNoRequest) {
@@ -127,14 +170,14 @@ TEST(ServiceTime, ToServerDateTimeByLength) {
 }
 
 TEST(OtherRequests, ExactWireTexts) {
-    EXPECT_EQ(BuildStatusRequest("u", "p", {"1abc", "2def"}),
+    EXPECT_EQ(BuildStatusRequest(testsupport::VendorPair("u", "p"), {"1abc", "2def"}),
               "login=u\r\npasswd=p\r\nmsg_ids=abc;def;\r\nsmsc_id=1");
-    EXPECT_EQ(BuildStatusRequest("u", "p", {}), "");
-    EXPECT_EQ(BuildScheduledCheckRequest("u", "p", {"11", "12", "13"}),
+    EXPECT_EQ(BuildStatusRequest(testsupport::VendorPair("u", "p"), {}), "");
+    EXPECT_EQ(BuildScheduledCheckRequest(testsupport::VendorPair("u", "p"), {"11", "12", "13"}),
               "login=u\r\npasswd=p\r\nmsg_ids=11;12;13");
-    EXPECT_EQ(BuildDeleteRequest("h", "u", "p", {"11", "12"}),
+    EXPECT_EQ(BuildDeleteRequest("h", testsupport::VendorPair("u", "p"), {"11", "12"}),
               "hid=h\r\nlogin=u\r\npasswd=p\r\nschm_ids=11;12;");
-    EXPECT_EQ(BuildDeleteRequest("h", "u", "p", {}), "");
+    EXPECT_EQ(BuildDeleteRequest("h", testsupport::VendorPair("u", "p"), {}), "");
     EXPECT_EQ(ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(script::kSendSms)),
               "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
 }
@@ -153,10 +196,10 @@ TEST(MessageListRequest, AsksOneDayMoreOnEachSide) {
         {{Day(2023, 5, 17), Day(2023, 6, 16)}, "2023-05-16", "2023-06-17"},  // a month's report
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildMessageListRequest("u", "p", c.period),
+        EXPECT_EQ(BuildMessageListRequest(testsupport::VendorPair("u", "p"), c.period),
                   QStringLiteral("login=u\r\npasswd=p\r\ndate_start=%1\r\ndate_end=%2")
                       .arg(c.start, c.end));
-    EXPECT_EQ(BuildDayListRequest("u", "p", Day(2014, 3, 5) + 0.75),
+    EXPECT_EQ(BuildDayListRequest(testsupport::VendorPair("u", "p"), Day(2014, 3, 5) + 0.75),
               "login=u\r\npasswd=p\r\ndate_start=2014-03-04\r\ndate_end=2014-03-06");
 }
 

@@ -4,6 +4,7 @@
 #include "messaging/MessageList.h"
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
+#include "tests/support/VendorPair.h"
 
 using namespace reports;
 
@@ -50,7 +51,8 @@ TEST(ReportPeriod, ButtonsCountWholeDaysBack) {
     }
     // "вчера" on the first of a month asks the service from two days before up to today.
     const QString request =
-        messaging::BuildMessageListRequest("u", "p", PeriodOf(kYesterday, today));
+        messaging::BuildMessageListRequest(testsupport::VendorPair("u", "p"),
+                                           PeriodOf(kYesterday, today));
     EXPECT_TRUE(request.contains("date_start=2026-02-27")) << request.toStdString();
     EXPECT_TRUE(request.contains("date_end=2026-03-01")) << request.toStdString();
 }

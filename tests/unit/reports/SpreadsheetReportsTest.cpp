@@ -54,7 +54,13 @@ TEST(SpreadsheetReports, GroupHeaderNamesFromAddressBooks) {
         "+79000000001", {.LName = "Петров", .FName = "Пётр", .MName = "Петрович"}));
     TGroup* group = testsupport::AddGroup(book->Groups, "Опт");
     group->Contacts.push_back(testsupport::Contact("79000000002", {.FName = "Анна"}));
-    const reports::NameOfPhone nameOf = reports::ContactNames(session);
+    std::vector<SheetRow> rows;
+    for (const char* phone : {"+79000000001", "+79000000002", "+79000000003", ""})
+        rows.push_back(Row(QString::fromUtf8(phone), "10.12.2025 09:00:00"));
+    const reports::NameOfPhone nameOf = reports::ContactNames(session, rows);
+    // The names are taken when the report starts: the worker that writes it never reads the
+    // session, which may change meanwhile.
+    session.ABooks.clear();
     const struct {
         const char* phone;
         const char* name;
@@ -97,6 +103,26 @@ TEST(SpreadsheetReports, ReportLandsInReportsFolderAndIsOpened) {
     }
     qunsetenv("VESTREL_NO_OPEN");
     qunsetenv("VESTREL_HOME");
+}
+
+// The workbook is written but the desktop cannot open it (no opener on the PATH): the user is
+// told that and where the file is, not that no report could be made.
+TEST(SpreadsheetReports, UnopenableWorkbookSaysWhereItIs) {
+    QTemporaryDir home, noPrograms;
+    const QByteArray path = qgetenv("PATH"), noOpen = qgetenv("VESTREL_NO_OPEN");
+    qputenv("VESTREL_HOME", home.path().toUtf8());
+    qputenv("PATH", noPrograms.path().toUtf8());
+    qunsetenv("VESTREL_NO_OPEN");
+    const auto r = reports::MakeSheetReport(reports::SheetReport::General,
+                                            {Row("+79000000001", "10.12.2025 09:00:00")}, {});
+    qputenv("PATH", path);
+    if (!noOpen.isNull()) qputenv("VESTREL_NO_OPEN", noOpen);
+    qunsetenv("VESTREL_HOME");
+    EXPECT_TRUE(QFileInfo(r.path).size() > 0) << r.error.toStdString();
+    EXPECT_TRUE(r.message.startsWith("0=")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(r.path))) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(QString::fromUtf8("создать не удалось")));
+    EXPECT_FALSE(r.error.isEmpty());
 }
 
 TEST(SpreadsheetReports, UnwritableFileIsAFailure) {

@@ -161,9 +161,9 @@ TEST_F(GatewaysTest, Refusals) {
         {"vendor_path", "/program/vestrel/1.00/vestrel_chk_client.php", {}, "<none>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ask(c.path, c.params), c.answer) << c.name;
-    // Read through the program's rules: a refused balance shows "--", SMSC's unknown message
-    // is an error, SMS Assistent's credentials error is no status the map knows.
-    EXPECT_EQ(gateways::ReadBalanceAnswer(5, "ERROR = 2 (authorise error)").balance, "--");
+    // Read through the program's rules: a refused balance is a failed check, SMSC's unknown
+    // message is an error, SMS Assistent's credentials error is no status the map knows.
+    EXPECT_EQ(gateways::ReadBalanceAnswer(5, "ERROR = 2 (authorise error)").outcome, -3);
     EXPECT_EQ(gateways::MapStatus(5, "-3,0,0"), "0");
 }
 
