@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace ui {
 
@@ -30,6 +31,41 @@ bool TakeKeyboardContextMenu(QAbstractItemView* view, QEvent* e) {
     e->accept();
     RequestContextMenuAtCurrent(view);
     return true;
+}
+
+namespace {
+
+// Opens the menu of the button it watches on the keys of OpenMenuByKeyboard.
+class MenuKeys : public QObject {
+public:
+    explicit MenuKeys(QToolButton* button) : QObject(button), button_(button) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != button_ || !button_->menu() || !button_->isEnabled()) return false;
+        bool opens = false;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            opens = IsContextMenuKey(key) ||
+                    (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier) ||
+                    (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier);
+        } else if (e->type() == QEvent::ContextMenu) {
+            opens = static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
+        }
+        if (!opens) return false;
+        e->accept();
+        button_->showMenu();
+        return true;
+    }
+
+private:
+    QToolButton* button_;
+};
+
+}  // namespace
+
+void OpenMenuByKeyboard(QToolButton* button) {
+    button->installEventFilter(new MenuKeys(button));
 }
 
 }  // namespace ui

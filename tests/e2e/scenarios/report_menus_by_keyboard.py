@@ -1,8 +1,9 @@
 """A keyboard user with a screen reader sends a prepared mailing in demo mode and opens the
 report from the result box. On a row of the sent-message report Shift+F10 opens its menu and
-the arrows walk it; Tab reaches "Распечатать (Microsoft Excel)", Space opens its menu and the
-arrows walk that one too. Every step puts the focus a screen reader follows on a menu item;
-Escape closes each menu without a choice."""
+the arrows walk it; Tab reaches "Распечатать (Microsoft Excel)", whose own command Space would
+run: the menu key opens the menu behind its arrow, and the arrows walk that one too. Every step
+puts the focus a screen reader follows on a menu item; Escape closes each menu without a
+choice."""
 
 from vestrel_e2e import Failure, Heard, log, normalized, wait_until
 
@@ -47,12 +48,12 @@ def run(e2e):
             continue
     else:
         raise Failure("Tab never reached %r (heard %r)" % (PRINT, watch.events[-30:]))
-    program.key("space")
+    program.key("Menu")
     heard = heard_items(program, watch, 2)
     if not {"Общий отчет", "Отчет по контактам"} & set(heard):
         raise Failure("the print menu's items were not heard: %r" % heard)
     program.key("Escape")
-    log("Space on %r: Down went %r" % (PRINT, heard))
+    log("the menu key on %r: Down went %r" % (PRINT, heard))
     watch.close()
 
     if program.terminate() != 0:
