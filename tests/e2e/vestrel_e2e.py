@@ -109,6 +109,21 @@ class Heard:
         return wait_until(hit, timeout, "a %s in %s (heard since: %r)"
                           % (role, self.event_type, self.events[since:]))
 
+    def walk_menu(self, program, presses=15, until=None):
+        """In an open menu, presses Down `presses` times, or until the item `until` has the
+        focus; every press must move the focus onto a menu item. Returns the captions heard."""
+        heard = []
+        for _ in range(presses):
+            since = self.mark()
+            program.key("Down")
+            heard.append(self.next(since, "menu item"))
+            if until is not None and heard[-1] == until:
+                return heard
+        if until is not None:
+            raise Failure("Down never reached %r in the menu; the focus went %r"
+                          % (until, heard))
+        return heard
+
     def close(self):
         import pyatspi
         pyatspi.Registry.deregisterEventListener(self._on_event, self.event_type)

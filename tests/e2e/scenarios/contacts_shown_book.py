@@ -34,19 +34,6 @@ def tree_node(program, page, text):
     return program.find("table cell", lambda n: normalized(n) == text, tree)
 
 
-def walk_to(program, watch, caption, limit=15):
-    """Presses Down until the menu item `caption` has the focus; every step must move the
-    focus a screen reader follows onto a menu item. Returns the captions heard."""
-    heard = []
-    for _ in range(limit):
-        since = watch.mark()
-        program.key("Down")
-        heard.append(watch.next(since, "menu item"))
-        if heard[-1] == caption:
-            return heard
-    raise Failure("Down never reached %r in the menu; the focus went %r" % (caption, heard))
-
-
 def books(session):
     return {b.get("Name"): sorted(c.get("Phon") for c in b.get("Contacts", []))
             for b in session.get("ABooks", [])}
@@ -106,18 +93,18 @@ def run(e2e):
 
     # The tree's menu from the menu key, walked with the arrows and closed.
     program.key("Menu")
-    heard = walk_to(program, watch, "Изменить")
+    heard = watch.walk_menu(program, until="Изменить")
     program.key("Escape")
     log("the menu key opened the tree menu; Down went %r" % heard)
 
     # The row's menu from Shift+F10: "Переместить контакты в" › "Бета".
     program.click(program.find("table cell", MOVED[0], contact_list(program, page)))
     program.key("shift+F10")
-    heard = walk_to(program, watch, "Переместить контакты в")
+    heard = watch.walk_menu(program, until="Переместить контакты в")
     since = watch.mark()
     program.key("Right")
     if watch.next(since, "menu item") != BETA:
-        walk_to(program, watch, BETA)
+        watch.walk_menu(program, until=BETA)
     program.key("Return")
     program.answer_message_box("Да")
     program.find("label", "Обработанно контактов: 1")

@@ -11,16 +11,6 @@ MAILING = "Рассылка 1"
 PRINT = "Распечатать (Microsoft Excel)"
 
 
-def heard_items(program, watch, presses=3):
-    """Presses Down `presses` times; each must put the focus on a menu item."""
-    heard = []
-    for _ in range(presses):
-        since = watch.mark()
-        program.key("Down")
-        heard.append(watch.next(since, "menu item"))
-    return heard
-
-
 def run(e2e):
     program, main = e2e.start_on_session(lambda first: first.seed_demo())
     program.send_mailing(main, MAILING)
@@ -33,7 +23,7 @@ def run(e2e):
     watch = Heard()
     program.click(rows[0])
     program.key("shift+F10")
-    heard = heard_items(program, watch, 2)
+    heard = watch.walk_menu(program, 2)
     program.key("Escape")
     log("Shift+F10 on a report row: Down went %r" % heard)
 
@@ -49,7 +39,7 @@ def run(e2e):
     else:
         raise Failure("Tab never reached %r (heard %r)" % (PRINT, watch.events[-30:]))
     program.key("Menu")
-    heard = heard_items(program, watch, 2)
+    heard = watch.walk_menu(program, 2)
     if not {"Общий отчет", "Отчет по контактам"} & set(heard):
         raise Failure("the print menu's items were not heard: %r" % heard)
     program.key("Escape")

@@ -83,6 +83,8 @@ void ShowAndWait(QWidget& w) {
 class ContactFormsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The length indicator follows the typing; a screen reader hears its value, and what the
+    // value means is its description.
     void numberFieldKeepsDigitsAndColours() {
         TSession s;
         FakeShell shell;
@@ -93,6 +95,10 @@ private slots:
         QCOMPARE(f.accessibleName(), f.windowTitle());
         QCOMPARE(f.RzEdit2->text(), QString("7"));
         QVERIFY(!f.RzEdit2->isEnabled());
+        QAccessibleInterface* indicator = QAccessible::queryAccessibleInterface(f.RzLabel9);
+        QVERIFY(indicator);
+        QCOMPARE(indicator->text(QAccessible::Name), QString("1"));
+        QCOMPARE(indicator->text(QAccessible::Description), QString("Длина номера"));
         // Pasting goes through the field's length limit, as the user's paste does.
         f.RzEdit1->insert(QStringLiteral("8 (900) 123-45-67"));
         QCOMPARE(f.RzEdit1->text(), QString("890012"));
@@ -102,25 +108,10 @@ private slots:
         f.RzEdit1->clear();
         Type(f.RzEdit1, "9001234567");
         QCOMPARE(f.RzLabel9->text(), QString("11"));
+        QCOMPARE(indicator->text(QAccessible::Name), QString("11"));
         QCOMPARE(ColourOf(f.RzEdit1), QString("#008000"));
         f.RzEdit1->setText("3952123456");
         QCOMPARE(ColourOf(f.RzEdit1), QString("#ff8040"));
-    }
-
-    // A screen reader hears the indicator's value, which follows the typing; what the value
-    // means is its description.
-    void numberLengthIndicatorIsReadAsItsValue() {
-        TSession s;
-        FakeShell shell;
-        TACForm f(s, shell);
-        f.A1 = AddBook(s, "A");
-        ShowAndWait(f);
-        QAccessibleInterface* indicator = QAccessible::queryAccessibleInterface(f.RzLabel9);
-        QVERIFY(indicator);
-        QCOMPARE(indicator->text(QAccessible::Name), QString("1"));
-        QCOMPARE(indicator->text(QAccessible::Description), QString("Длина номера"));
-        Type(f.RzEdit1, "9001234567");
-        QCOMPARE(indicator->text(QAccessible::Name), QString("11"));
     }
 
     void newContactSavedWithPrefixAndToday() {
