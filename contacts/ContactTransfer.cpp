@@ -58,10 +58,16 @@ int CopyContacts(const std::vector<TContact*>& rows, ContactList& source, Contac
 }
 
 int DeleteContacts(TSession& session, ContactList& owner, const QStringList& phones) {
-    const QSet<QString> set(phones.begin(), phones.end());
+    QSet<QString> wanted(phones.begin(), phones.end());
+    QSet<QString> removed;
+    std::erase_if(owner, [&](const ContactPtr& c) {
+        if (!c || !wanted.remove(c->Phon)) return false;
+        removed.insert(c->Phon);
+        return true;
+    });
     for (auto& mailing : session.Mailings)
-        if (mailing) RemoveFirstOfEach(mailing->Contacts, set);
-    return RemoveFirstOfEach(owner, set);
+        if (mailing) RemoveFirstOfEach(mailing->Contacts, removed);
+    return static_cast<int>(removed.size());
 }
 
 }  // namespace contacts

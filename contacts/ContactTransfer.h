@@ -25,8 +25,9 @@ int CopyContacts(const std::vector<TContact*>& rows, ContactList& source, Contac
                  std::vector<const TContact*>* moved = nullptr);
 
 // Deletes the contacts with these phones from `owner` (the first with each phone) and, from
-// every mailing of the session, the first recipient with each phone. Returns the number of
-// contacts that left `owner`.
+// every mailing of the session, the first recipient with each phone that left `owner` (a
+// phone the owner does not hold leaves no mailing). Returns the number of contacts that left
+// `owner`.
 int DeleteContacts(TSession& session, ContactList& owner, const QStringList& phones);
 
 }  // namespace contacts

@@ -1,5 +1,7 @@
 #include "ui/CheckTree.h"
 
+#include "ui/CheckCellAccessible.h"
+
 namespace ui {
 
 // A node that tells its tree when its mark changed from outside the tree's own code (a
@@ -20,7 +22,7 @@ public:
     }
 };
 
-CheckTree::CheckTree(QWidget* parent) : TreeView(parent) {}
+CheckTree::CheckTree(QWidget* parent) : TreeView(parent) { ToggleChecksForAccessibility(this); }
 
 TreeNode* CheckTree::NewNode() const {
     auto* node = new CheckNode;

@@ -4,7 +4,8 @@
 // on (the default) a user's change carries down to every descendant, and every ancestor then
 // shows Checked when all its children are, Unchecked when none is, PartiallyChecked
 // otherwise. Marks set by code (SetItemState) never cascade and never emit stateChange, so a
-// window can recompute every mark from its data in response to a user's change.
+// window can recompute every mark from its data in response to a user's change. A screen
+// reader's "Toggle" on a node turns its mark as the Space key does (CheckCellAccessible.h).
 // Main thread only.
 #include "ui/TreeView.h"
 

@@ -19,6 +19,9 @@ namespace {
 
 const QString kFilterHint = QStringLiteral("Отфильтровать (наложить фильтр)");
 const QString kUnfilterHint = QStringLiteral("Снять фильтр");
+// The box's frame and text ($00BBGGRR): green while it holds text, navy while empty.
+constexpr int kFilledColour = 0x00008000;
+constexpr int kEmptyColour = 0x00800000;
 
 bool NumberedList(const ReportList* LV) { return LV->objectName() == u"RzListView1"; }
 
@@ -53,9 +56,9 @@ void NumberRows(ReportList* LV) {
     for (int i = 0; i < model.Count(); ++i) model.SetSubItem(i, 1, QString::number(i + 1));
 }
 
-int SortList(ReportList* LV, int N, Shell* shell) {
+int SortList(ReportList* LV, int N, ProgressHost* host) {
     if (!LV || N < 0) return 0;
-    ShellProgress progress(shell, QStringLiteral("Сортировка списка ..."));
+    ShellProgress progress(host, QStringLiteral("Сортировка списка ..."));
     ReportListModel& model = LV->Model();
     const bool keepsSecond =
         LV->objectName() != u"RzListView1" && LV->objectName() != u"RzListView3";
@@ -98,7 +101,7 @@ int SortList(ReportList* LV, int N, Shell* shell) {
 
 SearchBar::SearchBar(ReportList* list, const SearchBarNames& names, const QString& placeholder,
                      Shell* shell, QWidget* parent)
-    : QWidget(parent), list_(list), shell_(shell) {
+    : QWidget(parent), list_(list), shell_(shell), progress_(shell) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
@@ -139,9 +142,14 @@ SearchBar::SearchBar(ReportList* list, const SearchBarNames& names, const QStrin
     connect(previous_, &QToolButton::clicked, this, [this] { Previous(); });
     connect(filter_, &QToolButton::clicked, this, [this] { FilterClick(); });
 
-    // Positions of a search mean nothing once rows were added, removed or reordered.
+    // Positions of a search mean nothing once rows were added, removed or reordered: the
+    // search is forgotten and the buttons that walk its matches go off.
     ReportListModel* model = &list_->Model();
-    auto forget = [this] { matches_.clear(); };
+    auto forget = [this] {
+        matches_.clear();
+        searched_ = false;
+        DisableMatchButtons();
+    };
     connect(model, &QAbstractItemModel::modelReset, this, forget);
     connect(model, &QAbstractItemModel::rowsInserted, this, forget);
     connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
@@ -158,7 +166,7 @@ void SearchBar::BoxClick() { edit_->clear(); }
 
 void SearchBar::BoxChange() {
     const bool any = !edit_->text().trimmed().isEmpty();
-    ColourBox(QColor(Qt::white), any ? FromTColor(0x000E9A0E) : FromTColor(0x00800000));
+    ColourBox(QColor(Qt::white), any ? FromTColor(kFilledColour) : FromTColor(kEmptyColour));
 }
 
 void SearchBar::ColourBox(const QColor& background, const QColor& text) {
@@ -171,8 +179,9 @@ void SearchBar::ColourBox(const QColor& background, const QColor& text) {
 
 int SearchBar::Search() {
     const int count = FindText(list_, matches_, edit_->text());
+    searched_ = true;
     ColourBox(count > 0 ? FromTColor(0x00C6FFC6) : FromTColor(0x00D9D9FF),
-              text_.isValid() ? text_ : FromTColor(0x000E9A0E));
+              text_.isValid() ? text_ : FromTColor(kFilledColour));
     return count;
 }
 
@@ -215,7 +224,7 @@ void SearchBar::ResetFilter() {
     filter_->setChecked(false);
     SetFilterLook(false);
     DisableMatchButtons();
-    ColourBox(QColor(Qt::white), text_.isValid() ? text_ : FromTColor(0x00800000));
+    ColourBox(QColor(Qt::white), text_.isValid() ? text_ : FromTColor(kEmptyColour));
 }
 
 void SearchBar::FilterClick() {
@@ -223,12 +232,10 @@ void SearchBar::FilterClick() {
     const bool down = filter_->isChecked();
     SetFilterLook(down);
     if (down) {
-        ShellProgress progress(shell_, QStringLiteral("Фильтрация списка ..."));
-        // Without a search text the filter keeps the rows of the list's last search, when the
-        // list has not changed since; with no such search every row stays.
+        ShellProgress progress(progress_, QStringLiteral("Фильтрация списка ..."));
         if (!edit_->text().trimmed().isEmpty()) Search();
-        const bool haveMatches = !edit_->text().trimmed().isEmpty() || !matches_.isEmpty();
-        if (haveMatches) {
+        if (!searched_) matches_.clear();
+        if (searched_ || unsearched_ == UnsearchedFilter::KeepsNone) {
             const QList<int> keep = matches_;
             QList<int> drop;
             drop.reserve(list_->Items().Count() - keep.size());
@@ -244,7 +251,7 @@ void SearchBar::FilterClick() {
             list_->setUpdatesEnabled(true);
         }
     } else {
-        ShellProgress progress(shell_, QStringLiteral("Загрузка данных ..."));
+        ShellProgress progress(progress_, reloadCaption_);
         if (reload_) reload_();
     }
     if (afterFilter_) afterFilter_();

@@ -17,6 +17,7 @@
 
 namespace ui {
 
+class ProgressHost;
 class Shell;
 
 // Searches LV for FS: clears the selection, puts the matching rows' positions (ascending) in
@@ -29,9 +30,9 @@ int FindText(ReportList* LV, QList<int>& tmFR, const QString& FS);
 // in their order. Rows are rebuilt from caption, object, sub-item 0, icon and (except in
 // RzListView1 and RzListView3) sub-item 1; check marks and further sub-items are dropped. The
 // sorted column's caption gets the "*" sort mark, the others lose theirs. In RzListView1 the
-// rows are numbered again. With a shell the progress panel "Сортировка списка ..." shows
+// rows are numbered again. With a host the progress panel "Сортировка списка ..." shows
 // meanwhile. Returns 0.
-int SortList(ReportList* LV, int N, Shell* shell = nullptr);
+int SortList(ReportList* LV, int N, ProgressHost* progress = nullptr);
 
 // The column whose caption carries the sort mark "*", or -1.
 int SortedColumn(const ReportList* LV);
@@ -57,6 +58,15 @@ public:
     SearchBar(ReportList* list, const SearchBarNames& names, const QString& placeholder,
               Shell* shell, QWidget* parent = nullptr);
 
+    // The progress panels of the filter go over this host's window instead of the shell's
+    // (a modal window with panels of its own).
+    void SetProgressHost(ProgressHost* host) { progress_ = host; }
+
+    // What the filter keeps when the box is empty and the list has no valid search (none ran,
+    // or rows were added, removed or reordered since): every row, or none.
+    enum class UnsearchedFilter { KeepsEveryRow, KeepsNone };
+    void SetUnsearchedFilter(UnsearchedFilter rule) { unsearched_ = rule; }
+
     QLineEdit* SearchBox() const { return edit_; }
     QToolButton* FindButton() const { return find_; }
     QToolButton* NextButton() const { return next_; }
@@ -64,12 +74,18 @@ public:
     QToolButton* FilterButton() const { return filter_; }
     ReportList* List() const { return list_; }
 
-    // Filter off: refill the list (and sort it again when a column carries the sort mark).
-    void SetReload(std::function<void()> reload) { reload_ = std::move(reload); }
+    // Filter off: refill the list (and sort it again when a column carries the sort mark),
+    // under a progress panel with `caption`.
+    void SetReload(std::function<void()> reload,
+                   const QString& caption = QStringLiteral("Загрузка данных ...")) {
+        reload_ = std::move(reload);
+        reloadCaption_ = caption;
+    }
     // After the filter went on or off (the page sets its row counter caption).
     void SetAfterFilter(std::function<void()> after) { afterFilter_ = std::move(after); }
 
-    // The positions found by the last search of this list; empty once the list changed.
+    // The positions found by the last search of this list; empty once the list changed, and
+    // the match buttons are disabled then (their positions would point at other rows).
     const QList<int>& Matches() const { return matches_; }
     bool FilterOn() const { return filter_->isChecked(); }
 
@@ -84,7 +100,10 @@ public:
     void Find();
     void Next();
     void Previous();
-    // The filter button was pressed (its new state is FilterOn()).
+    // The filter button was pressed (its new state is FilterOn()). On: with text in the box a
+    // new search (without its message), then every row outside the matches goes; with an
+    // empty box the last valid search's matches stay, or, with none, what SetUnsearchedFilter
+    // says. Off: the list is filled again (SetReload).
     void FilterClick();
     // Filter up without reloading (another book or group is shown): icon 59, its hint, match
     // buttons disabled, box background white.
@@ -103,15 +122,20 @@ private:
 
     ReportList* list_;
     Shell* shell_;
+    ProgressHost* progress_;
     QLineEdit* edit_ = nullptr;
     QToolButton* filter_ = nullptr;
     QToolButton* find_ = nullptr;
     QToolButton* next_ = nullptr;
     QToolButton* previous_ = nullptr;
     QList<int> matches_;
+    // matches_ come from a search of the list as it is now.
+    bool searched_ = false;
+    UnsearchedFilter unsearched_ = UnsearchedFilter::KeepsEveryRow;
     QColor background_;
     QColor text_;
     std::function<void()> reload_;
+    QString reloadCaption_ = QStringLiteral("Загрузка данных ...");
     std::function<void()> afterFilter_;
 };
 

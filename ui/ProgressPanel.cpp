@@ -71,6 +71,13 @@ ProgressPanel::ProgressPanel(QWidget* owner) : QFrame(owner) {
             [p = static_cast<const void*>(this)] { LivePanels().remove(p); });
 }
 
+void ProgressPanel::RestoreFocus() const {
+    if (!focus_ || !focus_->isVisible() || !focus_->isEnabled()) return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now && now != focus_->window() && now->window() == focus_->window()) return;
+    focus_->setFocus(Qt::OtherFocusReason);
+}
+
 void ProgressPanel::SetCaption(const QString& s) {
     caption_ = s;
     update();
@@ -110,6 +117,7 @@ ProgressPanel* CreateProgressPanel(TSession& S, QWidget* nF, const QString& s) {
     panel->raise();
     panel->show();
     S.P = panel;
+    panel->KeepFocus(QApplication::focusWidget());
     nF->setEnabled(false);
     return panel;
 }
@@ -119,6 +127,7 @@ int FreeProgressPanel(TSession& S, ProgressPanel* tmP) {
     if (target && LivePanels().contains(target)) {
         auto* panel = static_cast<ProgressPanel*>(target);
         if (QWidget* owner = panel->parentWidget()) owner->setEnabled(true);
+        panel->RestoreFocus();
         delete panel;
     }
     if (S.P == target) S.P = nullptr;

@@ -2,6 +2,7 @@
 // The panel that long operations put over a window, and the start-up loading indicator.
 // Main thread only.
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -25,6 +26,12 @@ public:
     // green chunk of the program's long operations unless told otherwise.
     void ShowBar(int maximum, int background = 0x00C0DCC0, int chunk = 0x00008000);
 
+    // Disabling a window takes the keyboard focus away from it, and enabling it does not give
+    // the focus back. The widget that had the focus when the panel came is kept here and
+    // given the focus again when the window is enabled and nothing there has the focus.
+    void KeepFocus(QWidget* w) { focus_ = w; }
+    void RestoreFocus() const;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -32,6 +39,7 @@ protected:
 private:
     QString caption_;
     QProgressBar* bar_ = nullptr;
+    QPointer<QWidget> focus_;
 };
 
 // The window whose size places every panel (the main window); without one, the window of the
@@ -41,7 +49,8 @@ void SetMainWindow(QWidget* w);
 // Puts a panel with caption `s` over `nF`: top = half the main window's height (halves
 // rounded to even) - 100, left = half its width - 120, in nF's coordinates. Sets the hourglass
 // cursor for the whole application, remembers the panel in S.P, disables nF and returns the
-// panel (owned by nF). Null nF: no panel.
+// panel (owned by nF). Null nF: no panel. The focused widget gets the focus back when the
+// panel is freed.
 ProgressPanel* CreateProgressPanel(TSession& S, QWidget* nF, const QString& s);
 
 // Removes `tmP`, or the panel remembered in S.P when tmP is null: enables the panel's parent

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "ui/CheckCellAccessible.h"
+#include "ui/ContextMenuKeys.h"
+
 namespace ui {
 
 // --- ListItem ---
@@ -114,6 +117,11 @@ ReportList::ReportList(QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { emit selectionChange(); });
 }
 
+void ReportList::SetCheckBoxes(bool on) {
+    model_->SetCheckBoxes(on);
+    if (on) ToggleChecksForAccessibility(this);
+}
+
 int ReportList::AddColumn(const QString& caption, int width) {
     QStringList c = model_->Columns();
     c.append(caption);
@@ -178,7 +186,16 @@ void ReportList::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     emit keyDown(e);
     if (e->isAccepted()) return;
+    if (IsContextMenuKey(e) && contextMenuPolicy() == Qt::CustomContextMenu) {
+        e->accept();
+        RequestContextMenuAtCurrent(this);
+        return;
+    }
     QTreeView::keyPressEvent(e);
+}
+
+bool ReportList::event(QEvent* e) {
+    return TakeKeyboardContextMenu(this, e) || QTreeView::event(e);
 }
 
 }  // namespace ui

@@ -105,7 +105,9 @@ public:
     void SetShowColumnHeaders(bool on) { setHeaderHidden(!on); }
 
     // --- look and behaviour ---
-    void SetCheckBoxes(bool on) { model_->SetCheckBoxes(on); }
+    // Rows with check boxes; a screen reader's "Toggle" on a row turns its mark as the Space
+    // key does (CheckCellAccessible.h).
+    void SetCheckBoxes(bool on);
     bool CheckBoxes() const { return model_->CheckBoxes(); }
     void SetMultiSelect(bool on);
     bool MultiSelect() const;
@@ -137,10 +139,13 @@ signals:
     void columnClick(int column);
     // Every key pressed while the list has the focus, before the list handles it;
     // a handler that calls e->accept() keeps the list from handling the key (Space, Delete...).
+    // With a custom context menu, the menu key and Shift+F10 ask for the menu at the current
+    // row (customContextMenuRequested, viewport coordinates), as a right click on it does.
     void keyDown(QKeyEvent* e);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     ReportListModel* model_;

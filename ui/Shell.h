@@ -13,6 +13,17 @@ namespace ui {
 
 class ProgressPanel;
 
+// Who puts the progress panel of an operation over its window: the main window (Shell), or a
+// modal window with a panel pair of its own, so the panel shows where the user looks.
+class ProgressHost {
+public:
+    virtual ~ProgressHost() = default;
+    // A panel with caption `s` over the host's window, which it disables meanwhile.
+    virtual ProgressPanel* CreateProgressPanel(const QString& s) = 0;
+    // Removes `panel`, or the last one created when null, and enables the window again.
+    virtual void FreeProgressPanel(ProgressPanel* panel = nullptr) = 0;
+};
+
 // The pages of the main window's page control, in page order.
 enum Section {
     kMailings = 0,
@@ -32,7 +43,10 @@ public:
     using QObject::QObject;
 
 signals:
-    void contactsChanged();     // address books, groups, contacts, the blacklist
+    void contactsChanged();  // address books, groups, contacts
+    // The blacklist flag (Status1) of some phones changed on all their copies: lists showing
+    // contacts or recipients give their rows the icons of the new flags and keep their place.
+    void blacklistChanged();
     void mailingsChanged();     // mailings and their recipients
     void templatesChanged();    // message templates
     void signaturesChanged();   // sender signatures (TSession::Signs)
@@ -52,17 +66,12 @@ signals:
     void historyCleared();
 };
 
-class Shell {
+class Shell : public ProgressHost {
 public:
-    virtual ~Shell() = default;
-
     // The program's message box over the main window: lines "colour=text", picture T
     // (0 information, 1 question, 2 error), button set BT; the answer of the button pressed.
     virtual int MMessageBox(int T, int BT, const QString& Txt) = 0;
-    // The progress panel over the main window (which it disables) with caption `s`.
-    virtual ProgressPanel* CreateProgressPanel(const QString& s) = 0;
-    // Removes `panel`, or the last one created when null, and enables the window again.
-    virtual void FreeProgressPanel(ProgressPanel* panel = nullptr) = 0;
+    // CreateProgressPanel / FreeProgressPanel (ProgressHost): the panel over the main window.
     // The status pane RzStatusPane1: the caption of the current operation ("" clears it).
     virtual void SetStatusText(const QString& s) = 0;
     // Opens a section by page index (Section), as its navigation label does.

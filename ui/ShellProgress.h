@@ -1,6 +1,7 @@
 #pragma once
-// The shell's progress panel for the lifetime of the object: created with the object and freed
-// with it, so every way out of an operation removes it. Without a shell nothing is shown.
+// A progress panel for the lifetime of the object: created with the object and freed with it,
+// so every way out of an operation removes it. The host is the shell (the main window) or a
+// window with panels of its own; without a host nothing is shown.
 // Main thread only.
 #include <QString>
 
@@ -10,17 +11,17 @@ namespace ui {
 
 class ShellProgress {
 public:
-    ShellProgress(Shell& shell, const QString& caption) : ShellProgress(&shell, caption) {}
-    ShellProgress(Shell* shell, const QString& caption)
-        : shell_(shell), panel_(shell ? shell->CreateProgressPanel(caption) : nullptr) {}
+    ShellProgress(ProgressHost& host, const QString& caption) : ShellProgress(&host, caption) {}
+    ShellProgress(ProgressHost* host, const QString& caption)
+        : host_(host), panel_(host ? host->CreateProgressPanel(caption) : nullptr) {}
     ~ShellProgress() {
-        if (shell_) shell_->FreeProgressPanel(panel_);
+        if (host_) host_->FreeProgressPanel(panel_);
     }
     ShellProgress(const ShellProgress&) = delete;
     ShellProgress& operator=(const ShellProgress&) = delete;
 
 private:
-    Shell* shell_;
+    ProgressHost* host_;
     ProgressPanel* panel_;
 };
 

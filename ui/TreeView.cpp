@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTreeWidgetItemIterator>
 
+#include "ui/ContextMenuKeys.h"
 #include "ui/IconList.h"
 
 namespace ui {
@@ -57,6 +58,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(true);
     connect(this, &QTreeWidget::itemClicked, this, [this] { emit clickAction(); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit dblClickAction(); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit selectionChange(); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (TreeNode* node = NodeAt(pos)) {
             SetSelected(node);
@@ -123,7 +125,16 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     emit keyDown(e);
     if (e->isAccepted()) return;
+    if (IsContextMenuKey(e)) {
+        e->accept();
+        RequestContextMenuAtCurrent(this);
+        return;
+    }
     QTreeWidget::keyPressEvent(e);
+}
+
+bool TreeView::event(QEvent* e) {
+    return TakeKeyboardContextMenu(this, e) || QTreeWidget::event(e);
 }
 
 }  // namespace ui

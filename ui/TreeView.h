@@ -87,8 +87,14 @@ public:
 signals:
     // A click on a node (after it was selected), or Click().
     void clickAction();
+    // The selected node changed, whatever changed it: a click, the keyboard, a right click,
+    // code, the accessibility bridge. A window whose commands act on the selected node runs
+    // its click action on this, so what it shows is always what its commands act on.
+    void selectionChange();
     void dblClickAction();
     // The user asked for the context menu on a node (it is selected first); viewport point.
+    // A right click asks for the node under the pointer; the menu key and Shift+F10 for the
+    // current node, the menu opening at it.
     void nodeContextMenu(ui::TreeNode* node, const QPoint& pos);
     // Every key pressed while the tree has the focus, before the tree handles it;
     // a handler that calls e->accept() keeps the tree from handling the key (Space, Delete...).
@@ -96,6 +102,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
     // The node object AddChild creates (a check tree makes checkable ones).
     virtual TreeNode* NewNode() const { return new TreeNode; }
 };

@@ -27,6 +27,7 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
+#include "ui/ContextMenuKeys.h"
 #include "ui/IconList.h"
 #include "ui/ListTools.h"
 #include "ui/MenuItems.h"
@@ -146,6 +147,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     ui::AddItem(printMenu_, "MenuItem9", QStringLiteral("Отчет по контактам"),
                 [this] { PrintReport(reports::SheetReport::ByContacts); });
     printButton_->setMenu(printMenu_);
+    ui::OpenMenuByKeyboard(printButton_);
 
     sentMenu_ = ui::MakePopupMenu(this, "PopupMenu8");  // sent-messages report list
     QMenu* resend = ui::AddSubmenu(sentMenu_, "N32", QStringLiteral("Повторить отправку"));

@@ -100,8 +100,8 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     pages_->setObjectName(QStringLiteral("RzPageControl5"));
     pages_->addTab(BuildInterfaceSheet(), QStringLiteral("Интерфейс и безопасность"));
     pages_->addTab(BuildSendingSheet(), QStringLiteral("Отправка сообщений"));
+    // Shown: the blacklist window and the backup settings are opened from this page only.
     pages_->addTab(BuildContactsSheet(), QStringLiteral("Контакты"));
-    pages_->setTabVisible(2, false);
     Body()->addWidget(pages_, 1);
 
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {

@@ -54,6 +54,8 @@ ContactsPage::ContactsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&shell_.Events(), &ui::ShellEvents::contactsChanged, this, [this] {
         if (!emitting_) FillContactsTree();
     });
+    connect(&shell_.Events(), &ui::ShellEvents::blacklistChanged, this,
+            [this] { UpdateContactStatus1(); });
 }
 
 void ContactsPage::BuildControls() {
@@ -108,6 +110,9 @@ void ContactsPage::BuildControls() {
     ui::SetTag(tree_, -1);
     leftLayout->addWidget(tree_, 3);
     connect(tree_, &ui::TreeView::clickAction, this, [this] { RzTreeView2Click(); });
+    // Commands act on the selected node: whatever selects another one (arrow keys, a right
+    // click, code) shows it first.
+    connect(tree_, &ui::TreeView::selectionChange, this, [this] { RzTreeView2Click(); });
     connect(
         tree_, &ui::TreeView::nodeContextMenu, this,
         [this](ui::TreeNode* node, const QPoint& pos) { RzTreeView2NodeContextMenu(node, pos); });
@@ -297,12 +302,14 @@ void ContactsPage::MailingsChanged() { emit shell_.Events().mailingsChanged(); }
 
 TABook* ContactsPage::SelectedBook() const {
     ui::TreeNode* node = tree_->Selected();
-    return node && node->Level() == 1 ? node->Data().As<TABook>() : nullptr;
+    return node && node->Level() == 1 && node->Data() == shown_ ? node->Data().As<TABook>()
+                                                                : nullptr;
 }
 
 TGroup* ContactsPage::SelectedGroup() const {
     ui::TreeNode* node = tree_->Selected();
-    return node && node->Level() >= 2 ? node->Data().As<TGroup>() : nullptr;
+    return node && node->Level() >= 2 && node->Data() == shown_ ? node->Data().As<TGroup>()
+                                                                : nullptr;
 }
 
 std::vector<TContact*> ContactsPage::SelectedContacts() const {
@@ -448,6 +455,7 @@ void ContactsPage::N33Click() {
     TGroup* group = SelectedGroup();
     if (book || group) {
         ShowContactForm(-1, book, group, nullptr);
+        ui::NumberRows(list_);  // the new row's hidden number, found by searches
         RefreshNodeTexts();
         if (book)
             presentation::UpdateInfo(*book, panel_, 0, nullptr);
@@ -553,6 +561,7 @@ void ContactsPage::RzButton2Click() {
                 node->SetText(book ? contacts::NodeText(*book) : contacts::NodeText(*group));
             const int first = rows.first();
             list_->Items().Delete(rows);
+            ui::NumberRows(list_);  // the hidden numbers follow the rows' new positions
             const int count = list_->Items().Count();
             if (count > 0) list_->SetItemIndex(std::min(first, count - 1));
             list_->setFocus();
@@ -665,8 +674,7 @@ void ContactsPage::N24Click() {
     const std::vector<TContact*> rows = SelectedContacts();
     if (rows.empty()) return;
     contacts::SetBlacklisted(session_, rows.front()->Phon, true);
-    list_->Items()[list_->ItemIndex()].SetImageIndex(contacts::ContactImage(*rows.front()));
-    ContactsChanged();
+    emit shell_.Events().blacklistChanged();
     MailingsChanged();
 }
 
@@ -674,9 +682,15 @@ void ContactsPage::N25Click() {
     const std::vector<TContact*> rows = SelectedContacts();
     if (rows.empty()) return;
     contacts::SetBlacklisted(session_, rows.front()->Phon, false);
-    list_->Items()[list_->ItemIndex()].SetImageIndex(contacts::ContactImage(*rows.front()));
-    ContactsChanged();
+    emit shell_.Events().blacklistChanged();
     MailingsChanged();
+}
+
+void ContactsPage::UpdateContactStatus1() {
+    ui::ReportListModel& model = list_->Model();
+    for (int i = 0; i < model.Count(); ++i)
+        if (const TContact* c = model.At(i).data.As<TContact>())
+            model.SetImageIndex(i, contacts::ContactImage(*c));
 }
 
 void ContactsPage::PopupMenu5Popup() {

@@ -6,8 +6,9 @@
 // Owns the contacts-list menu PopupMenu1, the address-book tree menu PopupMenu5, the add menu
 // PopupMenu2 and the contact commands of the main menu (address book, group and contact
 // "Создать", import, export, backup), which it offers to the main window. Rebuilds its tree
-// when contacts change elsewhere (ShellEvents::contactsChanged) and tells the other pages of
-// its own changes. Handlers carry the names the section's actions are known by.
+// when contacts change elsewhere (ShellEvents::contactsChanged), gives its rows their icons
+// again when the blacklist changes (ShellEvents::blacklistChanged), and tells the other pages
+// of its own changes. Handlers carry the names the section's actions are known by.
 // Main thread only.
 #include <QGroupBox>
 #include <QLabel>
@@ -69,6 +70,9 @@ public:
     void RzListView1ColumnClick(int column);
     void N24Click();  // blacklist the selected contact's phone
     void N25Click();  // take it off the blacklist
+    // Every row gets the icon of its contact's current flags; the list keeps its rows, order,
+    // selection and filter (after the blacklist changed).
+    void UpdateContactStatus1();
     void PopupMenu5Popup();
     void PopupMenu1Popup();
     // RzToolButton2..4 are enabled exactly when the session has an address book. Returns 0.
@@ -91,7 +95,9 @@ private:
     void TreeKeyDown(QKeyEvent* e);
     void ListKeyDown(QKeyEvent* e);
     void BuildDestinationMenus();
-    // The book or group of the selected node (both null at the root or with no selection).
+    // The book or group of the selected node when the section shows it (null at the root,
+    // with no selection, or while another node's contacts are shown), so a command never acts
+    // on an object other than the one the list and the panel show.
     TABook* SelectedBook() const;
     TGroup* SelectedGroup() const;
     // Rows' contacts, in list order.

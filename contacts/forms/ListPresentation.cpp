@@ -77,6 +77,7 @@ int UpdateInList(TContact& c, ui::ReportList* LV, int index) {
     ui::ListItem item = LV->Items()[index];
     if (LV->Tag() == 0) {
         item.SetCaption(c.Phon);
+        item.SetImageIndex(contacts::ContactImage(c));
     } else {
         item.SetCaption(c.EMail);
         item.SetImageIndex(c.EMail == QString::fromUtf16(contacts::kNoEmail) ? 4 : 49);

@@ -19,9 +19,10 @@ int AddToList(TContact& c, ui::ReportList* LV, int N);
 // Appends the row of mode 2 (3 when N = 3) checked as the contact's Field_1; returns its
 // position.
 int AddToCheckList(TContact& c, ui::ReportList* LV, int N);
-// Rewrites row `index` after the contact was edited: caption Phon (list tag 0) or, in an
-// e-mail list (tag not 0), EMail as stored with icon 4 for "не определен" and 49 otherwise;
-// sub-item 0 the full name. Returns index.
+// Rewrites row `index` after the contact was edited: caption Phon and the contact icon of its
+// flags and number (list tag 0; an edit can turn the number into a blacklisted one), or, in
+// an e-mail list (tag not 0), EMail as stored with icon 4 for "не определен" and 49
+// otherwise; sub-item 0 the full name. Returns index.
 int UpdateInList(TContact& c, ui::ReportList* LV, int index);
 
 // Clears the list and adds the object's own contacts (not those of its groups) in mode N.

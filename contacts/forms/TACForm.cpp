@@ -52,7 +52,9 @@ TACForm::TACForm(TSession& session, ui::Shell& shell, QWidget* parent)
     RzLabel9 = new QLabel(RzGroupBox1);
     RzLabel9->setObjectName(QStringLiteral("RzLabel9"));
     RzLabel9->setMinimumWidth(24);
-    RzLabel9->setAccessibleName(QStringLiteral("Длина номера"));
+    // A screen reader reads the length itself (the label's text, announced as it changes);
+    // what the number means is its description.
+    RzLabel9->setAccessibleDescription(QStringLiteral("Длина номера"));
     auto* phoneRow = new QHBoxLayout;
     phoneRow->addWidget(RzEdit2);
     phoneRow->addWidget(RzEdit1, 1);

@@ -11,6 +11,7 @@
 #include "contacts/Blacklist.h"
 #include "contacts/forms/ContactLists.h"
 #include "contacts/forms/ListPresentation.h"
+#include "model/Blacklist.h"
 #include "model/TSession.h"
 #include "ui/Desktop.h"
 #include "ui/ProgressPanel.h"
@@ -50,11 +51,9 @@ TIgnorListForm::TIgnorListForm(TSession& session, ui::Shell& shell, QWidget* par
     contactforms::MakeCheckList(RzListView1);
     boxLayout->addWidget(RzListView1, 1);
     SearchRow = contactforms::ContactSearchBar(RzListView1, &shell_, RzGroupBox1);
-    SearchRow->SetReload([this] {
-        auto* panel = CreateProgressPanel(QStringLiteral("Загрузка контактов ..."));
-        Fill();
-        FreeProgressPanel(panel);
-    });
+    SearchRow->SetProgressHost(this);
+    SearchRow->SetUnsearchedFilter(ui::SearchBar::UnsearchedFilter::KeepsNone);
+    SearchRow->SetReload([this] { Fill(); }, QStringLiteral("Загрузка контактов ..."));
     SearchRow->SetAfterFilter([this] { Recount(); });
     boxLayout->addWidget(SearchRow);
     layout->addWidget(RzGroupBox1, 1);
@@ -109,7 +108,9 @@ void TIgnorListForm::FormActivate() {
     FreeProgressPanel(panel);
 }
 
-// Every phone once (the first copy met gives the row), checked when that copy is blacklisted.
+// Every phone once (the first copy met gives the row), checked when any copy of the phone is
+// blacklisted: "Готово" writes the mark to every copy, so a row read from one unflagged copy
+// would clear the flag of the others.
 void TIgnorListForm::Fill() {
     RzListView1->hide();
     disconnect(RzListView1, &ui::ReportList::checkStateChange, this, nullptr);
@@ -120,11 +121,11 @@ void TIgnorListForm::Fill() {
     captions.reserve(1024);
     for (const auto& book : session_.ABooks)
         if (book) presentation::ShowInfoInCheckListV2(*book, RzListView1, 2, captions);
+    const QSet<QString> blacklisted = blacklist::BlacklistedPhones(session_);
     auto& model = RzListView1->Model();
     tag_ = 0;
     for (int i = 0; i < model.Count(); ++i) {
-        const TContact* c = model.At(i).data.As<TContact>();
-        const bool on = c && c->Status1 == 1;
+        const bool on = blacklisted.contains(model.At(i).caption);
         model.SetChecked(i, on);
         tag_ += on ? 1 : 0;
     }
@@ -188,7 +189,7 @@ void TIgnorListForm::RzButton1Click() {
         (model.At(i).checked ? on : off).insert(model.At(i).caption);
     contacts::SetBlacklisted(session_, on, off);
     FreeProgressPanel(panel);
-    emit shell_.Events().contactsChanged();
+    emit shell_.Events().blacklistChanged();
     emit shell_.Events().mailingsChanged();
     accept();
 }
@@ -201,7 +202,7 @@ void TIgnorListForm::RzListView1ColumnClick(int column) {
     for (int i = 0; i < model.Count(); ++i)
         if (model.At(i).checked) checked.insert(model.At(i).caption);
     disconnect(RzListView1, &ui::ReportList::checkStateChange, this, nullptr);
-    ui::SortList(RzListView1, column, &shell_);
+    ui::SortList(RzListView1, column, this);
     auto& m = RzListView1->Model();
     m.BeginUpdate();
     for (int i = 0; i < m.Count(); ++i)
@@ -222,13 +223,18 @@ ui::ProgressPanel* TIgnorListForm::CreateProgressPanel(const QString& caption) {
                 static_cast<int>(std::lrint(height() / 2.0)) - 50);
     panel->show();
     panel->raise();
+    panels_.append(panel);
+    panel->KeepFocus(QApplication::focusWidget());
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return panel;
 }
 
 void TIgnorListForm::FreeProgressPanel(ui::ProgressPanel* panel) {
-    delete panel;
+    if (!panel && !panels_.isEmpty()) panel = panels_.last();
+    if (!panel || !panels_.removeOne(panel)) return;
     QApplication::restoreOverrideCursor();
-    setEnabled(true);
+    if (panels_.isEmpty()) setEnabled(true);
+    panel->RestoreFocus();
+    delete panel;
 }

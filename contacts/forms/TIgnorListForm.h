@@ -1,14 +1,18 @@
 #pragma once
-// The blacklist window: every phone of the session once, checked when blacklisted. The frame
-// counts rows and checked rows; "Выделить все" and "Инвертировать" change every row; the
-// search row finds, filters and sorts as in the contacts section. "Готово" blacklists the
-// phones of the checked rows and clears the unchecked ones on every copy (books, groups,
-// mailing recipients), tells the pages and closes; "Отмена" closes without a change.
+// The blacklist window: every phone of the session once, checked when any copy of it is
+// blacklisted (as sending reads it). The frame counts rows and checked rows; "Выделить все"
+// and "Инвертировать" change every row; the search row finds, filters and sorts as in the
+// contacts section, under this window's own progress panels. With an empty search box and no
+// search of the list as it is, the filter keeps no row. "Готово" blacklists the phones of the
+// checked rows and clears the unchecked ones on every copy (books, groups, mailing
+// recipients), tells the pages and closes; rows the filter removed change nothing. "Отмена"
+// closes without a change.
 //
 // Opened by the settings page's "Черный список":
 //   TIgnorListForm::Open(session, shell, window);
-// Modal; QDialog::Accepted after "Готово". It emits ShellEvents::contactsChanged and
-// mailingsChanged after "Готово", so the contact and recipient lists refresh their icons.
+// Modal; QDialog::Accepted after "Готово". It emits ShellEvents::blacklistChanged and
+// mailingsChanged after "Готово", so the contact and recipient lists refresh their icons
+// where they are.
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,15 +20,11 @@
 
 #include "ui/ListTools.h"
 #include "ui/ReportList.h"
+#include "ui/Shell.h"
 
 class TSession;
 
-namespace ui {
-class ProgressPanel;
-class Shell;
-}  // namespace ui
-
-class TIgnorListForm : public QDialog {
+class TIgnorListForm : public QDialog, public ui::ProgressHost {
     Q_OBJECT
 public:
     TIgnorListForm(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
@@ -51,6 +51,12 @@ public:
     void RzButton2Click() { reject(); }
     void RzListView1ColumnClick(int column);
 
+    // The window's own progress panel: 250 wide, over the middle of the window (half its
+    // height - 50, half its width - 120), which is disabled with the hourglass cursor until
+    // the panel goes.
+    ui::ProgressPanel* CreateProgressPanel(const QString& caption) override;
+    void FreeProgressPanel(ui::ProgressPanel* panel = nullptr) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -58,11 +64,10 @@ private:
     void Fill();
     void Recount();
     void ShowCounter();
-    ui::ProgressPanel* CreateProgressPanel(const QString& caption);
-    void FreeProgressPanel(ui::ProgressPanel* panel);
 
     TSession& session_;
     ui::Shell& shell_;
     int tag_ = 0;
     bool activated_ = false;
+    QList<ui::ProgressPanel*> panels_;
 };

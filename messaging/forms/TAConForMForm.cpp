@@ -107,6 +107,7 @@ TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mail
     contactforms::MakeCheckList(RzListView2);
     boxLayout->addWidget(RzListView2, 1);
     SearchRow = contactforms::ContactSearchBar(RzListView2, &shell_, RzGroupBox1);
+    SearchRow->SetProgressHost(this);
     SearchRow->SetReload([this] { FillList(true); });
     SearchRow->SetAfterFilter([this] { ShowListTitle(); });
     boxLayout->addWidget(SearchRow);
@@ -135,6 +136,7 @@ TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mail
     layout->addLayout(bottom);
 
     connect(RzCheckTree1, &ui::TreeView::clickAction, this, [this] { RzCheckTree1Click(); });
+    connect(RzCheckTree1, &ui::TreeView::selectionChange, this, [this] { RzCheckTree1Click(); });
     connect(RzCheckTree1, &ui::CheckTree::stateChange, this,
             [this](ui::TreeNode* node, Qt::CheckState s) { RzCheckTree1StateChange(node, s); });
     connect(RzListView2, &ui::ReportList::checkStateChange, this,
@@ -194,14 +196,21 @@ void TAConForMForm::showEvent(QShowEvent* e) {
 }
 
 void TAConForMForm::FormActivate() {
-    ui::ProgressPanel* panel =
-        ui::CreateProgressPanel(session_, this, QStringLiteral("Пожалуйста, подождите ..."));
+    ui::ProgressPanel* panel = CreateProgressPanel(QStringLiteral("Пожалуйста, подождите ..."));
     shown_ = nullptr;
     menuNode_ = nullptr;
     RzCheckTree1->Clear();
     // Selects the root and shows it (the click action).
     presentation::AddToRzCheckTree(session_, RzCheckTree1, nullptr, 1, M1);
     SetMarks();
+    FreeProgressPanel(panel);
+}
+
+ui::ProgressPanel* TAConForMForm::CreateProgressPanel(const QString& caption) {
+    return ui::CreateProgressPanel(session_, this, caption);
+}
+
+void TAConForMForm::FreeProgressPanel(ui::ProgressPanel* panel) {
     ui::FreeProgressPanel(session_, panel);
 }
 
@@ -255,7 +264,7 @@ void TAConForMForm::done(int r) {
 // Sorting rebuilds the rows without their marks; they are set again from the mailing.
 void TAConForMForm::RzListView2ColumnClick(int column) {
     if (column < 0 || column > 2) return;
-    ui::SortList(RzListView2, column, &shell_);
+    ui::SortList(RzListView2, column, this);
     CheckRows();
     SearchRow->DisableMatchButtons();
 }
@@ -327,7 +336,7 @@ void TAConForMForm::FillList(bool keepSort) {
     }
     items.EndUpdate();
     if (sorted >= 0) {
-        ui::SortList(RzListView2, sorted, &shell_);
+        ui::SortList(RzListView2, sorted, this);
     } else {
         for (int k = 0; k < RzListView2->ColumnCount(); ++k)
             RzListView2->SetColumnCaption(k, RzListView2->ColumnCaption(k).remove(u'*'));

@@ -11,7 +11,8 @@
 // "Выделить все", "Снять выделение" and "Инвертировать" do the same for the rows the list
 // shows. After every change the marks are worked out again from the mailing: a book or group
 // is checked when every phone below it is a recipient, unchecked when none is, partially
-// checked otherwise (lists without contacts do not count).
+// checked otherwise (lists without contacts do not count). Whatever selects a node (a click,
+// the arrow keys, a right click) shows its list.
 //
 // For the mailings page:
 //   TAConForMForm f(session, shell, mailing, window);
@@ -37,11 +38,9 @@
 class TMailing;
 class TSession;
 
-namespace ui {
-class Shell;
-}
+#include "ui/Shell.h"
 
-class TAConForMForm : public QDialog {
+class TAConForMForm : public QDialog, public ui::ProgressHost {
     Q_OBJECT
 public:
     TAConForMForm(TSession& session, ui::Shell& shell, TMailing* M1, QWidget* parent = nullptr);
@@ -85,6 +84,11 @@ public:
     void RzListView2ColumnClick(int column);
 
     void done(int r) override;
+
+    // The dialog's progress panels (loading, the search row's filter, sorting) go over the
+    // dialog itself, not over the main window behind it.
+    ui::ProgressPanel* CreateProgressPanel(const QString& caption) override;
+    void FreeProgressPanel(ui::ProgressPanel* panel = nullptr) override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -77,6 +77,58 @@ def kill_group(process, timeout=10):
         process.wait()
 
 
+class Heard:
+    """What a screen reader hears of one kind of AT-SPI event (by default the focus moving:
+    object:state-changed:focused, counted when an object takes it): each event as (role
+    name, normalized name of its object when the event is handled), in order. Popup menus are
+    not children of the application on the bus; their items are reached this way only."""
+
+    def __init__(self, event_type="object:state-changed:focused"):
+        import pyatspi
+        self.event_type = event_type
+        self.events = []
+        pyatspi.Registry.registerEventListener(self._on_event, event_type)
+
+    def _on_event(self, event):
+        if self.event_type.startswith("object:state-changed:") and not event.detail1:
+            return
+        try:
+            self.events.append((event.source.getRoleName(), normalized(event.source.name)))
+        except Exception:  # gone before it could be read
+            self.events.append(("", ""))
+
+    def mark(self):
+        """A position in the events, for next()."""
+        pump_events()
+        return len(self.events)
+
+    def next(self, since, role, timeout=10):
+        """The name of the first object of that role heard after `since`."""
+        def hit():
+            return next((name for r, name in self.events[since:] if r == role), None)
+        return wait_until(hit, timeout, "a %s in %s (heard since: %r)"
+                          % (role, self.event_type, self.events[since:]))
+
+    def walk_menu(self, program, presses=15, until=None):
+        """In an open menu, presses Down `presses` times, or until the item `until` has the
+        focus; every press must move the focus onto a menu item. Returns the captions heard."""
+        heard = []
+        for _ in range(presses):
+            since = self.mark()
+            program.key("Down")
+            heard.append(self.next(since, "menu item"))
+            if until is not None and heard[-1] == until:
+                return heard
+        if until is not None:
+            raise Failure("Down never reached %r in the menu; the focus went %r"
+                          % (until, heard))
+        return heard
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self._on_event, self.event_type)
+
+
 class Desktop:
     """Xvfb display and accessibility bus for one run (inside dbus-run-session)."""
 
@@ -191,6 +243,41 @@ class Program:
     def session_file(self):
         return os.path.join(self.home, "Data", "Sessions", "last.vsx")
 
+    def seed_contacts(self, books, mailings=()):
+        """Writes the session of an existing user whose address books and mailings are these
+        (everything else as in vestrel-cli's demo session): books as [(name, [(phone,
+        surname, blacklisted)])], mailings as [(name, [phone])], whose recipients are copies of
+        the books' contacts with those phones. Call it while the program is not running."""
+        from xml.sax.saxutils import escape
+
+        self.seed_demo()
+        text = self.cli("decode", self.session_file)
+        known = {}
+
+        def contact(phone, surname, blacklisted):
+            known.setdefault(phone, (phone, surname, blacklisted))
+            return ("<Contact><Phon>%s</Phon><FName/><MName/><LName>%s</LName>"
+                    "<BDate>30.12.1899</BDate><F1/><F2/><F3>30.12.1899</F3><Info/>"
+                    "<Status>0</Status><Status1>%d</Status1><MCnt>0</MCnt><EMail/></Contact>"
+                    % (phone, escape(surname), 1 if blacklisted else 0))
+
+        xml_books = "".join(
+            "<ABook><Name>%s</Name><Info/><Status>0</Status><Contacts>%s</Contacts><Groups/>"
+            "</ABook>" % (escape(name), "".join(contact(*c) for c in contacts))
+            for name, contacts in books)
+        xml_mailings = "".join(
+            "<Mailing><Name>%s</Name><Sign>VESTREL</Sign><Date>01.01.2026</Date><Text>Привет"
+            "</Text><Text1/><Status>0</Status><SEMail/><REMail/><Contacts>%s</Contacts>"
+            "</Mailing>" % (escape(name), "".join(contact(*known[p]) for p in phones))
+            for name, phones in mailings)
+
+        def replace(text, tag, inner):
+            start, end = text.index("<%s>" % tag), text.index("</%s>" % tag)
+            return text[:start] + "<%s>%s" % (tag, inner) + text[end:]
+
+        self.seed_session_xml(replace(replace(text, "ABooks", xml_books), "Mailings",
+                                      xml_mailings))
+
     def start(self, wait_ready=True):
         """Starts the program and finds it on the accessibility bus; with wait_ready, also
         waits for the main window (the loader may ask for the start password first)."""
@@ -288,13 +375,15 @@ class Program:
             self._log.close()
 
     def cli(self, *args):
-        """Runs vestrel-cli of the build with these arguments; fails when it does."""
+        """Runs vestrel-cli of the build with these arguments and returns what it wrote;
+        fails when it does."""
         result = subprocess.run([os.path.join(self.bin_dir, "vestrel-cli")] + list(args),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode != 0:
             raise Failure("vestrel-cli %s ended with %d: %s"
                           % (args[0], result.returncode,
                              result.stderr.decode("utf-8", "replace")))
+        return result.stdout.decode("utf-8")
 
     def seed_demo(self):
         """An existing user's address books and mailings: the demo content of vestrel-cli,
@@ -321,6 +410,19 @@ class Program:
         if root.get("result") != 0:
             raise Failure("the saved session does not load: %s" % json.dumps(root)[:2000])
         return root["session"]
+
+    def send_mailing(self, main, name):
+        """In "Рассылки" selects the mailing `name` ("name (count)" in the tree), presses
+        "Отправить сообщение" and answers "Да"; waits for the result box and leaves it open.
+        Returns (recipients, successful sends)."""
+        page = self.open_section(main, "Рассылки")
+        tree = self.find(None, "Рассылки", page)
+        node = self.find(None, lambda n: normalized(n).startswith(name + " ("), tree)
+        recipients = int(normalized(node.name)[len(name) + 2:-1])
+        self.click(node)
+        self.click(self.find("push button", "Отправить сообщение", page, timeout=30))
+        self.answer_message_box("Да")
+        return recipients, self.send_outcome()[0]
 
     # ------------------------------------------------------------ finding controls
 

@@ -58,11 +58,6 @@ def selected_row(program, page, text):
             if c.getState().contains(pyatspi.STATE_SELECTED)]
 
 
-def enabled(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
 def books_shape(session):
     """Each address book as (name, description, own contacts, [(group, contacts, subgroups)])."""
     return [(b.get("Name"), b.get("Info"), len(b.get("Contacts", [])),
@@ -128,7 +123,7 @@ def run(e2e):
     program.answer_message_box("Закрыть")
     wait_until(lambda: selected_row(program, page, "+7" + PHONE), 10,
                "the search to select the row of +7%s" % PHONE)
-    if not enabled(list_button(program, page, "Изменить")):
+    if not program.is_enabled(list_button(program, page, "Изменить")):
         raise Failure("'Изменить' is disabled with the found contact selected")
     log("contact found by the search box")
 

@@ -20,15 +20,7 @@ def viewer_phone(program, viewer):
 
 def run(e2e):
     program, main = e2e.start_on_session(lambda first: first.seed_demo())
-    page = program.open_section(main, "Рассылки")
-    tree = program.find(None, "Рассылки", page)
-    node = program.find(None, lambda n: normalized(n).startswith(MAILING + " ("), tree)
-    recipients = int(normalized(node.name)[len(MAILING) + 2:-1])
-    program.click(node)
-    send = program.find("push button", "Отправить сообщение", page, timeout=30)
-    program.click(send)
-    program.answer_message_box("Да")
-    sent = program.send_outcome()[0]
+    recipients, sent = program.send_mailing(main, MAILING)
     log("mailing %r of %d recipients sent: %d successful" % (MAILING, recipients, sent))
     if sent < 2:
         raise Failure("only %d messages went out; the report needs two rows" % sent)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -27,6 +28,7 @@
 #include "model/Notices.h"
 #include "model/TSession.h"
 #include "tests/gui/app/ProgramFolderFixture.h"
+#include "ui/CheckTree.h"
 #include "ui/Clickable.h"
 #include "ui/ClickableAccessible.h"
 #include "ui/Hint.h"
@@ -228,6 +230,62 @@ private slots:
         QVERIFY(nodes);
         QCOMPARE(nodes->rowCount(), 2);
         QCOMPARE(Name(nodes->cellAt(1, 0)), QStringLiteral("Korvana (1)"));
+    }
+
+    // A screen reader's "Toggle" on a check box of a tree node or a list row turns the mark as
+    // Space does, with the same signals (the window's work follows them); the selection stays.
+    void checkCellsToggleTheirMarkAsSpaceDoes() {
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        ui::CheckTree tree;
+        ui::TreeNode* root = tree.AddChild(nullptr, QStringLiteral("Адресные книги (1)"));
+        ui::TreeNode* book = tree.AddChild(root, QStringLiteral("Клиенты (2)"));
+        tree.FullExpand();
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QSignalSpy nodeChanges(&tree, &ui::CheckTree::stateChange);
+        QAccessibleInterface* node = Of(&tree)->tableInterface()->cellAt(1, 0);
+        QCOMPARE(Name(node), QStringLiteral("Клиенты (2)"));
+        QAccessibleActionInterface* actions = node->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(toggle));
+        actions->doAction(toggle);
+        QCOMPARE(book->State(), Qt::Checked);
+        QCOMPARE(root->State(), Qt::Checked);  // the parent follows, as after Space
+        QCOMPARE(nodeChanges.count(), 1);
+        QVERIFY(node->state().checked);
+        QVERIFY(tree.selectedItems().isEmpty());
+        tree.setFocus();
+        tree.setCurrentItem(book);
+        QTest::keyClick(&tree, Qt::Key_Space);
+        QCOMPARE(book->State(), Qt::Unchecked);
+        actions->doAction(toggle);
+        QCOMPARE(book->State(), Qt::Checked);
+        QCOMPARE(nodeChanges.count(), 3);
+
+        ui::ReportList list;
+        list.AddColumn(QStringLiteral("Телефон"));
+        list.AddColumn(QStringLiteral("Имя"));
+        list.SetCheckBoxes(true);
+        list.Items().Add(QStringLiteral("79001234567"), {QStringLiteral("Иван")});
+        list.Items().Add(QStringLiteral("79007654321"), {QStringLiteral("Мария")});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy rowChanges(&list, &ui::ReportList::checkStateChange);
+        QAccessibleInterface* row = Of(&list)->tableInterface()->cellAt(1, 0);
+        QCOMPARE(Name(row), QStringLiteral("79007654321"));
+        row->actionInterface()->doAction(toggle);
+        QVERIFY(list.Items()[1].Checked());
+        QVERIFY(!list.Items()[0].Checked());
+        QCOMPARE(rowChanges.count(), 1);
+        QCOMPARE(rowChanges.at(0).at(0).toInt(), 1);
+        QCOMPARE(list.SelCount(), 0);
+        row->actionInterface()->doAction(toggle);
+        QVERIFY(!list.Items()[1].Checked());
+        // Rows added later get the same cells.
+        list.Items().Add(QStringLiteral("79000000000"), {QStringLiteral("Пётр")});
+        QTRY_VERIFY(Of(&list)->tableInterface()->rowCount() == 3);  // once the view laid it out
+        Of(&list)->tableInterface()->cellAt(2, 0)->actionInterface()->doAction(toggle);
+        QVERIFY(list.Items()[2].Checked());
     }
 
     // A picture or label that acts on a click is a button with the press action; an icon-only

@@ -2,10 +2,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include "account/forms/SettingsPage.h"
+#include "contacts/forms/ListPresentation.h"
 #include "contacts/forms/TAABForm.h"
 #include "contacts/forms/TACForm.h"
 #include "contacts/forms/TAGForm.h"
@@ -14,6 +17,7 @@
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/PanelCaptions.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
@@ -29,10 +33,12 @@ public:
         return 0;
     }
     ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
+        panels << s;
         auto* p = new ui::ProgressPanel(&window_);
         p->SetCaption(s);
         return p;
     }
+    QStringList panels;
     void FreeProgressPanel(ui::ProgressPanel* panel) override { delete panel; }
     void SetStatusText(const QString&) override {}
     void OpenSection(int) override {}
@@ -77,6 +83,8 @@ void ShowAndWait(QWidget& w) {
 class ContactFormsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The length indicator follows the typing; a screen reader hears its value, and what the
+    // value means is its description.
     void numberFieldKeepsDigitsAndColours() {
         TSession s;
         FakeShell shell;
@@ -87,6 +95,10 @@ private slots:
         QCOMPARE(f.accessibleName(), f.windowTitle());
         QCOMPARE(f.RzEdit2->text(), QString("7"));
         QVERIFY(!f.RzEdit2->isEnabled());
+        QAccessibleInterface* indicator = QAccessible::queryAccessibleInterface(f.RzLabel9);
+        QVERIFY(indicator);
+        QCOMPARE(indicator->text(QAccessible::Name), QString("1"));
+        QCOMPARE(indicator->text(QAccessible::Description), QString("Длина номера"));
         // Pasting goes through the field's length limit, as the user's paste does.
         f.RzEdit1->insert(QStringLiteral("8 (900) 123-45-67"));
         QCOMPARE(f.RzEdit1->text(), QString("890012"));
@@ -96,6 +108,7 @@ private slots:
         f.RzEdit1->clear();
         Type(f.RzEdit1, "9001234567");
         QCOMPARE(f.RzLabel9->text(), QString("11"));
+        QCOMPARE(indicator->text(QAccessible::Name), QString("11"));
         QCOMPARE(ColourOf(f.RzEdit1), QString("#008000"));
         f.RzEdit1->setText("3952123456");
         QCOMPARE(ColourOf(f.RzEdit1), QString("#ff8040"));
@@ -200,6 +213,31 @@ private slots:
         QCOMPARE(mailings.count(), 1);
     }
 
+    // The edited contact takes the blacklist flag of its new number, and its row the icon.
+    void editToABlacklistedNumberShowsTheBlacklistIcon() {
+        TSession s;
+        FakeShell shell;
+        TABook* a = AddBook(s, "A");
+        AddBook(s, "B")->Contacts = {Contact("+79003333333", {.Status1 = 1})};
+        auto c = Contact("+79001111111");
+        a->Contacts = {c};
+        ui::ReportList list;
+        presentation::AddToList(*c, &list, 2);
+        QCOMPARE(list.Items()[0].ImageIndex(), 40);
+        TACForm f(s, shell);
+        f.A1 = a;
+        f.C1 = c;
+        f.List = &list;
+        f.SetTag(0);
+        ShowAndWait(f);
+        f.RzEdit1->setText("9003333333");
+        f.RzButton1->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(c->Status1, 1);
+        QCOMPARE(list.Items()[0].Caption(), QString("+79003333333"));
+        QCOMPARE(list.Items()[0].ImageIndex(), 4);
+    }
+
     void firstProposedBookNameAndRenameRefused() {
         TSession s;
         FakeShell shell;
@@ -273,6 +311,7 @@ private slots:
         TSession s;
         FakeShell shell;
         QSignalSpy contacts(&shell.Events(), &ui::ShellEvents::contactsChanged);
+        QSignalSpy blacklist(&shell.Events(), &ui::ShellEvents::blacklistChanged);
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
         auto first = Contact("+79001234567", "Иванов");
@@ -302,7 +341,38 @@ private slots:
         QCOMPARE(second->Status1, 1);
         QCOMPARE(recipient->Status1, 1);
         QCOMPARE(a->Contacts[1]->Status1, 0);
-        QCOMPARE(contacts.count(), 1);
+        // Only the flags changed: the pages refresh icons, they do not rebuild their trees.
+        QCOMPARE(blacklist.count(), 1);
+        QCOMPARE(contacts.count(), 0);
+    }
+
+    // A row is checked when any copy of its phone is blacklisted, wherever the first copy
+    // stands; "Готово" without a change then keeps the phone blacklisted on every copy.
+    void blacklistRowCheckedWhenAnyCopyIs_data() {
+        QTest::addColumn<bool>("inOtherBook");
+        QTest::addColumn<bool>("inMailing");
+        QTest::newRow("other_book") << true << false;
+        QTest::newRow("mailing_recipient") << false << true;
+    }
+    void blacklistRowCheckedWhenAnyCopyIs() {
+        QFETCH(bool, inOtherBook);
+        QFETCH(bool, inMailing);
+        TSession s;
+        FakeShell shell;
+        auto first = Contact("+79001234567");
+        AddBook(s, "A")->Contacts = {first};
+        auto other = Contact("+79001234567", {.Status1 = inOtherBook ? 1 : 0});
+        AddBook(s, "B")->Contacts = {other};
+        s.Mailings.push_back(std::make_unique<TMailing>());
+        auto recipient = Contact("+79001234567", {.Status1 = inMailing ? 1 : 0});
+        s.Mailings[0]->Contacts = {recipient};
+        TIgnorListForm w(s, shell);
+        ShowAndWait(w);
+        QCOMPARE(w.RzListView1->Items().Count(), 1);
+        QVERIFY(w.RzListView1->Items()[0].Checked());
+        QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [1/1]: "));
+        w.RzButton1->click();
+        QCOMPARE(first->Status1 + other->Status1 + recipient->Status1, 3);
     }
 
     void blacklistUserCheckCountsAndCancelChangesNothing() {
@@ -323,6 +393,8 @@ private slots:
         QCOMPARE(a->Contacts[0]->Status1 + a->Contacts[1]->Status1, 0);
     }
 
+    // The user empties the search box (a click in it) and turns the filter on before any
+    // search: no row matches, so none stays, and "Готово" then changes no flag.
     void blacklistFilterWithoutSearchEmptiesTheListAndDoneChangesNothing() {
         TSession s;
         FakeShell shell;
@@ -332,12 +404,34 @@ private slots:
         TIgnorListForm w(s, shell);
         ShowAndWait(w);
         QVERIFY(!w.RzListView1->Items()[0].Checked());
+        QTest::mouseClick(w.SearchRow->SearchBox(), Qt::LeftButton);
+        QCOMPARE(w.SearchRow->SearchBox()->text(), QString());
         w.SearchRow->FilterButton()->click();
         QCOMPARE(w.RzListView1->Items().Count(), 0);
         QCOMPARE(w.RzGroupBox1->title(), QString(" Контакты [0/0]: "));
         w.RzButton1->click();
         QCOMPARE(a->Contacts[0]->Status1, 0);
         QCOMPARE(a->Contacts[1]->Status1, 1);
+    }
+
+    // The search row's and the sort's progress panels go over the blacklist window, not over
+    // the main window behind it.
+    void blacklistSearchRowPanelsGoOverTheWindow() {
+        TSession s;
+        FakeShell shell;
+        AddBook(s, "A")->Contacts = {Contact("+79001111111", "Иванов"), Contact("+79002222222")};
+        testsupport::WithPanelCaptions<TIgnorListForm> w(s, shell);
+        ShowAndWait(w);
+        w.SearchRow->SearchBox()->setText("ива");
+        w.SearchRow->FilterButton()->click();
+        QCOMPARE(w.RzListView1->Items().Count(), 1);
+        w.SearchRow->FilterButton()->click();
+        QCOMPARE(w.RzListView1->Items().Count(), 2);
+        w.RzListView1ColumnClick(0);
+        QCOMPARE(shell.panels, QStringList());
+        QCOMPARE(w.panels, (QStringList{"Загрузка контактов ...", "Фильтрация списка ...",
+                                        "Загрузка контактов ...", "Сортировка списка ..."}));
+        QVERIFY(w.isEnabled());
     }
 
     void blacklistSortKeepsCheckMarks() {
@@ -377,12 +471,23 @@ private slots:
         QCOMPARE(Nameless(blacklist), QStringList());
     }
 
+    // The user reaches the button through the settings page's tab "Контакты".
     void settingsPageOpensTheBlacklist() {
         TSession s;
         FakeShell shell;
         SettingsPage page(s, shell);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* tabs = page.findChild<QTabWidget*>("RzPageControl5");
+        QVERIFY(tabs);
+        const int sheet = tabs->indexOf(page.findChild<QWidget*>("TabSheet16"));
+        QCOMPARE(tabs->tabText(sheet), QString("Контакты"));
+        QVERIFY(tabs->isTabVisible(sheet));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(sheet).center());
         auto* button = page.findChild<QPushButton*>("RzButton35");
         QVERIFY(button);
+        QVERIFY(button->isVisible());
         QCOMPARE(button->text(), QString("Черный список"));
         QString caption;
         QTimer::singleShot(0, [&] {

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "contacts/forms/ContactsPage.h"
+#include "contacts/forms/TACForm.h"
+#include "contacts/forms/TIgnorListForm.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
@@ -183,6 +185,32 @@ private slots:
         page.RzButton2Click();
         QCOMPARE(ui::MessageBox::History().last().Txt,
                  QString("0=Вы действительно желаете удалить контакт: +79000000001 ?"));
+    }
+
+    // The hidden row number is the row's position also after rows went or came, so a search
+    // by number finds the row now at that place.
+    void rowNumbersFollowDeletesAndAdds() {
+        Fixture f;
+        TABook* book = AddBook(f.session, "Книга");
+        for (int i = 1; i <= 3; ++i)
+            book->Contacts.push_back(Contact(QString("+7900000000%1").arg(i)));
+        f.Open();
+        ContactsPage& page = *f.page;
+        ui::ReportList* list = page.RzListView1();
+        list->SetItemIndex(0);
+        page.RzButton2Click();  // answered "Да"
+        QCOMPARE(list->Items()[0].SubItem(1), QString("1"));
+        QCOMPARE(list->Items()[1].SubItem(1), QString("2"));
+        QTimer::singleShot(0, [] {
+            auto* form = qobject_cast<TACForm*>(QApplication::activeModalWidget());
+            if (!form) return;
+            form->RzEdit1->setText("9000000009");
+            form->RzButton1->click();
+        });
+        page.N33Click();
+        QCOMPARE(Captions(list),
+                 (QStringList{"+79000000002", "+79000000003", "+79000000009"}));
+        QCOMPARE(list->Items()[2].SubItem(1), QString("3"));
     }
 
     void moveLeavesNumbersTheDestinationHolds() {
@@ -400,6 +428,115 @@ private slots:
         Named(menu, "N25")->trigger();
         for (const auto& book : f.session.ABooks)
             for (const auto& contact : book->Contacts) QCOMPARE(contact->Status1, 0);
+    }
+
+    // Whatever selects another node shows it before a command can act: a right click on it
+    // (its menu closed without a choice), the arrow keys. Delete then removes the shown row
+    // from the shown book, and a mailing loses only that recipient; a move leaves the source.
+    void anotherSelectedNodeIsShownBeforeACommandActs() {
+        Fixture f;
+        TABook* a = AddBook(f.session, "А");
+        a->Contacts = {Contact("+79000000001"), Contact("+79000000002")};
+        TABook* b = AddBook(f.session, "Б");
+        b->Contacts = {Contact("+79000000003")};
+        f.session.Mailings.push_back(std::make_unique<TMailing>());
+        f.session.Mailings[0]->Contacts = {a->Contacts[0], b->Contacts[0]};
+        f.Open();
+        ContactsPage& page = *f.page;
+        ui::TreeView* tree = page.RzTreeView2();
+        ui::ReportList* list = page.RzListView1();
+        QCOMPARE(Captions(list), (QStringList{"+79000000001", "+79000000002"}));
+
+        QTimer::singleShot(0, page.PopupMenu5(), [&] { page.PopupMenu5()->close(); });
+        emit tree->customContextMenuRequested(tree->visualItemRect(tree->Item(2)).center());
+        QCOMPARE(tree->Selected(), tree->Item(2));
+        QCOMPARE(Captions(list), QStringList{"+79000000003"});
+        QCOMPARE(PanelTexts(page).at(1), QString("Б"));
+        list->SetItemIndex(0);
+        QTest::keyClick(list, Qt::Key_Delete);  // answered "Да"
+        QVERIFY(b->Contacts.empty());
+        QCOMPARE(Phones(a->Contacts), (QStringList{"+79000000001", "+79000000002"}));
+        QCOMPARE(Phones(f.session.Mailings[0]->Contacts), QStringList{"+79000000001"});
+
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Up);
+        QCOMPARE(tree->Selected(), tree->Item(1));
+        QCOMPARE(Captions(list), (QStringList{"+79000000001", "+79000000002"}));
+        list->SetItemIndex(0);
+        page.PopupMenu1Popup();
+        page.PopupMenuItemClick(page.MoveMenu()->actions().at(1));  // to "Б"
+        QCOMPARE(Phones(a->Contacts), QStringList{"+79000000002"});
+        QCOMPARE(Phones(b->Contacts), QStringList{"+79000000001"});
+        QCOMPARE(Captions(list), QStringList{"+79000000002"});
+    }
+
+    // The menu key and Shift+F10 open the menu of the focused node or row, at it.
+    void keyboardOpensTheContextMenus() {
+        Fixture f;
+        AddBook(f.session, "А")->Contacts = {Contact("+79000000001"), Contact("+79000000002")};
+        AddBook(f.session, "Б");
+        f.Open();
+        ContactsPage& page = *f.page;
+        ui::TreeView* tree = page.RzTreeView2();
+        ui::ReportList* list = page.RzListView1();
+        tree->setFocus();
+        tree->setCurrentItem(tree->Item(2));
+        {
+            QPoint at(-1, -1);
+            QTimer::singleShot(0, page.PopupMenu5(), [&] {
+                if (page.PopupMenu5()->isVisible()) at = page.PopupMenu5()->pos();
+                page.PopupMenu5()->close();
+            });
+            QTest::keyClick(tree, Qt::Key_Menu);
+            QCOMPARE(at,
+                     tree->viewport()->mapToGlobal(tree->visualItemRect(tree->Item(2)).center()));
+            QCOMPARE(tree->Selected(), tree->Item(2));
+        }
+        Select(page, 1);
+        list->SetItemIndex(1);
+        for (bool menuKey : {false, true}) {
+            QPoint at(-1, -1);
+            QTimer::singleShot(0, page.PopupMenu1(), [&] {
+                if (page.PopupMenu1()->isVisible()) at = page.PopupMenu1()->pos();
+                page.PopupMenu1()->close();
+            });
+            if (menuKey) {
+                QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(3, 3));
+                QApplication::sendEvent(list, &e);
+            } else {
+                QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+            }
+            const QRect row = list->visualRect(list->Model().index(1, 0));
+            QCOMPARE(at, list->viewport()->mapToGlobal(row.center()));
+            QVERIFY(Named(page.PopupMenu1(), "MenuItem15")->isEnabled());  // a row's commands
+        }
+    }
+
+    // "Готово" in the blacklist window changes flags only: the section keeps the shown book,
+    // its filter and its rows, and the rows take the icons of their new flags.
+    void blacklistWindowKeepsTheShownPlace() {
+        Fixture f;
+        AddBook(f.session, "А")->Contacts = {Contact("+79000000001")};
+        AddBook(f.session, "Б")->Contacts = {Contact("+79000000002", "Иванов"),
+                                             Contact("+79000000003")};
+        f.Open();
+        ContactsPage& page = *f.page;
+        Select(page, 2);
+        ui::SearchBar* bar = page.SearchRow();
+        bar->SearchBox()->setText("ива");
+        bar->FilterButton()->click();
+        QCOMPARE(Captions(page.RzListView1()), QStringList{"+79000000002"});
+        {
+            TIgnorListForm w(f.session, f.shell);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.RzButton10Click();
+            w.RzButton1Click();
+        }
+        QCOMPARE(page.RzTreeView2()->Selected(), page.RzTreeView2()->Item(2));
+        QVERIFY(bar->FilterOn());
+        QCOMPARE(Captions(page.RzListView1()), QStringList{"+79000000002"});
+        QCOMPARE(page.RzListView1()->Items()[0].ImageIndex(), 4);
     }
 
     void rightClickOnANodeSelectsItForTheMenu() {

@@ -153,6 +153,63 @@ private slots:
         QCOMPARE(list.Items().Count(), 20);
     }
 
+    // A list whose filter keeps no row without a search: an emptied box before any search
+    // empties the list; after a search, the emptied box keeps that search's rows.
+    void filterWithoutSearchKeepsNoneWhereSoSet() {
+        ui::ReportList list;
+        Fill(list, TwentyRows());
+        ui::SearchBar bar(&list, kNames, "поиск контактов", nullptr);
+        bar.SetUnsearchedFilter(ui::SearchBar::UnsearchedFilter::KeepsNone);
+        bar.SetReload([&] { Fill(list, TwentyRows()); });
+        bar.SearchBox()->clear();
+        bar.FilterButton()->click();
+        QCOMPARE(list.Items().Count(), 0);
+        bar.FilterButton()->click();
+        bar.SearchBox()->setText("ива");
+        bar.Find();
+        bar.SearchBox()->clear();
+        bar.FilterButton()->click();
+        QCOMPARE(Column(list, 0), (QStringList{"Иванов Иван", "Сиваков Пётр"}));
+    }
+
+    // Rows added or removed after a search: its positions would point at other rows, so the
+    // buttons that walk them go off until the next search.
+    void matchButtonsGoOffWhenTheListChanges() {
+        ui::ReportList list;
+        Fill(list, TwentyRows());
+        ui::SearchBar bar(&list, kNames, "поиск контактов", nullptr);
+        auto search = [&] {
+            bar.SearchBox()->setText("ива");
+            bar.Find();
+            QVERIFY(bar.NextButton()->isEnabled() && bar.PreviousButton()->isEnabled());
+        };
+        search();
+        list.Items().Add("+79000000100", {"Иванова"}, 40);
+        QVERIFY(!bar.NextButton()->isEnabled() && !bar.PreviousButton()->isEnabled());
+        QVERIFY(bar.Matches().isEmpty());
+        search();
+        list.Items().Delete(0);
+        QVERIFY(!bar.NextButton()->isEnabled() && !bar.PreviousButton()->isEnabled());
+        search();
+        list.Items().Clear();
+        QVERIFY(!bar.NextButton()->isEnabled());
+    }
+
+    // The box's text and frame: green ($008000) while it holds text, navy when empty.
+    void searchBoxColours() {
+        ui::ReportList list;
+        Fill(list, TwentyRows());
+        ui::SearchBar bar(&list, kNames, "поиск контактов", nullptr);
+        QTest::mouseClick(bar.SearchBox(), Qt::LeftButton);
+        QVERIFY(bar.SearchBox()->styleSheet().contains("color: #000080"));
+        Type(bar.SearchBox(), "ива");
+        QVERIFY2(
+            bar.SearchBox()->styleSheet().contains("color: #008000; border: 1px solid #008000"),
+            qPrintable(bar.SearchBox()->styleSheet()));
+        bar.Find();
+        QVERIFY(bar.SearchBox()->styleSheet().contains("color: #008000"));
+    }
+
     void sortTwiceReversesAndMarksTheColumn() {
         ui::ReportList list;
         Fill(list, {{"+79003", "Б"}, {"+79001", "В"}, {"+79002", "А"}});

@@ -17,6 +17,7 @@
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/PanelCaptions.h"
 #include "ui/LabelLines.h"
 #include "ui/Shell.h"
 
@@ -318,6 +319,44 @@ private slots:
         f.findChild<QPushButton*>(button)->click();
         QCOMPARE(Phones(fx.m), after);
         QCOMPARE(RowMarks(f.RzListView2), rows);
+    }
+
+    // The arrow keys in the tree show the node they land on, so the list buttons act on the
+    // list of the highlighted node; a right click does the same.
+    void selectingANodeAnyWayShowsIt() {
+        Fixture fx;
+        FakeShell shell;
+        TAConForMForm f(fx.s, shell, &fx.m);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.RzCheckTree1->setFocus();
+        QTest::keyClick(f.RzCheckTree1, Qt::Key_Down);
+        QCOMPARE(f.RzCheckTree1->Selected(), f.RzCheckTree1->Item(1));
+        QCOMPARE(f.RzGroupBox1->title(), QString(" Контакты [2]: "));
+        f.RzButton3->click();
+        QCOMPARE(Phones(fx.m), QString("1 2"));
+        QTimer::singleShot(0, f.PopupMenu1, [&] { f.PopupMenu1->close(); });
+        emit f.RzCheckTree1->customContextMenuRequested(
+            f.RzCheckTree1->visualItemRect(f.RzCheckTree1->Item(4)).center());
+        QCOMPARE(f.RzGroupBox1->title(), QString(" Контакты [1]: "));
+        QVERIFY(PanelTexts(f.RzPanel2).contains("B"));
+    }
+
+    // The search row's and the sort's progress panels go over the dialog, not over the main
+    // window behind it.
+    void searchRowPanelsGoOverTheDialog() {
+        Fixture fx;
+        FakeShell shell;
+        testsupport::WithPanelCaptions<TAConForMForm> f(fx.s, shell, &fx.m);
+        f.show();
+        Select(f, 1);
+        f.SearchRow->SearchBox()->setText("ива");
+        f.SearchRow->FilterButton()->click();
+        f.SearchRow->FilterButton()->click();
+        f.RzListView2ColumnClick(0);
+        QCOMPARE(f.panels, (QStringList{"Пожалуйста, подождите ...", "Фильтрация списка ...",
+                                        "Загрузка данных ...", "Сортировка списка ..."}));
+        QVERIFY(f.isEnabled());
     }
 
     void infoPanelCountsRecipients() {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -463,6 +466,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
         QCOMPARE(page->RzListView8()->Items().Count(), 1);
         QVERIFY(button->isEnabled());
+        // A keyboard user opens the menu where a click on the arrow would.
+        button->setFocus();
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> menuKeys[] = {
+            {Qt::Key_Menu, Qt::NoModifier},
+            {Qt::Key_F10, Qt::ShiftModifier},
+            {Qt::Key_Down, Qt::AltModifier},
+            {Qt::Key_F4, Qt::NoModifier}};
+        for (const auto& [key, modifiers] : menuKeys) {
+            bool opened = false;
+            QTimer::singleShot(0, page->PopupMenu6(), [&] {
+                opened = page->PopupMenu6()->isVisible();
+                page->PopupMenu6()->close();
+            });
+            QTest::keyClick(button, key, modifiers);
+            QVERIFY2(opened, qPrintable(QKeySequence(key | modifiers).toString()));
+        }
 
         QTemporaryDir home;
         qputenv("VESTREL_HOME", home.path().toLocal8Bit());

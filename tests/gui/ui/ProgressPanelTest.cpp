@@ -1,5 +1,6 @@
 // The progress panel over a window and the start-up loading indicator.
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -49,6 +50,25 @@ private slots:
         QVERIFY(dialog.isEnabled());
         QVERIFY(dialog.findChildren<ui::ProgressPanel*>().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A keyboard user keeps working where he was: the control that had the focus when the
+    // panel disabled the window has it again when the panel goes (also a nested panel's).
+    void focusComesBackWhenThePanelGoes() {
+        TSession S;
+        QWidget window;
+        auto* list = new QLineEdit(&window);
+        new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        QVERIFY(list->hasFocus());
+        ui::ProgressPanel* outer = ui::CreateProgressPanel(S, &window, "Загрузка данных ...");
+        QVERIFY(!list->hasFocus());
+        ui::ProgressPanel* inner = ui::CreateProgressPanel(S, &window, "Сортировка списка ...");
+        ui::FreeProgressPanel(S, inner);
+        ui::FreeProgressPanel(S, outer);
+        QVERIFY(list->hasFocus());
     }
 
     void withoutArgumentOnlyTheLastPanelGoes() {

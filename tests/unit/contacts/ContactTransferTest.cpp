@@ -68,4 +68,15 @@ TEST(DeleteContacts, leavesOwnerAndTheFirstRecipientOfEachMailing) {
     EXPECT_EQ(Phones(session.Mailings[0]->Contacts), (QStringList{"+71", "+74"}));
 }
 
+// Rows of another book (the owner does not hold "+74"): that phone stays a recipient.
+TEST(DeleteContacts, phonesTheOwnerDoesNotHoldLeaveNoMailing) {
+    TSession session;
+    ContactList owner{Contact("+71")};
+    session.Mailings.push_back(std::make_unique<TMailing>());
+    session.Mailings[0]->Contacts = {Contact("+74"), Contact("+71")};
+    EXPECT_EQ(contacts::DeleteContacts(session, owner, {"+74", "+71"}), 1);
+    EXPECT_EQ(Phones(owner), QStringList{});
+    EXPECT_EQ(Phones(session.Mailings[0]->Contacts), QStringList{"+74"});
+}
+
 }  // namespace
