@@ -78,6 +78,15 @@ void ShowAndWait(QWidget& w) {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 }
 
+// The contact form editing `c`, the first row of `list`, in `book`, as the section opens it.
+void ShowToEdit(TACForm& f, TABook* book, const ContactPtr& c, ui::ReportList* list) {
+    f.A1 = book;
+    f.C1 = c;
+    f.List = list;
+    f.SetTag(0);
+    ShowAndWait(f);
+}
+
 }  // namespace
 
 class ContactFormsTest : public QObject {
@@ -192,11 +201,7 @@ private slots:
         ui::ReportList list;
         list.Items().Add(c->Phon, {"Петров"}, 40, ui::Attached(c.get()));
         TACForm f(s, shell);
-        f.A1 = a;
-        f.C1 = c;
-        f.List = &list;
-        f.SetTag(0);
-        ShowAndWait(f);
+        ShowToEdit(f, a, c, &list);
         QCOMPARE(f.windowTitle(), QString("Редактирование контакта"));
         QCOMPARE(f.RzEdit1->text(), QString("9001111111"));
         f.RzEdit1->setText("9002222222");
@@ -225,11 +230,7 @@ private slots:
         presentation::AddToList(*c, &list, 2);
         QCOMPARE(list.Items()[0].ImageIndex(), 40);
         TACForm f(s, shell);
-        f.A1 = a;
-        f.C1 = c;
-        f.List = &list;
-        f.SetTag(0);
-        ShowAndWait(f);
+        ShowToEdit(f, a, c, &list);
         f.RzEdit1->setText("9003333333");
         f.RzButton1->click();
         QCOMPARE(f.result(), int(QDialog::Accepted));
