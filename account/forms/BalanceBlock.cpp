@@ -4,7 +4,6 @@
 #include <QTransform>
 
 #include "messaging/gateways/Gateway.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/DateTime.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
@@ -29,10 +28,6 @@ void SetTextColour(QWidget* w, int bgr) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ui::FromTColor(bgr));
     w->setPalette(pal);
-}
-
-QString Post(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
 }
 
 }  // namespace
@@ -122,9 +117,8 @@ void BalanceBlock::Image19Click() {
     if (Checking()) return;
 
     account::BalanceJob job = account::TakeBalanceJob(session_, GetInstallationId());
-    job.post = &Post;
-    job.serviceBase = webrequest::ServiceBaseUrl();
-    job.transport = gateways::LibraryTransport();
+    job.post = &service::PostCall;
+    job.serviceBase = service::ServiceBaseUrl();
     Check check = check_;
     if (!check) {
         const TDateTime now = datetime::Now();

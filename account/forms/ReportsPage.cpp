@@ -24,7 +24,6 @@
 #include "messaging/SendTexts.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/gateways/ActiveGateway.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
 #include "ui/IconList.h"
@@ -61,10 +60,6 @@ double Percent(int n, int total) {
     return total == 0 ? 0.0 : static_cast<double>(numbers::RoundHalfEven(n * 100.0 / total));
 }
 
-QString PostThroughLibrary(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
-
 // The vendor service (or no centre) is active, not a gateway.
 bool VendorActive(const TSession& s) {
     return !s.ActiveSMSC || !messaging::IsGatewayCentre(s.ActiveSMSC->ID);
@@ -88,7 +83,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
                       parent),
       session_(session),
       shell_(shell),
-      post_(&PostThroughLibrary) {
+      post_(&service::PostCall) {
     auto* row = new QHBoxLayout;
     Body()->addLayout(row, 1);
 
@@ -387,8 +382,8 @@ void ReportsPage::DateTimePicker1Click() {
 
 // --- forming a report ---
 
-QString ReportsPage::ServiceBase() const { return webrequest::ServiceBaseUrl(); }
-messaging::Post ReportsPage::Transport() const { return post_; }
+QString ReportsPage::ServiceBase() const { return service::ServiceBaseUrl(); }
+service::Post ReportsPage::Transport() const { return post_; }
 
 bool ReportsPage::TakeGuard(const QString& what) {
     if (holdsGuard_) return false;
@@ -429,20 +424,21 @@ void ReportsPage::RzButton5Click() {
     bool started = false;
     if (fromServer_->isChecked() && fromServer_->isEnabled()) {
         struct Input {
-            QString url, request, proxy;
+            service::ServiceCall call;
             int delta;
-            messaging::Post post;
+            service::Post post;
         };
-        Input in{messaging::ScriptUrl(ServiceBase(),
-                                      QString::fromUtf16(messaging::script::kPeriodMessages)),
-                 messaging::BuildMessageListRequest(
-                     messaging::VendorCredentials::Of(session_), period),
-                 session_.GetProxyAsString(), session_.delta, Transport()};
+        const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
+        Input in{service::ServiceCall::Vendor(ServiceBase(), service::script::kPeriodMessages,
+                                              vendor,
+                                              messaging::BuildMessageListRequest(vendor, period),
+                                              session_.GetProxyAsString()),
+                 session_.delta, Transport()};
         started = download_.Start(
             std::move(in),
             [](Input job) {
                 Download out;
-                const QString answer = job.post ? job.post(job.url, job.request, job.proxy) : "";
+                const QString answer = job.post ? job.post(job.call).text : QString();
                 // No answer at all is a failed download; an answer is parsed whole here and
                 // only then merged, so a period never loses its records to a broken answer.
                 if (answer.isEmpty()) return out;

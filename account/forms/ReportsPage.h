@@ -102,7 +102,7 @@ public:
     void PrintReport(reports::SheetReport kind);
 
     // The transport of the jobs (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
 
     // --- controls ---
     QMenu* PopupMenu6() const { return printMenu_; }
@@ -158,7 +158,7 @@ private:
     void ResendProgress();
     void ResendDone(const std::vector<messaging::SendOutcome>& outcomes);
     QString ServiceBase() const;
-    messaging::Post Transport() const;
+    service::Post Transport() const;
     bool TakeGuard(const QString& what);
     void ReleaseGuard();
 
@@ -197,7 +197,7 @@ private:
     reports::Summary sentSummary_;
     bool settingDates_ = false;
 
-    messaging::Post post_;
+    service::Post post_;
     bool holdsGuard_ = false;
     bool timer7Panel_ = false;
     bool timer9Panel_ = false;

@@ -12,7 +12,6 @@
 #include "account/forms/TANLPForm.h"
 #include "account/forms/TASetForm.h"
 #include "messaging/VendorRequests.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/ProgressPanel.h"
@@ -31,10 +30,6 @@ void MarkFilled(QLineEdit* edit) {
     edit->setStyleSheet(
         QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
             .arg(QLatin1String(colour)));
-}
-
-QString PostToService(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
 }
 
 }  // namespace
@@ -178,8 +173,8 @@ void SettingsPage::RzButton13Click() {
         return;
     }
     if (check_.Running()) return;
-    const std::optional<messaging::VendorCredentials> proposed =
-        messaging::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
+    const std::optional<service::VendorCredentials> proposed =
+        service::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
     if (!proposed) return;
     const QString operation = QStringLiteral("Проверка регистрационных данных ...");
     shell_.SetStatusText(operation);
@@ -188,22 +183,20 @@ void SettingsPage::RzButton13Click() {
     checkLogin_ = proposed->Login();
     checkPswd_ = proposed->Passwd();
     struct CheckJob {
-        QString url;
-        QString request;
-        QString proxy;
-        messaging::Post post;
+        service::ServiceCall call;
+        service::Post post;
     };
-    CheckJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
-                                      QString::fromUtf16(messaging::script::kCheckClient)),
-                 account::BuildCheckClientRequest(*proposed),
-                 session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
+    CheckJob job{service::ServiceCall::Vendor(service::ServiceBaseUrl(),
+                                              service::script::kCheckClient, *proposed,
+                                              account::BuildCheckClientRequest(*proposed),
+                                              session_.GetProxyAsString()),
+                 post_ ? post_ : service::Post(&service::PostCall)};
     timer2_->setProperty("tag", 0);
     timer2_->start();
     check_.Start(
         std::move(job),
         [](CheckJob j) {
-            return account::CheckClientOutcome(j.post ? j.post(j.url, j.request, j.proxy)
-                                                      : QString());
+            return account::CheckClientOutcome(j.post(j.call).text);
         },
         [this](int outcome) { CheckClientDone(outcome); });
 }

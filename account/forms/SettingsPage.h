@@ -95,7 +95,7 @@ public:
     // "Задать параметры прокси-сервера": TASetForm, then the balance refresh.
     void RzButton31Click();
     // The transport of the credentials check (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
     bool CheckRunning() const { return check_.Running(); }
 
     // Fills the start-password row from PrgPswd (done whenever RzTabSheet1 is shown, and once
@@ -171,7 +171,7 @@ private:
     // The credentials check behind "Сменить пользователя": its outcome (0 while pending) and
     // Timer2's progress panel.
     Job<int> check_{this};
-    messaging::Post post_;
+    service::Post post_;
     int checkOutcome_ = 0;
     QString checkLogin_;
     QString checkPswd_;

@@ -11,7 +11,6 @@
 #include "account/AccountAnswers.h"
 #include "account/forms/ButtonHover.h"
 #include "messaging/VendorRequests.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
 #include "model/ProgramFolder.h"
 #include "model/TSession.h"
@@ -137,26 +136,19 @@ QString SupportPage::AgreementText() {
 }
 
 bool SupportPage::CheckForUpdate() {
-    const QString base = webrequest::ServiceBaseUrl();
+    const QString base = service::ServiceBaseUrl();
     if (base.isEmpty() || updateCheck_.Running()) return false;
     struct VersionJob {
-        QString url;
-        QString request;
-        QString proxy;
-        messaging::Post post;
+        service::ServiceCall call;
+        service::Post post;
     };
-    VersionJob job{
-        messaging::ScriptUrl(base, QString::fromUtf16(messaging::script::kLastVersion)),
-        account::BuildLastVersionRequest(messaging::VendorCredentials::Of(session_), session_.Ver),
-        session_.GetProxyAsString(),
-        post_
-            ? post_
-            : messaging::Post([](const QString& url, const QString& request, const QString& proxy) {
-                  return webrequest::SendRequest(url, request, proxy);
-              })};
+    const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
+    VersionJob job{service::ServiceCall::Vendor(base, service::script::kLastVersion, vendor,
+                                                account::BuildLastVersionRequest(vendor, session_.Ver),
+                                                session_.GetProxyAsString()),
+                   post_ ? post_ : service::Post(&service::PostCall)};
     return updateCheck_.Start(
-        std::move(job),
-        [](VersionJob j) { return j.post ? j.post(j.url, j.request, j.proxy) : QString(); },
+        std::move(job), [](VersionJob j) { return j.post(j.call).text; },
         [this](const QString& answer) { ApplyUpdateAnswer(answer); });
 }
 

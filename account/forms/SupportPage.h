@@ -50,7 +50,7 @@ public:
     // The updater the button starts: "vestrel_uc.exe" in the program folder.
     static QString UpdaterPath();
     // The transport of the version check (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
 
 protected:
     // The first show of the main window starts the version check.
@@ -66,5 +66,5 @@ private:
     QString offered_;
     bool updateAsked_ = false;
     Job<QString> updateCheck_{this};
-    messaging::Post post_;
+    service::Post post_;
 };

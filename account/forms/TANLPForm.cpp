@@ -9,7 +9,6 @@
 #include "account/AccountAnswers.h"
 #include "account/forms/ButtonHover.h"
 #include "messaging/VendorRequests.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/Shell.h"
@@ -17,10 +16,6 @@
 namespace {
 
 QString Colour(bool green) { return green ? QStringLiteral("#008000") : QStringLiteral("#FF0000"); }
-
-QString PostToService(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
 
 }  // namespace
 
@@ -75,7 +70,7 @@ TANLPForm::TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent)
     timer2_->setInterval(100);
 
     // On show: the vendor account's current pair in all three fields.
-    current_ = messaging::VendorCredentials::Of(session_);
+    current_ = service::VendorCredentials::Of(session_);
     login_->setText(current_.Login());
     pswd_->setText(current_.Passwd());
     confirm_->setText(current_.Passwd());
@@ -131,24 +126,22 @@ void TANLPForm::RzButton1Click() {
     newLogin_ = text::Trim(login_->text());
     newPswd_ = text::Trim(pswd_->text());
     struct ChangeJob {
-        QString url;
-        QString request;
-        QString proxy;
-        messaging::Post post;
+        service::ServiceCall call;
+        service::Post post;
     };
-    ChangeJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
-                                       QString::fromUtf16(messaging::script::kChangeCredentials)),
-                  account::BuildChangeCredentialsRequest(
-                      GetInstallationId(), current_, newLogin_, newPswd_),
-                  session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
+    ChangeJob job{service::ServiceCall::Vendor(
+                      service::ServiceBaseUrl(), service::script::kChangeCredentials, current_,
+                      account::BuildChangeCredentialsRequest(GetInstallationId(), current_,
+                                                             newLogin_, newPswd_),
+                      session_.GetProxyAsString()),
+                  post_ ? post_ : service::Post(&service::PostCall)};
     firstTick_ = true;
     setEnabled(false);  // at once, not at the first tick: nothing may close the dialog now
     timer2_->start();
     job_.Start(
         std::move(job),
         [](ChangeJob j) {
-            return account::ChangeCredentialsOutcome(j.post ? j.post(j.url, j.request, j.proxy)
-                                                            : QString());
+            return account::ChangeCredentialsOutcome(j.post(j.call).text);
         },
         [this](int outcome) {
             outcome_ = outcome;

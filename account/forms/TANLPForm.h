@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "messaging/Send.h"
-#include "messaging/VendorCredentials.h"
+#include "service/VendorCredentials.h"
 #include "ui/Job.h"
 
 class TSession;
@@ -35,7 +35,7 @@ public:
     QTimer* Timer2() const { return timer2_; }
 
     // The transport of the change request (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
 
     // Any change of the three fields: the 9-character cut, the colours, the button's state.
     void FieldChange(QLineEdit* edited);
@@ -49,7 +49,7 @@ public:
 private:
     TSession& session_;
     // The vendor account the dialog changes (what it shows and compares with).
-    messaging::VendorCredentials current_;
+    service::VendorCredentials current_;
     ui::Shell& shell_;
     QLineEdit* login_ = nullptr;
     QLineEdit* pswd_ = nullptr;
@@ -64,5 +64,5 @@ private:
     QString newLogin_;
     QString newPswd_;
     Job<int> job_{this};
-    messaging::Post post_;
+    service::Post post_;
 };

@@ -8,7 +8,6 @@
 #include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/gateways/ActiveGateway.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/Blacklist.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
@@ -30,14 +29,10 @@ QString BarStyle(int background, int chunk) {
         .arg(ui::FromTColor(background).name(), ui::FromTColor(chunk).name());
 }
 
-QString Post(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
-
 }  // namespace
 
 SendFlow::SendFlow(TSession& session, ui::Shell& shell, QTimer* timer3, QObject* parent)
-    : QObject(parent), session_(session), shell_(shell), timer3_(timer3), job_(this), post_(&Post) {
+    : QObject(parent), session_(session), shell_(shell), timer3_(timer3), job_(this), post_(&service::PostCall) {
     if (!timer3_) timer3_ = new QTimer(this);
     timer3_->setInterval(kWatchMs);
     connect(timer3_, &QTimer::timeout, this, &SendFlow::Timer3Timer);
@@ -99,7 +94,7 @@ bool SendFlow::Start(messaging::SendJob job, TMailing* mailing, int smsCount) {
     shell_.SetStatusText(operation_);
     session_.Cnt = -1;
     job.post = post_;
-    job.serviceBase = webrequest::ServiceBaseUrl();
+    job.serviceBase = service::ServiceBaseUrl();
     // A gateway centre's recipients go to its gateway with the account of the moment.
     job.gateway = gateway_ ? gateway_ : gateways::ActiveSendHook(session_);
     const bool started = job_.Start(

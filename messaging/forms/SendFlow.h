@@ -51,7 +51,7 @@ public:
 
     // The transport and the gateway hand-over of the jobs (unless set: the web request
     // library, and the active gateway centre's hook over webcallx).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
     void SetGateway(messaging::GatewaySend gateway) { gateway_ = std::move(gateway); }
 
 signals:
@@ -70,7 +70,7 @@ private:
     QPointer<QTimer> timer3_;
     QTimer* walk_ = nullptr;
     Job<messaging::SendOutcome> job_;
-    messaging::Post post_;
+    service::Post post_;
     messaging::GatewaySend gateway_;
     bool holdsGuard_ = false;
     bool panelShown_ = false;  // Timer3's mark (its tag 1 in the window)

@@ -1,10 +1,9 @@
-#include "messaging/VendorCredentials.h"
+#include "service/VendorCredentials.h"
 
-#include "messaging/Send.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
-namespace messaging {
+namespace service {
 
 namespace {
 
@@ -34,4 +33,4 @@ VendorCredentials VendorCredentials::AsAnswered(const std::optional<QString>& lo
     return {login.value_or(login_), passwd.value_or(passwd_)};
 }
 
-}  // namespace messaging
+}  // namespace service
