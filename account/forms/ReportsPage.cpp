@@ -20,7 +20,7 @@
 #include "account/reports/SpreadsheetReports.h"
 #include "messaging/MessageList.h"
 #include "messaging/ScheduledDelete.h"
-#include "messaging/SendGuard.h"
+#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/gateways/ActiveGateway.h"
@@ -31,6 +31,7 @@
 #include "ui/MenuItems.h"
 #include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
+#include "ui/ShellProgress.h"
 #include "ui/Tag.h"
 
 using reports::PeriodButton;
@@ -154,16 +155,6 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
         if (sent_->Items().Count() > 0) sentMenu_->popup(sent_->viewport()->mapToGlobal(p));
     });
 
-    timer7_ = AddWatchTimer("Timer7");
-    timer9_ = AddWatchTimer("Timer9");
-    connect(timer7_, &QTimer::timeout, this, &ReportsPage::Timer7Timer);
-    connect(timer9_, &QTimer::timeout, this, &ReportsPage::Timer9Timer);
-    resendTimer_ = new QTimer(this);
-    resendTimer_->setInterval(100);
-    connect(resendTimer_, &QTimer::timeout, this, &ReportsPage::ResendProgress);
-    printTimer_ = new QTimer(this);
-    printTimer_->setInterval(100);
-    connect(printTimer_, &QTimer::timeout, this, &ReportsPage::PrintProgressTick);
     Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок"),
                          [this] { N26Click(); }));
 
@@ -182,10 +173,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     ShowForCentre();
 }
 
-ReportsPage::~ReportsPage() {
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    ReleaseGuard();
-}
+ReportsPage::~ReportsPage() = default;
 
 // --- building ---
 
@@ -385,21 +373,9 @@ void ReportsPage::DateTimePicker1Click() {
 QString ReportsPage::ServiceBase() const { return service::ServiceBaseUrl(); }
 service::Post ReportsPage::Transport() const { return post_; }
 
-bool ReportsPage::TakeGuard(const QString& what) {
-    if (holdsGuard_) return false;
-    if (!messaging::GuardOf(session_).TryStart(what)) return false;
-    holdsGuard_ = true;
-    return true;
-}
-
-void ReportsPage::ReleaseGuard() {
-    if (holdsGuard_) messaging::GuardOf(session_).Finish();
-    holdsGuard_ = false;
-}
-
 bool ReportsPage::Busy() const {
-    return holdsGuard_ || download_.Running() || poll_.Running() || scheduledCheck_.Running() ||
-           delete_.Running() || resend_.Running() || print_.Running();
+    return report_.Running() || scheduledCheck_.Running() || delete_.Running() ||
+           resend_.Running() || print_.Running();
 }
 
 ui::SearchBar* ReportsPage::Search() const {
@@ -416,85 +392,72 @@ void ReportsPage::RzButton5Click() {
         return;
     }
     if (tab == kEmailTab) return;  // the e-mail report belongs to the e-mail mailing
-    operation_ = QString::fromUtf16(kForming);
-    if (!TakeGuard(operation_)) return;
-    shell_.SetStatusText(operation_);
-    session_.Cnt = 0;
     const messaging::MessagePeriod period = Period();
-    bool started = false;
-    if (fromServer_->isChecked() && fromServer_->isEnabled()) {
-        struct Input {
-            service::ServiceCall call;
-            int delta;
-            service::Post post;
-        };
+    // The download of the period's messages from the service, or the status poll of the
+    // records held.
+    struct Input {
+        bool download = false;
+        service::ServiceCall call;
+        int delta = 0;
+        service::Post post;
+        messaging::PollJob poll;
+    };
+    Input in;
+    in.download = fromServer_->isChecked() && fromServer_->isEnabled();
+    if (in.download) {
         const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-        Input in{service::ServiceCall::Vendor(ServiceBase(), service::script::kPeriodMessages,
-                                              vendor,
-                                              messaging::BuildMessageListRequest(vendor, period),
-                                              session_.GetProxyAsString()),
-                 session_.delta, Transport()};
-        started = download_.Start(
-            std::move(in),
-            [](Input job) {
-                Download out;
-                const QString answer = job.post ? job.post(job.call).text : QString();
-                // No answer at all is a failed download; an answer is parsed whole here and
-                // only then merged, so a period never loses its records to a broken answer.
-                if (answer.isEmpty()) return out;
-                out.parsed = messaging::ParseMessageList(answer, job.delta);
-                out.Cnt = 1;
-                return out;
-            },
-            [this, period](Download d) {
-                if (d.Cnt == 1)
-                    messaging::MergeMessageList(session_, d.parsed, period.first, period.last, 0);
-                session_.Cnt = d.Cnt;
-            });
+        in.call = service::ServiceCall::Vendor(ServiceBase(), service::script::kPeriodMessages,
+                                               vendor,
+                                               messaging::BuildMessageListRequest(vendor, period),
+                                               session_.GetProxyAsString());
+        in.delta = session_.delta;
+        in.post = Transport();
     } else {
-        messaging::PollJob job =
-            messaging::TakePollJob(session_, period.first, period.last, datetime::Now());
-        job.post = Transport();
-        job.serviceBase = ServiceBase();
-        job.gateway = gateways::ActiveStatusHook(session_);
-        started = poll_.Start(
-            std::move(job), [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
-            [this](messaging::PollOutcome o) {
-                messaging::ApplyPollOutcome(session_, o);
-                if (session_.Cnt == 0) session_.Cnt = -1;
-            });
+        in.poll = messaging::TakePollJob(session_, period.first, period.last, datetime::Now());
+        in.poll.post = Transport();
+        in.poll.serviceBase = ServiceBase();
+        in.poll.gateway = gateways::ActiveStatusHook(session_);
     }
-    if (!started) {
-        ReleaseGuard();
-        shell_.SetStatusText({});
-        return;
-    }
-    timer7Panel_ = false;
-    timer7_->start();
+    ui::Watch watch;
+    watch.caption = QString::fromUtf16(kForming);
+    watch.status = watch.caption;
+    watch.guard = true;
+    watch.pendingCnt = 0;
+    report_.Start(
+        watch, std::move(in),
+        [](Input job) {
+            Report out;
+            out.downloaded = job.download;
+            if (!job.download) {
+                out.poll = messaging::RunPoll(std::move(job.poll));
+                return out;
+            }
+            const QString answer = job.post ? job.post(job.call).text : QString();
+            // No answer at all is a failed download; an answer is parsed whole here and only
+            // then merged, so a period never loses its records to a broken answer.
+            if (answer.isEmpty()) return out;
+            out.parsed = messaging::ParseMessageList(answer, job.delta);
+            out.Cnt = 1;
+            return out;
+        },
+        {.done = [this, period](Report r) { ReportDone(r, period); },
+         .cnt = [](const Report& r) {
+             if (r.downloaded) return r.Cnt;
+             return r.poll.Cnt == 0 ? -1 : r.poll.Cnt;
+         }});
 }
 
-void ReportsPage::Timer7Timer() {
-    if (session_.Cnt == 0) {
-        if (!timer7Panel_) {
-            timer7Panel_ = true;
-            panel_ = shell_.CreateProgressPanel(operation_);
-        }
-        return;
-    }
-    timer7_->stop();
-    timer7Panel_ = false;
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    ReleaseGuard();
-    shell_.SetStatusText({});
+void ReportsPage::ReportDone(const Report& r, const messaging::MessagePeriod& period) {
+    if (!r.downloaded)
+        messaging::ApplyPollOutcome(session_, r.poll);
+    else if (r.Cnt == 1)
+        messaging::MergeMessageList(session_, r.parsed, period.first, period.last, 0);
     if (session_.Cnt < 1) {
         shell_.MMessageBox(2, 0, QString::fromUtf16(reports::kReportError));
     } else {
-        panel_ = shell_.CreateProgressPanel(QString::fromUtf16(kPublishing));
+        ui::ShellProgress publishing(shell_, QString::fromUtf16(kPublishing));
         const messaging::MessagePeriod p = Period();
         ShowReports(p.first, p.last);
-        shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
     }
     emit reportShown();
 }
@@ -595,31 +558,23 @@ void ReportsPage::TabSheet8Show() {
 int ReportsPage::ShowReportsForScheduledMessages() {
     messaging::PollJob job = messaging::TakePollJob(session_, 0, 0, datetime::Now());
     job.pending.clear();
-    if (job.scheduled.empty() || !TakeGuard(QString::fromUtf16(kChecking))) {
-        FillScheduled();
-        return reports::BuildScheduledReport(session_).credits;
-    }
     job.post = Transport();
     job.serviceBase = ServiceBase();
-    panel_ = shell_.CreateProgressPanel(QString::fromUtf16(kChecking));
-    const bool started = scheduledCheck_.Start(
-        std::move(job), [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
-        [this](messaging::PollOutcome o) {
-            const int cnt = session_.Cnt;
-            messaging::ApplyPollOutcome(session_, o);
-            session_.Cnt = cnt;
-            if (panel_) shell_.FreeProgressPanel(panel_);
-            panel_ = nullptr;
-            ReleaseGuard();
-            FillScheduled();
-            emit reportShown();
-        });
-    if (!started) {
-        if (panel_) shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-        ReleaseGuard();
-        FillScheduled();
-    }
+    ui::Watch watch;  // no outcome code: Cnt stays as it is
+    watch.caption = QString::fromUtf16(kChecking);
+    watch.panelAtOnce = true;
+    watch.guard = true;
+    const bool started =
+        !job.scheduled.empty() &&
+        scheduledCheck_.Start(
+            watch, std::move(job),
+            [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
+            {.done = [this](messaging::PollOutcome o) {
+                messaging::ApplyPollOutcome(session_, o);
+                FillScheduled();
+                emit reportShown();
+            }});
+    if (!started) FillScheduled();
     return reports::BuildScheduledReport(session_).credits;
 }
 
@@ -670,47 +625,28 @@ void ReportsPage::RzButton37Click() {
     }
     if (deleteList.isEmpty()) return;
     if (shell_.MMessageBox(1, 1, messaging::DeleteScheduledQuestion(question)) != 0) return;
-    operation_ = QString::fromUtf16(messaging::kDeletingCaption);
-    if (!TakeGuard(operation_)) return;
-    shell_.SetStatusText(QString::fromUtf16(messaging::kDeletingStatus));
-    deleteList_ = deleteList;
-    session_.Cnt = 0;
     messaging::DeleteJob job = messaging::TakeDeleteJob(session_, deleteList);
     job.post = Transport();
     job.serviceBase = ServiceBase();
-    const bool started = delete_.Start(
-        std::move(job), [](messaging::DeleteJob j) { return messaging::RunDelete(j); },
-        [this](int cnt) { session_.Cnt = cnt; });
-    if (!started) {
-        ReleaseGuard();
-        return;
-    }
-    timer9Panel_ = false;
-    timer9_->start();
+    ui::Watch watch;
+    watch.caption = QString::fromUtf16(messaging::kDeletingCaption);
+    watch.status = QString::fromUtf16(messaging::kDeletingStatus);
+    watch.guard = true;
+    watch.pendingCnt = 0;
+    delete_.Start(watch, std::move(job),
+                  [](messaging::DeleteJob j) { return messaging::RunDelete(j); },
+                  {.done = [this, deleteList](int cnt) { DeleteDone(cnt, deleteList); },
+                   .cnt = [](int cnt) { return cnt; }});
 }
 
-void ReportsPage::Timer9Timer() {
-    if (session_.Cnt >= 0) {
-        if (!timer9Panel_) {
-            timer9Panel_ = true;
-            panel_ = shell_.CreateProgressPanel(operation_);
-        }
-        return;
-    }
-    timer9_->stop();
-    timer9Panel_ = false;
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    ReleaseGuard();
-    shell_.SetStatusText({});
-    if (session_.Cnt == -1) {
-        messaging::ApplyScheduledDelete(session_, deleteList_);
+void ReportsPage::DeleteDone(int cnt, const QStringList& deleteList) {
+    if (cnt == -1) {
+        messaging::ApplyScheduledDelete(session_, deleteList);
         FillScheduled();
         shell_.MMessageBox(0, 0, QString::fromUtf16(messaging::kDeleteDone));
     } else {
         shell_.MMessageBox(2, 0, QString::fromUtf16(messaging::kDeleteError));
     }
-    deleteList_.clear();
     scheduled_->setFocus();
     shell_.RefreshBalance();
     emit reportShown();
@@ -845,8 +781,7 @@ void ReportsPage::N42Click(bool selectedOnly) {
     if (chosen.isEmpty() || Busy()) return;
     if (shell_.MMessageBox(1, 1, reports::ResendToRowsQuestion(chosen.size(), selectedOnly)) != 0)
         return;
-    operation_ = QString::fromUtf16(messaging::kSendingCaption);
-    if (!TakeGuard(operation_)) return;
+    if (service::GuardOf(session_).Busy()) return;
     std::vector<reports::ResendRow> rows;
     for (int i : chosen) {
         const ui::ListItem it = sent_->Items()[i];
@@ -859,50 +794,45 @@ void ReportsPage::N42Click(bool selectedOnly) {
         job.serviceBase = ServiceBase();
         job.gateway = gateways::ActiveSendHook(session_);
     }
-    resendBook_ = plan.book;
-    resendCount_ = static_cast<int>(plan.jobs.size());
-    resendDone_ = std::make_shared<std::atomic<int>>(0);
-    panel_ = shell_.CreateProgressPanel(operation_);
-    if (panel_) {
-        QProgressBar* bar = panel_->ProgressBar();
+    const bool newBook = plan.book != nullptr;
+    const int count = static_cast<int>(plan.jobs.size());
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    ui::Watch watch;  // no outcome code: the report formed at the end has its own
+    watch.caption = QString::fromUtf16(messaging::kSendingCaption);
+    watch.panelAtOnce = true;
+    watch.guard = true;
+    const bool started = resend_.Start(
+        watch, std::move(plan.jobs),
+        [sent](std::vector<messaging::SendJob> jobs) { return reports::RunResend(jobs, sent); },
+        {.done =
+             [this, newBook](std::vector<messaging::SendOutcome> outcomes) {
+                 for (const messaging::SendOutcome& o : outcomes)
+                     messaging::ApplySendOutcome(session_, nullptr, o);
+                 if (newBook) emit shell_.Events().contactsChanged();
+                 ResendDone(outcomes);
+             },
+         .tick =
+             [this, sent, count](int) {
+                 ui::ProgressPanel* panel = resend_.Panel();
+                 if (!panel) return;
+                 const int n = sent->load();
+                 panel->ProgressBar()->setValue(std::min(n, count));
+                 panel->SetCaption(messaging::SendingStepCaption(n));
+             }});
+    if (ui::ProgressPanel* panel = started ? resend_.Panel() : nullptr) {
+        QProgressBar* bar = panel->ProgressBar();
         bar->setTextVisible(false);
-        bar->setRange(0, std::max(resendCount_, 1));
+        bar->setRange(0, std::max(count, 1));
         bar->setValue(0);
         bar->show();
     }
-    auto done = resendDone_;
-    const bool started = resend_.Start(
-        std::move(plan.jobs),
-        [done](std::vector<messaging::SendJob> jobs) { return reports::RunResend(jobs, done); },
-        [this](std::vector<messaging::SendOutcome> outcomes) { ResendDone(outcomes); });
-    if (!started) {
-        if (panel_) shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-        ReleaseGuard();
-        return;
-    }
-    resendTimer_->start();
 }
 
-void ReportsPage::ResendProgress() {
-    if (!panel_ || !resendDone_) return;
-    const int n = resendDone_->load();
-    panel_->ProgressBar()->setValue(std::min(n, resendCount_));
-    panel_->SetCaption(messaging::SendingStepCaption(n));
-}
-
-void ReportsPage::ResendDone(const std::vector<messaging::SendOutcome>& outcomes) {
-    resendTimer_->stop();
-    for (const messaging::SendOutcome& o : outcomes)
-        messaging::ApplySendOutcome(session_, nullptr, o);
-    if (resendBook_) emit shell_.Events().contactsChanged();
-    resendBook_ = nullptr;
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    ReleaseGuard();
+void ReportsPage::ResendDone(const std::vector<messaging::SendOutcome>&) {
     shell_.RefreshBalance();
     shell_.MMessageBox(0, 2, QString::fromUtf16(reports::kResendDone));
-    RzButton5Click();
+    // Once this operation has ended and given the guard back.
+    QTimer::singleShot(0, this, [this] { RzButton5Click(); });
 }
 
 void ReportsPage::OpenTodayReport() {
@@ -944,16 +874,17 @@ void ReportsPage::PrintReport(reports::SheetReport kind) {
         reports::NameOfPhone names;
         std::shared_ptr<PrintProgress> progress;
     };
-    printProgress_ = std::make_shared<PrintProgress>();
-    printProgress_->stage = kind == reports::SheetReport::ByContacts ? 0 : 1;
-    Input in{kind, std::move(rows), {}, printProgress_};
+    auto progress = std::make_shared<PrintProgress>();
+    progress->stage = kind == reports::SheetReport::ByContacts ? 0 : 1;
+    Input in{kind, std::move(rows), {}, progress};
     if (kind == reports::SheetReport::ByContacts) in.names = reports::ContactNames(session_, in.rows);
-    const int count = static_cast<int>(in.rows.size());
-    panel_ = shell_.CreateProgressPanel(printProgress_->stage == 0 ? reports::kPreparingData
-                                                                  : reports::kFormingReport);
-    if (panel_) panel_->ShowBar(count);
-    const bool started = print_.Start(
-        std::move(in),
+    ui::Watch watch;  // no outcome code
+    watch.caption = progress->stage == 0 ? reports::kPreparingData : reports::kFormingReport;
+    watch.panelAtOnce = true;
+    watch.bar = static_cast<int>(in.rows.size());
+    watch.ownerEnds = true;  // the panel shows the last rows written before it goes
+    print_.Start(
+        watch, std::move(in),
         [](Input job) {
             auto progress = job.progress;
             return reports::MakeSheetReport(
@@ -962,30 +893,25 @@ void ReportsPage::PrintReport(reports::SheetReport kind) {
                     progress->row = row;
                 });
         },
-        [this](reports::SheetReportResult result) { PrintDone(result); });
-    if (!started) {
-        if (panel_) shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-        return;
-    }
-    printTimer_->start();
+        {.done =
+             [this, progress](reports::SheetReportResult result) {
+                 PrintProgressTick(*progress);
+                 print_.End();
+                 PrintDone(result);
+             },
+         .tick = [this, progress](int) { PrintProgressTick(*progress); }});
 }
 
-void ReportsPage::PrintProgressTick() {
-    if (!panel_ || !printProgress_) return;
-    const int row = printProgress_->row;
-    const QString caption =
-        printProgress_->stage == 0 ? reports::kPreparingData : reports::kFormingReport;
-    panel_->SetCaption(row == 0 ? caption : caption + QStringLiteral(": ") + QString::number(row));
-    panel_->ProgressBar()->setValue(std::min(row, panel_->ProgressBar()->maximum()));
+void ReportsPage::PrintProgressTick(const PrintProgress& progress) {
+    ui::ProgressPanel* panel = print_.Panel();
+    if (!panel) return;
+    const int row = progress.row;
+    const QString caption = progress.stage == 0 ? reports::kPreparingData : reports::kFormingReport;
+    panel->SetCaption(row == 0 ? caption : caption + QStringLiteral(": ") + QString::number(row));
+    panel->ProgressBar()->setValue(std::min(row, panel->ProgressBar()->maximum()));
 }
 
 void ReportsPage::PrintDone(const reports::SheetReportResult& result) {
-    printTimer_->stop();
-    PrintProgressTick();
-    printProgress_.reset();
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
     if (!result.error.isEmpty()) qWarning("vestrel: report workbook: %s", qUtf8Printable(result.error));
     if (!result.message.isEmpty())
         shell_.MMessageBox(result.message.startsWith(QStringLiteral("255=")) ? 2 : 0, 0,

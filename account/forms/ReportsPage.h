@@ -8,7 +8,7 @@
 //
 // The report download, the status poll, the scheduled check, the scheduled deletion and the
 // repeated sends run on workers from jobs taken here; their results are applied to the session
-// on the main thread. One of them at a time per session (messaging::GuardOf).
+// on the main thread. One of them at a time per session (service::GuardOf).
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +21,7 @@
 #include "messaging/Send.h"
 #include "messaging/StatusPoll.h"
 #include "model/Records.h"
-#include "ui/Job.h"
+#include "ui/WatchedOperation.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 
@@ -107,8 +107,8 @@ public:
     // --- controls ---
     QMenu* PopupMenu6() const { return printMenu_; }
     QMenu* PopupMenu8() const { return sentMenu_; }
-    QTimer* Timer7() const { return timer7_; }
-    QTimer* Timer9() const { return timer9_; }
+    QTimer* Timer7() const { return report_.Timer(); }
+    QTimer* Timer9() const { return delete_.Timer(); }
     QGroupBox* RzGroupBox16() const { return periodGroup_; }
     QDateEdit* DateTimePicker1() const { return picker1_; }
     QDateEdit* DateTimePicker2() const { return picker2_; }
@@ -152,23 +152,15 @@ private:
     // The list over its page's placeholder (shown), or the placeholder.
     void ShowList(ui::ReportList* list, bool shown);
     void FillScheduled();
-    void Timer7Timer();
-    void Timer9Timer();
     void AfterFilter(ui::SearchBar* bar);
-    void ResendProgress();
     void ResendDone(const std::vector<messaging::SendOutcome>& outcomes);
     QString ServiceBase() const;
     service::Post Transport() const;
-    bool TakeGuard(const QString& what);
-    void ReleaseGuard();
 
     TSession& session_;
     ui::Shell& shell_;
     QMenu* printMenu_ = nullptr;
     QMenu* sentMenu_ = nullptr;
-    QTimer* timer7_ = nullptr;
-    QTimer* timer9_ = nullptr;
-    QTimer* resendTimer_ = nullptr;
 
     QGroupBox* periodGroup_ = nullptr;
     QDateEdit* picker1_ = nullptr;
@@ -198,34 +190,28 @@ private:
     bool settingDates_ = false;
 
     service::Post post_;
-    bool holdsGuard_ = false;
-    bool timer7Panel_ = false;
-    bool timer9Panel_ = false;
-    QPointer<ui::ProgressPanel> panel_;
-    QString operation_;
-    QStringList deleteList_;
 
-    struct Download {
-        int Cnt = -1;
+    // "Сформировать отчет по рассылкам": the period's messages downloaded, or the statuses of
+    // the records held polled; watched by Timer7.
+    struct Report {
+        bool downloaded = false;
+        int Cnt = -1;  // the download's outcome code: 1 done, -1 failed
         messaging::ParsedMessageList parsed;
+        messaging::PollOutcome poll;
     };
-    Job<Download> download_{this};
-    Job<messaging::PollOutcome> poll_{this};
-    Job<messaging::PollOutcome> scheduledCheck_{this};
-    Job<int> delete_{this};
-    Job<std::vector<messaging::SendOutcome>> resend_{this};
-    // The report workbook being written: its result, and the rows written so far with the
-    // stage (0 preparing the data, 1 writing) for the panel.
-    Job<reports::SheetReportResult> print_{this};
+    ui::WatchedOperation<Report> report_{this, session_, &shell_, "Timer7"};
+    void ReportDone(const Report& r, const messaging::MessagePeriod& period);
+    ui::WatchedOperation<messaging::PollOutcome> scheduledCheck_{this, session_, &shell_};
+    ui::WatchedOperation<int> delete_{this, session_, &shell_, "Timer9"};
+    void DeleteDone(int cnt, const QStringList& deleteList);
+    ui::WatchedOperation<std::vector<messaging::SendOutcome>> resend_{this, session_, &shell_};
+    // The report workbook being written; the rows written so far with the stage (0 preparing
+    // the data, 1 writing) for the panel.
+    ui::WatchedOperation<reports::SheetReportResult> print_{this, session_, &shell_};
     struct PrintProgress {
         std::atomic<int> row{0};
         std::atomic<int> stage{0};
     };
-    std::shared_ptr<PrintProgress> printProgress_;
-    QTimer* printTimer_ = nullptr;
-    void PrintProgressTick();
+    void PrintProgressTick(const PrintProgress& progress);
     void PrintDone(const reports::SheetReportResult& result);
-    std::shared_ptr<std::atomic<int>> resendDone_;
-    int resendCount_ = 0;
-    TABook* resendBook_ = nullptr;
 };

@@ -176,12 +176,6 @@ void SettingsPage::RzButton13Click() {
     const std::optional<service::VendorCredentials> proposed =
         service::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
     if (!proposed) return;
-    const QString operation = QStringLiteral("Проверка регистрационных данных ...");
-    shell_.SetStatusText(operation);
-    session_.Cnt = 0;
-    checkOutcome_ = 0;
-    checkLogin_ = proposed->Login();
-    checkPswd_ = proposed->Passwd();
     struct CheckJob {
         service::ServiceCall call;
         service::Post post;
@@ -191,38 +185,20 @@ void SettingsPage::RzButton13Click() {
                                               account::BuildCheckClientRequest(*proposed),
                                               session_.GetProxyAsString()),
                  post_ ? post_ : service::Post(&service::PostCall)};
-    timer2_->setProperty("tag", 0);
-    timer2_->start();
+    ui::Watch watch;
+    watch.caption = QStringLiteral("Проверка регистрационных данных ...");
+    watch.status = watch.caption;
+    watch.pendingCnt = 0;
+    const QString login = proposed->Login();
+    const QString passwd = proposed->Passwd();
     check_.Start(
-        std::move(job),
-        [](CheckJob j) {
-            return account::CheckClientOutcome(j.post(j.call).text);
-        },
-        [this](int outcome) { CheckClientDone(outcome); });
+        watch, std::move(job),
+        [](CheckJob j) { return account::CheckClientOutcome(j.post(j.call).text); },
+        {.done = [this, login, passwd](int outcome) { CheckClientDone(outcome, login, passwd); },
+         .cnt = [](int outcome) { return outcome; }});
 }
 
-void SettingsPage::CheckClientDone(int outcome) {
-    checkOutcome_ = outcome;
-    session_.Cnt = outcome;
-    Timer2Timer();  // shows the outcome at once
-}
-
-void SettingsPage::Timer2Timer() {
-    if (checkOutcome_ == 0) {
-        if (timer2_->property("tag").toInt() == 0) {
-            timer2_->setProperty("tag", 1);
-            panel2_ =
-                shell_.CreateProgressPanel(QStringLiteral("Проверка регистрационных данных ..."));
-        }
-        return;
-    }
-    timer2_->stop();
-    timer2_->setProperty("tag", 0);
-    if (panel2_) shell_.FreeProgressPanel(panel2_);
-    panel2_ = nullptr;
-    const int outcome = checkOutcome_;
-    checkOutcome_ = 0;
-    shell_.SetStatusText({});
+void SettingsPage::CheckClientDone(int outcome, const QString& login, const QString& passwd) {
     if (outcome == -2) {
         shell_.MMessageBox(1, 0, QStringLiteral("0=Подобного пользователя не зарегистрировано"));
         return;
@@ -232,8 +208,8 @@ void SettingsPage::Timer2Timer() {
                                           "действительно желаете сменить пользователя?")) != 0)
         return;
     // The checked pair, not what the fields hold now.
-    session_.Login = checkLogin_;
-    session_.Pswd = checkPswd_;
+    session_.Login = login;
+    session_.Pswd = passwd;
     if (TSMSCenter* active = session_.ActiveSMSC) {
         active->Login = session_.Login;
         active->Paswd = session_.Pswd;

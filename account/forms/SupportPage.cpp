@@ -147,9 +147,10 @@ bool SupportPage::CheckForUpdate() {
                                                 account::BuildLastVersionRequest(vendor, session_.Ver),
                                                 session_.GetProxyAsString()),
                    post_ ? post_ : service::Post(&service::PostCall)};
-    return updateCheck_.Start(
-        std::move(job), [](VersionJob j) { return j.post(j.call).text; },
-        [this](const QString& answer) { ApplyUpdateAnswer(answer); });
+    // In the background: no panel, no status text, no outcome code.
+    return updateCheck_.Start(ui::Watch{}, std::move(job),
+                              [](VersionJob j) { return j.post(j.call).text; },
+                              {.done = [this](QString answer) { ApplyUpdateAnswer(answer); }});
 }
 
 void SupportPage::ApplyUpdateAnswer(const QString& answer) {

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "messaging/Send.h"
-#include "ui/Job.h"
+#include "ui/WatchedOperation.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
 
@@ -65,6 +65,6 @@ private:
     QPlainTextEdit* agreement_ = nullptr;
     QString offered_;
     bool updateAsked_ = false;
-    Job<QString> updateCheck_{this};
+    ui::WatchedOperation<QString> updateCheck_{this, session_, nullptr};
     service::Post post_;
 };

@@ -20,7 +20,7 @@
 #include "account/forms/ChartsPanel.h"
 #include "account/forms/ReportsPage.h"
 #include "account/forms/TVRItemForm.h"
-#include "messaging/SendGuard.h"
+#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/ServiceTime.h"
 #include "messaging/VendorRequests.h"
@@ -406,7 +406,7 @@ private slots:
         ui::MessageBox::setNextAnswer(0);  // "Закрыть"
         page->RzListView5()->SetItemIndex(1);
         page->N42Click(true);
-        QVERIFY(messaging::GuardOf(*session).Busy());
+        QVERIFY(service::GuardOf(*session).Busy());
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
         QCOMPARE(service->Scripts().count(S(service::script::kSendSms)), 1);
         QCOMPARE(session->SMessages.size(), std::size_t(2));

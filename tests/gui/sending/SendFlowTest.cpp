@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "messaging/SendGuard.h"
+#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/forms/SendFlow.h"
 #include "messaging/webcall/WebRequest.h"
@@ -185,7 +185,7 @@ private slots:
         ui::MessageBox::setNextAnswer(0);
         QVERIFY(flow->SendMailing(Inputs()));
         QVERIFY(flow->Busy());
-        QVERIFY(!messaging::GuardOf(*session).TryStart("poll"));  // the reports page waits too
+        QVERIFY(!service::GuardOf(*session).TryStart("poll"));  // the reports page waits too
         SendFlow other(*session, *shell, nullptr);
         QVERIFY(!other.SendMailing(Inputs()));
         QVERIFY(!flow->SendOne(Inputs(), *mailing->Contacts[0]));

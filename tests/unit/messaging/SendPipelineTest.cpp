@@ -9,7 +9,7 @@
 #include "messaging/MessagePeriod.h"
 #include "messaging/ScheduledDelete.h"
 #include "messaging/Send.h"
-#include "messaging/SendGuard.h"
+#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/StatusPoll.h"
 #include "messaging/VendorConfig.h"
@@ -652,15 +652,15 @@ TEST(ScheduledDelete, BothIdentifiersInOneRequestThenTheirLinesGo) {
 
 TEST(SendGuard, OneOperationAtATimePerSession) {
     TSession a, b;
-    SendGuard& g = GuardOf(a);
-    EXPECT_EQ(&g, &GuardOf(a));
-    EXPECT_NE(&g, &GuardOf(b));
+    service::SendGuard& g = service::GuardOf(a);
+    EXPECT_EQ(&g, &service::GuardOf(a));
+    EXPECT_NE(&g, &service::GuardOf(b));
     ASSERT_TRUE(g.TryStart("send"));
-    EXPECT_FALSE(GuardOf(a).TryStart("poll"));
+    EXPECT_FALSE(service::GuardOf(a).TryStart("poll"));
     EXPECT_EQ(g.Current(), "send");
-    EXPECT_TRUE(GuardOf(b).TryStart("poll"));
+    EXPECT_TRUE(service::GuardOf(b).TryStart("poll"));
     g.Finish();
-    GuardOf(b).Finish();
+    service::GuardOf(b).Finish();
     EXPECT_TRUE(g.TryStart("delete"));
     g.Finish();
 }
