@@ -77,8 +77,7 @@ QString BuildChangeCredentialsRequest(const QString& hid,
                         {QStringLiteral("npasswd"), npasswd}});
 }
 
-QString BuildLastVersionRequest(const service::VendorCredentials& credentials,
-                                const QString& ver) {
+QString BuildLastVersionRequest(const service::VendorCredentials& credentials, const QString& ver) {
     return JoinRequest({{QStringLiteral("login"), credentials.Login()},
                         {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("ver"), ver}});

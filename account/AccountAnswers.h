@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "service/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/Records.h"
 #include "model/TInvoice.h"
+#include "service/VendorCredentials.h"
 
 class LineList;
 class TSession;
@@ -45,8 +45,7 @@ QString BuildCheckClientRequest(const service::VendorCredentials& proposed);
 QString BuildChangeCredentialsRequest(const QString& hid,
                                       const service::VendorCredentials& credentials,
                                       const QString& nlogin, const QString& npasswd);
-QString BuildLastVersionRequest(const service::VendorCredentials& credentials,
-                                const QString& ver);
+QString BuildLastVersionRequest(const service::VendorCredentials& credentials, const QString& ver);
 
 // --- account answer ---
 // The client's requisites, taken from the "name=value" fields of the answer.

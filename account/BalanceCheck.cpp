@@ -11,8 +11,9 @@ namespace {
 QString Ask(const BalanceJob& job, const char16_t* script,
             const service::VendorCredentials& credentials, const QString& request) {
     if (!job.post) return {};
-    return job.post(service::ServiceCall::Vendor(job.serviceBase, script, credentials, request,
-                                                 job.proxy))
+    return job
+        .post(
+            service::ServiceCall::Vendor(job.serviceBase, script, credentials, request, job.proxy))
         .text;
 }
 
@@ -38,9 +39,9 @@ BalanceOutcome RunBalanceCheck(const BalanceJob& job, TDateTime now) {
     BalanceOutcome out;
     if (!job.ticketIds.isEmpty()) {
         out.ticketsAsked = true;
-        out.tickets = ParseTicketAnswer(
-            Ask(job, service::script::kCheckTickets, job.vendor,
-                BuildTicketRequest(job.hid, job.vendor, job.ticketIds)));
+        out.tickets =
+            ParseTicketAnswer(Ask(job, service::script::kCheckTickets, job.vendor,
+                                  BuildTicketRequest(job.hid, job.vendor, job.ticketIds)));
     }
     if (gateways::IsGateway(job.centreId)) {
         out.gatewayAsked = true;
@@ -49,19 +50,17 @@ BalanceOutcome RunBalanceCheck(const BalanceJob& job, TDateTime now) {
         return out;
     }
     out.accountAsked = true;
-    const QString answer =
-        Ask(job, service::script::kRegister, job.vendor,
-            BuildAccountRequest(job.hid, job.vendor, job.ver));
+    const QString answer = Ask(job, service::script::kRegister, job.vendor,
+                               BuildAccountRequest(job.hid, job.vendor, job.ver));
     out.account = ParseAccountAnswer(answer);
     out.flag = out.account.outcome;
     if (out.flag != kCheckDone) return out;
     out.invoicesAsked = true;
     const service::VendorCredentials answered =
         job.vendor.AsAnswered(out.account.Login, out.account.Pswd);
-    out.invoices = ParseInvoiceAnswer(
-        Ask(job, service::script::kCheckInvoices, answered,
-            BuildInvoiceRequest(job.hid, answered, answer)),
-        now);
+    out.invoices = ParseInvoiceAnswer(Ask(job, service::script::kCheckInvoices, answered,
+                                          BuildInvoiceRequest(job.hid, answered, answer)),
+                                      now);
     if (out.invoices.error) out.flag = kError;
     return out;
 }

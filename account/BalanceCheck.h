@@ -27,8 +27,8 @@ struct BalanceJob {
     QString hid;
     QString ver;
     service::VendorCredentials vendor;  // the vendor centre's pair
-    QString ticketIds;                 // OpenTicketIds(); empty: no ticket request
-    gateways::GatewayAccount gateway;  // the active gateway's account (gateway centres only)
+    QString ticketIds;                  // OpenTicketIds(); empty: no ticket request
+    gateways::GatewayAccount gateway;   // the active gateway's account (gateway centres only)
     QString proxy;
     QString serviceBase;
     service::Post post;  // the vendor service's and the gateways' transport

@@ -85,9 +85,9 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
         if (!MakeSendRequest(job.vendor, job.hid, job.mailing, group, D, S, &f, &why))
             return fail(why);
         if (!job.post) return fail(QStringLiteral("no transport"));
-        const service::Answer answer = job.post(service::ServiceCall::Vendor(
-            job.serviceBase, service::script::kSendSms, f.credentials, BuildSendRequest(f),
-            job.proxy));
+        const service::Answer answer =
+            job.post(service::ServiceCall::Vendor(job.serviceBase, service::script::kSendSms,
+                                                  f.credentials, BuildSendRequest(f), job.proxy));
         out.requested = true;
         const SendAnswer sent = ParseSendAnswer(answer.text, S);
         if (!sent.ok)

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "messaging/MessageList.h"
-#include "service/ServiceCall.h"
 #include "model/DateTime.h"
 #include "model/TMailing.h"
 #include "model/TSMessage.h"
+#include "service/ServiceCall.h"
 
 class TSession;
 
@@ -45,15 +45,15 @@ struct SendJob {
     // Non-empty: a send now to just these (copies), without conditions.
     ContactList only;
     bool conditionsOn = false;
-    QString signBoxText;  // becomes the mailing's Sign when it had none
-    QString c1;           // decimal text of the editor's hidden numeric field
+    QString signBoxText;                // becomes the mailing's Sign when it had none
+    QString c1;                         // decimal text of the editor's hidden numeric field
     service::VendorCredentials vendor;  // the vendor centre's pair, after the default-login rule
     QString hid;
     QString proxy;
     QString serviceBase;  // "http://host:port"; scripts are under it
     int centreId = 0;     // the active SMS centre's ID
     int delta = 0;        // hours local time is ahead of service time
-    service::Post post;            // the transport; empty: every request fails
+    service::Post post;   // the transport; empty: every request fails
     GatewaySend gateway;  // empty: a gateway centre fails
 };
 

@@ -76,9 +76,8 @@ PollOutcome RunPoll(PollJob job) {
     std::vector<std::shared_ptr<TSMessage>> added;
 
     for (PolledRecord& s : job.scheduled) {
-        const QString answer =
-            Ask(job, service::script::kCheckScheduled,
-                BuildScheduledCheckRequest(job.vendor, Values(s.record)));
+        const QString answer = Ask(job, service::script::kCheckScheduled,
+                                   BuildScheduledCheckRequest(job.vendor, Values(s.record)));
         if (answer.isEmpty()) return Failed(QStringLiteral("no answer to the scheduled check"));
         const ScheduledAnswer went = ParseScheduledAnswer(answer);
         if (!went.ok) continue;

@@ -49,8 +49,8 @@ void ApplyDefaultLogin(TSession& session) {
     session.Pswd = QStringLiteral("907153");
 }
 
-bool MakeSendRequest(const service::VendorCredentials& credentials, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S,
+bool MakeSendRequest(const service::VendorCredentials& credentials, const QString& hid,
+                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
                      SendRequestFields* out, QString* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = QString::fromUtf8(reason);
@@ -78,13 +78,15 @@ bool MakeSendRequest(const service::VendorCredentials& credentials, const QStrin
 bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
                      QString* why) {
-    if (!MakeSendRequest(service::VendorCredentials(), hid, M, recipients, D, S, out, why)) return false;
+    if (!MakeSendRequest(service::VendorCredentials(), hid, M, recipients, D, S, out, why))
+        return false;
     ApplyDefaultLogin(session);
     out->credentials = service::VendorCredentials::Of(session);
     return true;
 }
 
-QString BuildStatusRequest(const service::VendorCredentials& credentials, const QStringList& storedValues) {
+QString BuildStatusRequest(const service::VendorCredentials& credentials,
+                           const QStringList& storedValues) {
     if (storedValues.isEmpty()) return {};
     QString ids;
     for (const QString& v : storedValues) ids += v.mid(1) + u';';
@@ -112,7 +114,8 @@ QString BuildDeleteRequest(const QString& hid, const service::VendorCredentials&
                         {QStringLiteral("schm_ids"), ids}});
 }
 
-QString BuildMessageListRequest(const service::VendorCredentials& credentials, const MessagePeriod& period) {
+QString BuildMessageListRequest(const service::VendorCredentials& credentials,
+                                const MessagePeriod& period) {
     return JoinRequest({{QStringLiteral("login"), credentials.Login()},
                         {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("date_start"), ServiceDayText(period.RequestStart())},

@@ -7,10 +7,10 @@
 #include <QStringList>
 
 #include "messaging/MessagePeriod.h"
-#include "service/VendorCredentials.h"
-#include "service/VendorScripts.h"
 #include "model/DateTime.h"
 #include "model/TContact.h"
+#include "service/VendorCredentials.h"
+#include "service/VendorScripts.h"
 
 class TSession;
 class TMailing;
@@ -57,13 +57,14 @@ bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      QString* why = nullptr);
 // The same with given credentials (already after the default-login rule), for a send worker
 // that holds a snapshot instead of the session.
-bool MakeSendRequest(const service::VendorCredentials& credentials, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S,
+bool MakeSendRequest(const service::VendorCredentials& credentials, const QString& hid,
+                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
                      SendRequestFields* out, QString* why = nullptr);
 
 // Status check: msg_ids = each stored value without its first character, followed by ";";
 // smsc_id = the first character of the first value. Empty when there is no value.
-QString BuildStatusRequest(const service::VendorCredentials& credentials, const QStringList& storedValues);
+QString BuildStatusRequest(const service::VendorCredentials& credentials,
+                           const QStringList& storedValues);
 // Scheduled check: the scheduled identifiers joined with ";" (no trailing ";").
 QString BuildScheduledCheckRequest(const service::VendorCredentials& credentials,
                                    const QStringList& scheduledIds);
@@ -75,7 +76,8 @@ QString BuildDeleteRequest(const QString& hid, const service::VendorCredentials&
 // ("vestrel_get_msg_srv_1.php") and the e-mail report: date_start = the first day - 1,
 // date_end = the last day + 1, each YYYY-MM-DD. The answer holds what the service filed under
 // those (Moscow) dates; keep what belongs to the period (KeepInPeriod).
-QString BuildMessageListRequest(const service::VendorCredentials& credentials, const MessagePeriod& period);
+QString BuildMessageListRequest(const service::VendorCredentials& credentials,
+                                const MessagePeriod& period);
 // The day list asked after a send now whose answer had no lines: the message list of the send
 // day, so the day before and after it are asked too.
 QString BuildDayListRequest(const service::VendorCredentials& credentials, TDateTime sendDay);

@@ -10,23 +10,35 @@ namespace {
 
 Failure FromLibrary(int code) {
     switch (code) {
-    case webcall::kNoFailure: return Failure::None;
-    case webcall::kBadUrl: return Failure::BadUrl;
-    case webcall::kRefused: return Failure::Refused;
-    case webcall::kTimeOut: return Failure::TimeOut;
-    case webcall::kTls: return Failure::Tls;
-    case webcall::kHttpStatus: return Failure::HttpStatus;
-    case webcall::kEmptyAnswer: return Failure::EmptyAnswer;
-    case webcall::kNoLibrary: return Failure::NoLibrary;
-    default: return Failure::Other;
+        case webcall::kNoFailure:
+            return Failure::None;
+        case webcall::kBadUrl:
+            return Failure::BadUrl;
+        case webcall::kRefused:
+            return Failure::Refused;
+        case webcall::kTimeOut:
+            return Failure::TimeOut;
+        case webcall::kTls:
+            return Failure::Tls;
+        case webcall::kHttpStatus:
+            return Failure::HttpStatus;
+        case webcall::kEmptyAnswer:
+            return Failure::EmptyAnswer;
+        case webcall::kNoLibrary:
+            return Failure::NoLibrary;
+        default:
+            return Failure::Other;
     }
 }
 
 const char* RouteName(Route r) {
     switch (r) {
-    case Route::VendorScript: return "vendor script";
-    case Route::GatewayOperation: return "gateway operation";
-    case Route::SecureUrl: return "secure address";
+        case Route::VendorScript:
+            return "vendor script";
+        case Route::GatewayOperation:
+            return "gateway operation";
+        case Route::SecureUrl:
+            return "secure address";
     }
     return "";
 }
@@ -59,23 +71,32 @@ ServiceCall ServiceCall::Gateway(CentreAccount account, QString operation, QStri
 
 ServiceCall ServiceCall::Secure(CentreAccount account, QString url, QString request,
                                 QString proxy) {
-    ServiceCall c = Gateway(std::move(account), std::move(url), std::move(request),
-                            std::move(proxy));
+    ServiceCall c =
+        Gateway(std::move(account), std::move(url), std::move(request), std::move(proxy));
     c.route_ = Route::SecureUrl;
     return c;
 }
 
 QString Answer::Reason() const {
     switch (failure) {
-    case Failure::None: return {};
-    case Failure::BadUrl: return QStringLiteral("bad address");
-    case Failure::Refused: return QStringLiteral("refused");
-    case Failure::TimeOut: return QStringLiteral("time-out");
-    case Failure::Tls: return QStringLiteral("TLS");
-    case Failure::HttpStatus: return QStringLiteral("HTTP %1").arg(detail);
-    case Failure::EmptyAnswer: return QStringLiteral("empty answer");
-    case Failure::NoLibrary: return QStringLiteral("no web request library");
-    case Failure::Other: return QStringLiteral("transport error %1").arg(detail);
+        case Failure::None:
+            return {};
+        case Failure::BadUrl:
+            return QStringLiteral("bad address");
+        case Failure::Refused:
+            return QStringLiteral("refused");
+        case Failure::TimeOut:
+            return QStringLiteral("time-out");
+        case Failure::Tls:
+            return QStringLiteral("TLS");
+        case Failure::HttpStatus:
+            return QStringLiteral("HTTP %1").arg(detail);
+        case Failure::EmptyAnswer:
+            return QStringLiteral("empty answer");
+        case Failure::NoLibrary:
+            return QStringLiteral("no web request library");
+        case Failure::Other:
+            return QStringLiteral("transport error %1").arg(detail);
     }
     return {};
 }
@@ -90,20 +111,21 @@ Answer Answer::Text(QString text) {
 Answer PostCall(const ServiceCall& call) {
     webrequest::ReasonedAnswer r;
     switch (call.Via()) {
-    case Route::VendorScript:
-        r = webrequest::SendRequestWithReason(call.Target(), call.Request(), call.Proxy());
-        break;
-    case Route::GatewayOperation:
-        r = webrequest::SendRequestAWithReason(call.Request(), call.Proxy(), call.Target());
-        break;
-    case Route::SecureUrl:
-        r = webrequest::SendRequestSSLWithReason(call.Target(), call.Request(), call.Proxy());
-        break;
+        case Route::VendorScript:
+            r = webrequest::SendRequestWithReason(call.Target(), call.Request(), call.Proxy());
+            break;
+        case Route::GatewayOperation:
+            r = webrequest::SendRequestAWithReason(call.Request(), call.Proxy(), call.Target());
+            break;
+        case Route::SecureUrl:
+            r = webrequest::SendRequestSSLWithReason(call.Target(), call.Request(), call.Proxy());
+            break;
     }
     Answer a;
     a.failure = FromLibrary(r.failure);
     a.detail = r.detail;
-    if (a.Ok()) a.text = std::move(r.answer);
+    if (a.Ok())
+        a.text = std::move(r.answer);
     else
         qWarning("vestrel: %s %s: %s", RouteName(call.Via()), qUtf8Printable(call.Target()),
                  qUtf8Printable(a.Reason()));

@@ -44,14 +44,12 @@ public:
 
     // The vendor's script `script` on the service at `serviceBase`, for the vendor centre.
     static ServiceCall Vendor(const QString& serviceBase, const char16_t* script,
-                              const VendorCredentials& credentials, QString request,
-                              QString proxy);
+                              const VendorCredentials& credentials, QString request, QString proxy);
     // The gateway operation `operation` of the gateway centre `account.centre`.
     static ServiceCall Gateway(CentreAccount account, QString operation, QString request,
                                QString proxy);
     // A secure address of the gateway centre `account.centre`.
-    static ServiceCall Secure(CentreAccount account, QString url, QString request,
-                              QString proxy);
+    static ServiceCall Secure(CentreAccount account, QString url, QString request, QString proxy);
 
     Route Via() const { return route_; }
     // The script URL, the operation code or the secure URL, as Via() says.
@@ -82,9 +80,9 @@ enum class Failure {
 };
 
 struct Answer {
-    QString text;                          // the body; empty unless Ok()
+    QString text;  // the body; empty unless Ok()
     Failure failure = Failure::EmptyAnswer;
-    long detail = 0;                       // the HTTP status, or the transport's own code
+    long detail = 0;  // the HTTP status, or the transport's own code
 
     bool Ok() const { return failure == Failure::None; }
     // For the log and the tests: "refused", "time-out", "TLS", "HTTP 500", "empty answer"...;

@@ -7,9 +7,7 @@ namespace service {
 
 namespace {
 
-bool GatewayActive(const TSession& s) {
-    return s.ActiveSMSC && IsGatewayCentre(s.ActiveSMSC->ID);
-}
+bool GatewayActive(const TSession& s) { return s.ActiveSMSC && IsGatewayCentre(s.ActiveSMSC->ID); }
 
 }  // namespace
 

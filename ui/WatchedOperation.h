@@ -61,23 +61,23 @@ namespace ui {
 
 // How an operation is watched; see the header comment.
 struct Watch {
-    QString caption;           // the progress panel's caption; empty: no panel
-    QString status;            // the status pane while it runs; empty: the pane is left alone
-    bool panelAtOnce = false;  // the panel at the start instead of on the first pending tick
-    int bar = -1;              // >= 0: the panel's bar is shown with this maximum
-    bool guard = false;        // holds the session's send guard while it runs
+    QString caption;                // the progress panel's caption; empty: no panel
+    QString status;                 // the status pane while it runs; empty: the pane is left alone
+    bool panelAtOnce = false;       // the panel at the start instead of on the first pending tick
+    int bar = -1;                   // >= 0: the panel's bar is shown with this maximum
+    bool guard = false;             // holds the session's send guard while it runs
     std::optional<int> pendingCnt;  // the Cnt protocol; nothing: Cnt is left as it was
-    bool ownerEnds = false;    // the watch stays after `done` until End()
-    int giveUpTicks = 0;       // > 0: the watch gives up after this many ticks
+    bool ownerEnds = false;         // the watch stays after `done` until End()
+    int giveUpTicks = 0;            // > 0: the watch gives up after this many ticks
 };
 
 // What the owner does with the result, all on the main thread.
 template <class Result>
 struct Outcome {
-    std::function<void(Result)> done{};           // applies and shows the result
-    std::function<int(const Result&)> cnt{};      // the outcome code for Cnt (with pendingCnt)
-    std::function<void(int tick)> tick{};         // every tick while the outcome is pending
-    std::function<void()> gaveUp{};               // the watch gave up (Watch::giveUpTicks)
+    std::function<void(Result)> done{};              // applies and shows the result
+    std::function<int(const Result&)> cnt{};         // the outcome code for Cnt (with pendingCnt)
+    std::function<void(int tick)> tick{};            // every tick while the outcome is pending
+    std::function<void()> gaveUp{};                  // the watch gave up (Watch::giveUpTicks)
     std::function<bool(const Result&)> isOutcome{};  // false: `partial`; the watch goes on
     std::function<void(Result)> partial{};
 };

@@ -20,12 +20,12 @@
 #include "account/reports/SpreadsheetReports.h"
 #include "messaging/MessageList.h"
 #include "messaging/ScheduledDelete.h"
-#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/gateways/ActiveGateway.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "ui/IconList.h"
 #include "ui/ListTools.h"
 #include "ui/MenuItems.h"
@@ -406,10 +406,9 @@ void ReportsPage::RzButton5Click() {
     in.download = fromServer_->isChecked() && fromServer_->isEnabled();
     if (in.download) {
         const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-        in.call = service::ServiceCall::Vendor(ServiceBase(), service::script::kPeriodMessages,
-                                               vendor,
-                                               messaging::BuildMessageListRequest(vendor, period),
-                                               session_.GetProxyAsString());
+        in.call = service::ServiceCall::Vendor(
+            ServiceBase(), service::script::kPeriodMessages, vendor,
+            messaging::BuildMessageListRequest(vendor, period), session_.GetProxyAsString());
         in.delta = session_.delta;
         in.post = Transport();
     } else {
@@ -423,28 +422,28 @@ void ReportsPage::RzButton5Click() {
     watch.status = watch.caption;
     watch.guard = true;
     watch.pendingCnt = 0;
-    report_.Start(
-        watch, std::move(in),
-        [](Input job) {
-            Report out;
-            out.downloaded = job.download;
-            if (!job.download) {
-                out.poll = messaging::RunPoll(std::move(job.poll));
-                return out;
-            }
-            const QString answer = job.post ? job.post(job.call).text : QString();
-            // No answer at all is a failed download; an answer is parsed whole here and only
-            // then merged, so a period never loses its records to a broken answer.
-            if (answer.isEmpty()) return out;
-            out.parsed = messaging::ParseMessageList(answer, job.delta);
-            out.Cnt = 1;
-            return out;
-        },
-        {.done = [this, period](Report r) { ReportDone(r, period); },
-         .cnt = [](const Report& r) {
-             if (r.downloaded) return r.Cnt;
-             return r.poll.Cnt == 0 ? -1 : r.poll.Cnt;
-         }});
+    report_.Start(watch, std::move(in),
+                  [](Input job) {
+                      Report out;
+                      out.downloaded = job.download;
+                      if (!job.download) {
+                          out.poll = messaging::RunPoll(std::move(job.poll));
+                          return out;
+                      }
+                      const QString answer = job.post ? job.post(job.call).text : QString();
+                      // No answer at all is a failed download; an answer is parsed whole here and
+                      // only then merged, so a period never loses its records to a broken answer.
+                      if (answer.isEmpty()) return out;
+                      out.parsed = messaging::ParseMessageList(answer, job.delta);
+                      out.Cnt = 1;
+                      return out;
+                  },
+                  {.done = [this, period](Report r) { ReportDone(r, period); },
+                   .cnt =
+                       [](const Report& r) {
+                           if (r.downloaded) return r.Cnt;
+                           return r.poll.Cnt == 0 ? -1 : r.poll.Cnt;
+                       }});
 }
 
 void ReportsPage::ReportDone(const Report& r, const messaging::MessagePeriod& period) {
@@ -515,8 +514,8 @@ void ReportsPage::UpdateToolPanel() {
     const ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
     const bool rows = lv->Model().Count() > 0 || Search()->FilterOn();
     toolPanel_->setVisible(rows && tab != kChartsTab);
-    printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) &&
-                             lv->Model().Count() > 0 && session_.Status > 0);
+    printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) && lv->Model().Count() > 0 &&
+                             session_.Status > 0);
     searchStack_->setCurrentWidget(tab == kScheduledTab ? scheduledSearch_ : sentSearch_);
 }
 
@@ -566,14 +565,13 @@ int ReportsPage::ShowReportsForScheduledMessages() {
     watch.guard = true;
     const bool started =
         !job.scheduled.empty() &&
-        scheduledCheck_.Start(
-            watch, std::move(job),
-            [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
-            {.done = [this](messaging::PollOutcome o) {
-                messaging::ApplyPollOutcome(session_, o);
-                FillScheduled();
-                emit reportShown();
-            }});
+        scheduledCheck_.Start(watch, std::move(job),
+                              [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
+                              {.done = [this](messaging::PollOutcome o) {
+                                  messaging::ApplyPollOutcome(session_, o);
+                                  FillScheduled();
+                                  emit reportShown();
+                              }});
     if (!started) FillScheduled();
     return reports::BuildScheduledReport(session_).credits;
 }
@@ -877,29 +875,30 @@ void ReportsPage::PrintReport(reports::SheetReport kind) {
     auto progress = std::make_shared<PrintProgress>();
     progress->stage = kind == reports::SheetReport::ByContacts ? 0 : 1;
     Input in{kind, std::move(rows), {}, progress};
-    if (kind == reports::SheetReport::ByContacts) in.names = reports::ContactNames(session_, in.rows);
+    if (kind == reports::SheetReport::ByContacts)
+        in.names = reports::ContactNames(session_, in.rows);
     ui::Watch watch;  // no outcome code
     watch.caption = progress->stage == 0 ? reports::kPreparingData : reports::kFormingReport;
     watch.panelAtOnce = true;
     watch.bar = static_cast<int>(in.rows.size());
     watch.ownerEnds = true;  // the panel shows the last rows written before it goes
-    print_.Start(
-        watch, std::move(in),
-        [](Input job) {
-            auto progress = job.progress;
-            return reports::MakeSheetReport(
-                job.kind, job.rows, job.names, [progress](const QString& caption, int row) {
-                    progress->stage = caption == reports::kPreparingData ? 0 : 1;
-                    progress->row = row;
-                });
-        },
-        {.done =
-             [this, progress](reports::SheetReportResult result) {
-                 PrintProgressTick(*progress);
-                 print_.End();
-                 PrintDone(result);
-             },
-         .tick = [this, progress](int) { PrintProgressTick(*progress); }});
+    print_.Start(watch, std::move(in),
+                 [](Input job) {
+                     auto progress = job.progress;
+                     return reports::MakeSheetReport(
+                         job.kind, job.rows, job.names,
+                         [progress](const QString& caption, int row) {
+                             progress->stage = caption == reports::kPreparingData ? 0 : 1;
+                             progress->row = row;
+                         });
+                 },
+                 {.done =
+                      [this, progress](reports::SheetReportResult result) {
+                          PrintProgressTick(*progress);
+                          print_.End();
+                          PrintDone(result);
+                      },
+                  .tick = [this, progress](int) { PrintProgressTick(*progress); }});
 }
 
 void ReportsPage::PrintProgressTick(const PrintProgress& progress) {
@@ -912,7 +911,8 @@ void ReportsPage::PrintProgressTick(const PrintProgress& progress) {
 }
 
 void ReportsPage::PrintDone(const reports::SheetReportResult& result) {
-    if (!result.error.isEmpty()) qWarning("vestrel: report workbook: %s", qUtf8Printable(result.error));
+    if (!result.error.isEmpty())
+        qWarning("vestrel: report workbook: %s", qUtf8Printable(result.error));
     if (!result.message.isEmpty())
         shell_.MMessageBox(result.message.startsWith(QStringLiteral("255=")) ? 2 : 0, 0,
                            result.message);

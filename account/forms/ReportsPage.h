@@ -21,9 +21,9 @@
 #include "messaging/Send.h"
 #include "messaging/StatusPoll.h"
 #include "model/Records.h"
-#include "ui/WatchedOperation.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class ChartsPanel;
 class QCheckBox;

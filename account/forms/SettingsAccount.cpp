@@ -180,10 +180,9 @@ void SettingsPage::RzButton13Click() {
         service::ServiceCall call;
         service::Post post;
     };
-    CheckJob job{service::ServiceCall::Vendor(service::ServiceBaseUrl(),
-                                              service::script::kCheckClient, *proposed,
-                                              account::BuildCheckClientRequest(*proposed),
-                                              session_.GetProxyAsString()),
+    CheckJob job{service::ServiceCall::Vendor(
+                     service::ServiceBaseUrl(), service::script::kCheckClient, *proposed,
+                     account::BuildCheckClientRequest(*proposed), session_.GetProxyAsString()),
                  post_ ? post_ : service::Post(&service::PostCall)};
     ui::Watch watch;
     watch.caption = QStringLiteral("Проверка регистрационных данных ...");

@@ -31,10 +31,10 @@
 
 #include "account/AccountAnswers.h"
 #include "messaging/Send.h"
-#include "ui/WatchedOperation.h"
 #include "ui/ProgressPanel.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class QActionGroup;
 class QKeyEvent;

@@ -143,10 +143,11 @@ bool SupportPage::CheckForUpdate() {
         service::Post post;
     };
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    VersionJob job{service::ServiceCall::Vendor(base, service::script::kLastVersion, vendor,
-                                                account::BuildLastVersionRequest(vendor, session_.Ver),
-                                                session_.GetProxyAsString()),
-                   post_ ? post_ : service::Post(&service::PostCall)};
+    VersionJob job{
+        service::ServiceCall::Vendor(base, service::script::kLastVersion, vendor,
+                                     account::BuildLastVersionRequest(vendor, session_.Ver),
+                                     session_.GetProxyAsString()),
+        post_ ? post_ : service::Post(&service::PostCall)};
     // In the background: no panel, no status text, no outcome code.
     return updateCheck_.Start(ui::Watch{}, std::move(job),
                               [](VersionJob j) { return j.post(j.call).text; },

@@ -12,9 +12,9 @@
 #include <QPushButton>
 
 #include "messaging/Send.h"
-#include "ui/WatchedOperation.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class TSession;
 

@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
     // Credits for everybody: an invoice that the sandbox counts as paid an hour later.
     auto ask = [&](const char16_t* script, const QList<messaging::RequestParam>& params) {
         return webrequest::SendRequest(service::ScriptUrl(base, QString::fromUtf16(script)),
-                    messaging::JoinRequest(params), {});
+                                       messaging::JoinRequest(params), {});
     };
     ask(service::script::kSendInvoice, {{"hid", "1"},
-                                          {"login", "demo"},
-                                          {"passwd", "demo"},
-                                          {"summ", "1"},
-                                          {"smscnt", QString::number(recipients)},
-                                          {"email", ""}});
+                                        {"login", "demo"},
+                                        {"passwd", "demo"},
+                                        {"summ", "1"},
+                                        {"smscnt", QString::number(recipients)},
+                                        {"email", ""}});
     g_now += 3600 * 1000;
     ask(service::script::kCheckClient, {{"login", "demo"}, {"passwd", "demo"}});
 

@@ -5,13 +5,13 @@
 
 #include "messaging/Inserts.h"
 #include "messaging/Segments.h"
-#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/gateways/ActiveGateway.h"
 #include "model/Blacklist.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
+#include "service/SendGuard.h"
 #include "ui/DelphiColor.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
@@ -66,7 +66,8 @@ bool SendFlow::SendOne(const SendInputs& in, const TContact& recipient) {
     if (!m || Busy()) return false;
     const QString text = text::Trim(in.editorText);
     double balance = 0;
-    if (text.isEmpty() || !numbers::ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
+    if (text.isEmpty() || !numbers::ReadBalance(session_.Balance, &balance) || balance <= 0)
+        return false;
     if (recipient.Status1 == 1 || blacklist::IsBlacklistedAnywhere(session_, recipient.Phon))
         return false;
     const QString resolved = messaging::CreateMesWithInserts1(text, &recipient);

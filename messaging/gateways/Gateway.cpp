@@ -78,9 +78,9 @@ GatewayStatusResult GatewayStatuses(const GatewayAccount& a, const QString& pend
             r.sessionId = SessionFor(a, post);
             asked = true;
         }
-        const QString answer = Ask(
-            a, post, code,
-            BuildStatusRequest(a.centreId, a.login, a.password, r.sessionId, phone, value));
+        const QString answer =
+            Ask(a, post, code,
+                BuildStatusRequest(a.centreId, a.login, a.password, r.sessionId, phone, value));
         const QString status = answer.isEmpty() ? QString() : MapStatus(a.centreId, answer);
         if (status.isEmpty()) continue;  // no answer or an error code: the value stays as it is
         r.statuses.insert(value, status);
@@ -111,8 +111,8 @@ GatewayBalanceResult GatewayBalance(const GatewayAccount& a, const service::Post
 
 messaging::GatewaySend MakeSendHook(GatewayAccount account, service::Post post) {
     return [account, post](const QString& text, const QString& /*D*/, int /*S*/,
-                                const TMailing& mailing,
-                                const ContactList& group) -> messaging::GatewayPart {
+                           const TMailing& mailing,
+                           const ContactList& group) -> messaging::GatewayPart {
         ContactList eligible;
         QHash<QString, const TContact*> byPhone;
         for (const ContactPtr& c : group) {

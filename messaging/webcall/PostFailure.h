@@ -6,15 +6,15 @@
 namespace webcall {
 
 enum PostFailure : int {
-    kNoFailure = 0,   // an answer came
-    kBadUrl = 1,      // empty, malformed or not http/https
-    kRefused = 2,     // no connection (refused, unreachable, unknown host, proxy down)
-    kTimeOut = 3,     // the connection or the exchange took longer than allowed
-    kTls = 4,         // the TLS handshake or the certificate check failed
-    kHttpStatus = 5,  // the server answered with a status of 400 or more (detail: the status)
-    kEmptyAnswer = 6, // the exchange succeeded with an empty body
-    kOther = 7,       // anything else (detail: the libcurl code), an answer over the size limit
-    kNoLibrary = 8,   // the program side: the library or its export is missing
+    kNoFailure = 0,    // an answer came
+    kBadUrl = 1,       // empty, malformed or not http/https
+    kRefused = 2,      // no connection (refused, unreachable, unknown host, proxy down)
+    kTimeOut = 3,      // the connection or the exchange took longer than allowed
+    kTls = 4,          // the TLS handshake or the certificate check failed
+    kHttpStatus = 5,   // the server answered with a status of 400 or more (detail: the status)
+    kEmptyAnswer = 6,  // the exchange succeeded with an empty body
+    kOther = 7,        // anything else (detail: the libcurl code), an answer over the size limit
+    kNoLibrary = 8,    // the program side: the library or its export is missing
 };
 
 }  // namespace webcall

@@ -3,8 +3,8 @@
 // session whose vendor service is active. Header-only; the test links vestrel_messaging.
 #include <QString>
 
-#include "service/VendorCredentials.h"
 #include "model/TSession.h"
+#include "service/VendorCredentials.h"
 
 namespace testsupport {
 

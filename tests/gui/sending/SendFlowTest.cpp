@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/forms/SendFlow.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestShell.h"

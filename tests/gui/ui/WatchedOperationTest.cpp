@@ -85,9 +85,9 @@ private slots:
         w.caption = "Проверка ...";
         bool done = false;
         QVERIFY(op.Start(w, 3, [](int v) { return v; }, {.done = [&](int v) {
-                                                            session->Cnt = v;  // as an Apply does
-                                                            done = true;
-                                                        }}));
+                             session->Cnt = v;  // as an Apply does
+                             done = true;
+                         }}));
         QTRY_VERIFY(done);
         QCOMPARE(session->Cnt, 5);
         QVERIFY(shell->panels.isEmpty());
@@ -124,19 +124,19 @@ private slots:
         bool done = false;
         {
             auto page = std::make_unique<QObject>();
-            auto op = std::make_unique<ui::WatchedOperation<QString>>(page.get(), *session,
-                                                                      shell.get());
+            auto op =
+                std::make_unique<ui::WatchedOperation<QString>>(page.get(), *session, shell.get());
             ui::Watch w;
             w.caption = "Отправка ...";
             w.panelAtOnce = true;
             w.guard = true;
-            QVERIFY(op->Start(
-                w, QString("result"),
-                [gate](QString s) {
-                    gate->acquire();
-                    return s + QString(1000, u'x');  // a result of its own to hand over
-                },
-                {.done = [&](QString) { done = true; }}));
+            QVERIFY(op->Start(w, QString("result"),
+                              [gate](QString s) {
+                                  gate->acquire();
+                                  return s +
+                                         QString(1000, u'x');  // a result of its own to hand over
+                              },
+                              {.done = [&](QString) { done = true; }}));
             op.reset();
             page.reset();
         }

@@ -176,17 +176,13 @@ TEST_F(CentreCredentials, VendorScriptsNeverSeeAGatewaysPair) {
             }
         }
         if (active == 0) {
-            const QSet<QString> all{"vestrel_send_sms_1.07.8.php",
-                                    "vestrel_chk_msg_statuses_1075.php",
-                                    "vestrel_chk_sch_msg_statuses.php",
-                                    "vestrel_del_schm.php",
-                                    "vestrel_chk_ticket.php",
-                                    "vestrel_reg_1.07.7.php",
-                                    "vestrel_chk_invoice_1.php",
-                                    "vestrel_get_msg_srv_1.php",
-                                    "vestrel_chk_client.php",
-                                    "vestrel_add_new_lap.php",
-                                    "vestrel_get_last_version.php"};
+            const QSet<QString> all{
+                "vestrel_send_sms_1.07.8.php",      "vestrel_chk_msg_statuses_1075.php",
+                "vestrel_chk_sch_msg_statuses.php", "vestrel_del_schm.php",
+                "vestrel_chk_ticket.php",           "vestrel_reg_1.07.7.php",
+                "vestrel_chk_invoice_1.php",        "vestrel_get_msg_srv_1.php",
+                "vestrel_chk_client.php",           "vestrel_add_new_lap.php",
+                "vestrel_get_last_version.php"};
             EXPECT_EQ(scripts, all);
             EXPECT_EQ(gatewayRequests, 0);
         } else {

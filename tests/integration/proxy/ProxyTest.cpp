@@ -105,8 +105,9 @@ protected:
 QString CheckClient(const TSession& s) {
     return webrequest::SendRequest(
         service::ScriptUrl(service::ServiceBaseUrl(),
-                             QString::fromUtf16(service::script::kCheckClient)),
-        account::BuildCheckClientRequest(testsupport::VendorPair("demo", "demo")), s.GetProxyAsString());
+                           QString::fromUtf16(service::script::kCheckClient)),
+        account::BuildCheckClientRequest(testsupport::VendorPair("demo", "demo")),
+        s.GetProxyAsString());
 }
 
 int BalanceFlag(TSession& s) {

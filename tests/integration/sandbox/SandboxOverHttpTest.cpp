@@ -97,9 +97,9 @@ protected:
 
     QString Account() {
         return Ask(service::script::kRegister, JoinRequest({{"hid", kHid},
-                                                   {"login", session_.Login},
-                                                   {"passwd", session_.Pswd},
-                                                   {"ver", session_.Ver}}));
+                                                            {"login", session_.Login},
+                                                            {"passwd", session_.Pswd},
+                                                            {"ver", session_.Ver}}));
     }
 
     // Polls the status script until every value is final; the final values by stored value.
@@ -108,10 +108,10 @@ protected:
         QElapsedTimer t;
         t.start();
         while (final.size() < stored.size() && t.elapsed() < 20000) {
-            const auto answer =
-                ParseStatusAnswer(Ask(service::script::kCheckStatuses,
-                                      BuildStatusRequest(service::VendorCredentials::Of(session_), stored)),
-                                  stored.first().left(1));
+            const auto answer = ParseStatusAnswer(
+                Ask(service::script::kCheckStatuses,
+                    BuildStatusRequest(service::VendorCredentials::Of(session_), stored)),
+                stored.first().left(1));
             for (auto it = answer.cbegin(); it != answer.cend(); ++it)
                 if (IsFinal(it.value())) final.insert(it.key(), it.value());
             QThread::msleep(250);
@@ -160,8 +160,9 @@ TEST_F(SandboxProcess, SendNowSkipsTheBlacklistedAndStatusesBecomeFinal) {
     // service files the message under its Moscow date, which near midnight is not the local
     // one: the day list of the local send day covers it at any hour and in any zone.
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:998:0.95:Demo;VESTREL:")));
-    const QString day = Ask(service::script::kDayMessages,
-                            BuildDayListRequest(service::VendorCredentials::Of(session_), datetime::Now()));
+    const QString day =
+        Ask(service::script::kDayMessages,
+            BuildDayListRequest(service::VendorCredentials::Of(session_), datetime::Now()));
     EXPECT_TRUE(day.startsWith(QLatin1Char('1')));
     EXPECT_TRUE(day.contains(QStringLiteral("txt=Здравствуйте,++Анна!++Скидка++50%++`сегодня`~")))
         << day.toStdString();
@@ -180,10 +181,10 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     QStringList soonIds, farIds;
     for (const auto& l : soon.lines) soonIds << l.value;
     for (const auto& l : far.lines) farIds << l.value;
-    EXPECT_FALSE(
-        ParseScheduledAnswer(Ask(service::script::kCheckScheduled,
-                                 BuildScheduledCheckRequest(service::VendorCredentials::Of(session_), farIds)))
-            .ok);
+    EXPECT_FALSE(ParseScheduledAnswer(Ask(service::script::kCheckScheduled,
+                                          BuildScheduledCheckRequest(
+                                              service::VendorCredentials::Of(session_), farIds)))
+                     .ok);
 
     const QString del = BuildDeleteRequest(kHid, service::VendorCredentials::Of(session_), farIds);
     EXPECT_TRUE(del.endsWith(QStringLiteral("\r\nschm_ids=") + farIds.join(';') + ";"));
@@ -202,9 +203,9 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     const auto final = PollUntilFinal(stored);
     EXPECT_EQ(final.size(), 2);
     // Deleting what already went out fails.
-    EXPECT_FALSE(
-        ParseDeleteAnswer(Ask(service::script::kDeleteScheduled,
-                              BuildDeleteRequest(kHid, service::VendorCredentials::Of(session_), soonIds))));
+    EXPECT_FALSE(ParseDeleteAnswer(
+        Ask(service::script::kDeleteScheduled,
+            BuildDeleteRequest(kHid, service::VendorCredentials::Of(session_), soonIds))));
 }
 
 TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
@@ -212,10 +213,12 @@ TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
     SendRequestFields f;
     EXPECT_FALSE(ParseSendAnswer(Send(mailing_.Contacts, InSeconds(0), 0, &f), 0).ok);
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:wrong:0:0:")));
-    EXPECT_EQ(Ask(service::script::kCheckClient, JoinRequest({{"login", "demo"}, {"passwd", "wrong"}})),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        Ask(service::script::kCheckClient, JoinRequest({{"login", "demo"}, {"passwd", "wrong"}})),
+        QStringLiteral("0"));
     EXPECT_FALSE(ParseDeleteAnswer(
-        Ask(service::script::kDeleteScheduled, BuildDeleteRequest(kHid, testsupport::VendorPair("demo", "wrong"), {"5100001"}))));
+        Ask(service::script::kDeleteScheduled,
+            BuildDeleteRequest(kHid, testsupport::VendorPair("demo", "wrong"), {"5100001"}))));
     EXPECT_EQ(Ask(u"vestrel_no_such_script.php", QStringLiteral("a=1")), QString());
 }
 
@@ -262,11 +265,11 @@ TEST_F(SandboxProcess, SendToAHundredThousandRecipientsIsTakenWhole) {
     // Enough credits for everybody: an invoice that counts as paid a second after it is made.
     const QString invoice =
         Ask(service::script::kSendInvoice, JoinRequest({{"hid", kHid},
-                                               {"login", session_.Login},
-                                               {"passwd", session_.Pswd},
-                                               {"summ", "95000"},
-                                               {"smscnt", QString::number(kRecipients)},
-                                               {"email", "shop@example.ru"}}));
+                                                        {"login", session_.Login},
+                                                        {"passwd", session_.Pswd},
+                                                        {"summ", "95000"},
+                                                        {"smscnt", QString::number(kRecipients)},
+                                                        {"email", "shop@example.ru"}}));
     ASSERT_GT(invoice.toLongLong(), 0) << invoice.toStdString();
     QElapsedTimer paid;
     paid.start();

@@ -85,14 +85,15 @@ protected:
     }
 
     QString Ask(const char16_t* script, const QString& request) {
-        return webrequest::SendRequest(service::ScriptUrl(base, QString::fromUtf16(script)), request, {});
+        return webrequest::SendRequest(service::ScriptUrl(base, QString::fromUtf16(script)),
+                                       request, {});
     }
 
     QString Balance() {
         return Ask(service::script::kRegister, JoinRequest({{"hid", "12345-67890"},
-                                                   {"login", "demo"},
-                                                   {"passwd", "demo"},
-                                                   {"ver", session.Ver}}))
+                                                            {"login", "demo"},
+                                                            {"passwd", "demo"},
+                                                            {"ver", session.Ver}}))
             .section(u':', 4, 4);
     }
 
@@ -137,7 +138,8 @@ TEST_F(Sending, SendNowSkipsTheBlacklistedCopyAndCharges) {
     EXPECT_EQ(Balance(), "998");
     // What the service took: the day list names the two phones and their personal texts.
     const QString day =
-        Ask(service::script::kDayMessages, BuildDayListRequest(testsupport::VendorPair("demo", "demo"), std::floor(r.Date)));
+        Ask(service::script::kDayMessages,
+            BuildDayListRequest(testsupport::VendorPair("demo", "demo"), std::floor(r.Date)));
     EXPECT_TRUE(day.contains("p=79001112233")) << day.toStdString();
     EXPECT_TRUE(day.contains("p=79261234590"));
     EXPECT_FALSE(day.contains("p=79004445566"));

@@ -50,12 +50,13 @@ struct Fixture {
         job.post = [this](const service::ServiceCall& call) {
             requests.append({call.Target(), call.Request()});
             switch (call.Via()) {
-            case service::Route::VendorScript:
-                return service::Answer::Text(vendorAnswers.value(call.Target().section(u'/', -1)));
-            case service::Route::GatewayOperation:
-                return service::Answer::Text(gatewayAnswers.value(call.Target()));
-            case service::Route::SecureUrl:
-                break;
+                case service::Route::VendorScript:
+                    return service::Answer::Text(
+                        vendorAnswers.value(call.Target().section(u'/', -1)));
+                case service::Route::GatewayOperation:
+                    return service::Answer::Text(gatewayAnswers.value(call.Target()));
+                case service::Route::SecureUrl:
+                    break;
             }
             return service::Answer::Text(gatewayAnswers.value(QStringLiteral("ssl")));
         };

@@ -10,7 +10,8 @@ TEST(CredentialChange, TheVendorCentreTakesThePairAndAGatewayKeepsItsOwn) {
         int active;  // -1: no centre active
         bool sessionTakesIt;
     };
-    const Case cases[] = {{"vendor active", 0, true}, {"no centre", -1, true}, {"smsc active", 5, false}};
+    const Case cases[] = {
+        {"vendor active", 0, true}, {"no centre", -1, true}, {"smsc active", 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSession s;
@@ -20,7 +21,9 @@ TEST(CredentialChange, TheVendorCentreTakesThePairAndAGatewayKeepsItsOwn) {
         vendor->Login = "old";
         smsc->Login = "gwuser";
         smsc->Paswd = "gwpass";
-        s.ActiveSMSC = c.active < 0 ? nullptr : s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(c.active))].get();
+        s.ActiveSMSC = c.active < 0
+                           ? nullptr
+                           : s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(c.active))].get();
         s.Login = c.active == 5 ? "gwuser" : "old";
         s.Pswd = c.active == 5 ? "gwpass" : "oldpw";
         account::ApplyCredentialChange(s, "newname", "newpw");

@@ -24,9 +24,9 @@ struct FakeGateway {
     service::Post transport() {
         return [this](const service::ServiceCall& call) {
             calls.append({call.Target(), call.Request(), call.Proxy()});
-            QStringList& queue = answers[call.Via() == service::Route::SecureUrl
-                                             ? QStringLiteral("ssl")
-                                             : call.Target()];
+            QStringList& queue =
+                answers[call.Via() == service::Route::SecureUrl ? QStringLiteral("ssl")
+                                                                : call.Target()];
             return service::Answer::Text(queue.isEmpty() ? QString() : queue.takeFirst());
         };
     }

@@ -9,12 +9,12 @@
 #include "messaging/MessagePeriod.h"
 #include "messaging/ScheduledDelete.h"
 #include "messaging/Send.h"
-#include "service/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/StatusPoll.h"
 #include "messaging/VendorConfig.h"
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 

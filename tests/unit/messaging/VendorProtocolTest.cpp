@@ -178,8 +178,9 @@ TEST(OtherRequests, ExactWireTexts) {
     EXPECT_EQ(BuildDeleteRequest("h", testsupport::VendorPair("u", "p"), {"11", "12"}),
               "hid=h\r\nlogin=u\r\npasswd=p\r\nschm_ids=11;12;");
     EXPECT_EQ(BuildDeleteRequest("h", testsupport::VendorPair("u", "p"), {}), "");
-    EXPECT_EQ(service::ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(service::script::kSendSms)),
-              "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
+    EXPECT_EQ(
+        service::ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(service::script::kSendSms)),
+        "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
 }
 
 // The service files messages under its Moscow date: a list is asked one day wider on each side.
