@@ -7,8 +7,10 @@
 // рассылок" (N26).
 //
 // The report download, the status poll, the scheduled check, the scheduled deletion and the
-// repeated sends run on workers from jobs taken here; their results are applied to the session
-// on the main thread. One of them at a time per session (service::GuardOf).
+// repeated sends are watched operations (ReportJobs.cpp), the spreadsheet report another
+// (ReportPrint.cpp); their results are applied to the session on the main thread. One send,
+// poll or delete at a time per session (service::GuardOf). The period group and the statistics
+// are ReportPeriodPanel.
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <deque>
 #include <vector>
 
+#include "account/forms/ReportPeriodPanel.h"
 #include "account/reports/ReportRows.h"
 #include "account/reports/SpreadsheetReports.h"
 #include "messaging/Send.h"
@@ -109,15 +112,15 @@ public:
     QMenu* PopupMenu8() const { return sentMenu_; }
     QTimer* Timer7() const { return report_.Timer(); }
     QTimer* Timer9() const { return delete_.Timer(); }
-    QGroupBox* RzGroupBox16() const { return periodGroup_; }
-    QDateEdit* DateTimePicker1() const { return picker1_; }
-    QDateEdit* DateTimePicker2() const { return picker2_; }
-    QRadioButton* RadioButton(reports::PeriodButton b) const { return radios_[b]; }
-    QCheckBox* RzCheckBox4() const { return fromServer_; }
-    QPushButton* RzButton5() const { return formButton_; }
-    // ScrollBox2's first ten children: 0..4 captions, 5..9 values (see the layout).
-    QLabel* Counter(int i) const { return counters_[i]; }
-    QToolButton* RzBitBtn15() const { return chartsButton_; }
+    // The period group and the statistics (ReportPeriodPanel).
+    QGroupBox* RzGroupBox16() const { return period_->RzGroupBox16(); }
+    QDateEdit* DateTimePicker1() const { return period_->DateTimePicker1(); }
+    QDateEdit* DateTimePicker2() const { return period_->DateTimePicker2(); }
+    QRadioButton* RadioButton(reports::PeriodButton b) const { return period_->RadioButton(b); }
+    QCheckBox* RzCheckBox4() const { return period_->RzCheckBox4(); }
+    QPushButton* RzButton5() const { return period_->RzButton5(); }
+    QLabel* Counter(int i) const { return period_->Counter(i); }
+    QToolButton* RzBitBtn15() const { return period_->RzBitBtn15(); }
     QTabWidget* RzPageControl2() const { return pages_; }
     ui::ReportList* RzListView5() const { return sent_; }
     ui::ReportList* RzListView8() const { return scheduled_; }
@@ -140,18 +143,15 @@ signals:
     void reportShown();
 
 private:
-    void BuildPeriodGroup(QWidget* parent);
-    QWidget* BuildStatistics(QWidget* parent);
     ui::ReportList* MakeList(const char* name, QWidget* parent);
     void BuildToolPanel(QWidget* parent);
-    void SetPickers(const messaging::MessagePeriod& p);
     void PageChanged(int index);
-    void DrawSentCounters(const reports::Summary& s);
-    void SetCounter(int caption, const QString& captionText, const QString& value, int tag);
     void UpdateToolPanel();
     // The list over its page's placeholder (shown), or the placeholder.
     void ShowList(ui::ReportList* list, bool shown);
     void FillScheduled();
+    // The sent list's selected rows, or all of them.
+    QList<int> ChosenSentRows(bool selectedOnly) const;
     void AfterFilter(ui::SearchBar* bar);
     void ResendDone(const std::vector<messaging::SendOutcome>& outcomes);
     QString ServiceBase() const;
@@ -162,15 +162,7 @@ private:
     QMenu* printMenu_ = nullptr;
     QMenu* sentMenu_ = nullptr;
 
-    QGroupBox* periodGroup_ = nullptr;
-    QDateEdit* picker1_ = nullptr;
-    QDateEdit* picker2_ = nullptr;
-    QRadioButton* radios_[6] = {};
-    QCheckBox* fromServer_ = nullptr;
-    QPushButton* formButton_ = nullptr;
-    QLabel* statsPlaceholder_ = nullptr;
-    QLabel* counters_[10] = {};
-    QToolButton* chartsButton_ = nullptr;
+    ReportPeriodPanel* period_ = nullptr;
     QTabWidget* pages_ = nullptr;
     ui::ReportList* sent_ = nullptr;
     ui::ReportList* scheduled_ = nullptr;
@@ -187,7 +179,6 @@ private:
     std::deque<tmObj> sentObjects_;
     std::deque<TTmC> scheduledObjects_;
     reports::Summary sentSummary_;
-    bool settingDates_ = false;
 
     service::Post post_;
 
