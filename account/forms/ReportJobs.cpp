@@ -94,11 +94,7 @@ void ReportsPage::RzButton5Click() {
                       return out;
                   },
                   {.done = [this, period](Report r) { ReportDone(r, period); },
-                   .cnt =
-                       [](const Report& r) {
-                           if (r.downloaded) return r.Cnt;
-                           return r.poll.Cnt == 0 ? -1 : r.poll.Cnt;
-                       }});
+                   .cnt = [](const Report& r) { return r.Code(); }});
 }
 
 void ReportsPage::ReportDone(const Report& r, const messaging::MessagePeriod& period) {
@@ -106,7 +102,7 @@ void ReportsPage::ReportDone(const Report& r, const messaging::MessagePeriod& pe
         messaging::ApplyPollOutcome(session_, r.poll);
     else if (r.Cnt == 1)
         messaging::MergeMessageList(session_, r.parsed, period.first, period.last, 0);
-    if (session_.Cnt < 1) {
+    if (r.Code() < 1) {
         shell_.MMessageBox(2, 0, QString::fromUtf16(reports::kReportError));
     } else {
         ui::ShellProgress publishing(shell_, QString::fromUtf16(kPublishing));

@@ -189,6 +189,8 @@ private:
         int Cnt = -1;  // the download's outcome code: 1 done, -1 failed
         messaging::ParsedMessageList parsed;
         messaging::PollOutcome poll;
+        // The outcome code: the download's, or the poll's (1 done, 2 nothing to check, -1).
+        int Code() const { return downloaded ? Cnt : (poll.Cnt == 0 ? -1 : poll.Cnt); }
     };
     ui::WatchedOperation<Report> report_{this, session_, &shell_, "Timer7"};
     void ReportDone(const Report& r, const messaging::MessagePeriod& period);

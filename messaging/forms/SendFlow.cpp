@@ -168,5 +168,5 @@ void SendFlow::Finish() {
     send_.End();
     mailing_ = nullptr;
     values_.clear();
-    emit finished(session_.Cnt);
+    emit finished(cnt_);
 }

@@ -56,7 +56,7 @@ public:
     void SetGateway(messaging::GatewaySend gateway) { gateway_ = std::move(gateway); }
 
 signals:
-    // The result or error box was closed; session.Cnt holds the outcome.
+    // The result or error box was closed; Cnt is the send's outcome code (session.Cnt too).
     void finished(int Cnt);
 
 private:
