@@ -9,26 +9,8 @@ namespace service {
 namespace {
 
 Failure FromLibrary(int code) {
-    switch (code) {
-        case webcall::kNoFailure:
-            return Failure::None;
-        case webcall::kBadUrl:
-            return Failure::BadUrl;
-        case webcall::kRefused:
-            return Failure::Refused;
-        case webcall::kTimeOut:
-            return Failure::TimeOut;
-        case webcall::kTls:
-            return Failure::Tls;
-        case webcall::kHttpStatus:
-            return Failure::HttpStatus;
-        case webcall::kEmptyAnswer:
-            return Failure::EmptyAnswer;
-        case webcall::kNoLibrary:
-            return Failure::NoLibrary;
-        default:
-            return Failure::Other;
-    }
+    return code >= webcall::kNoFailure && code <= webcall::kNoLibrary ? static_cast<Failure>(code)
+                                                                      : Failure::Other;
 }
 
 const char* RouteName(Route r) {
@@ -107,6 +89,8 @@ Answer Answer::Text(QString text) {
     a.text = std::move(text);
     return a;
 }
+
+Answer CallJob::Run() const { return post ? post(call) : PostCall(call); }
 
 Answer PostCall(const ServiceCall& call) {
     webrequest::ReasonedAnswer r;

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include "messaging/webcall/PostFailure.h"
 #include "service/VendorCredentials.h"
 #include "service/VendorScripts.h"
 
@@ -66,17 +67,18 @@ private:
     CentreAccount account_;
 };
 
-// Why a call gave no answer.
+// Why a call gave no answer; the values are the web request libraries' own codes.
 enum class Failure {
-    None,         // an answer came
-    BadUrl,       // no address, a malformed one, not http/https, an unknown operation
-    Refused,      // no connection (refused, unknown host, the proxy down, the link dropped)
-    TimeOut,      // the connection or the exchange took too long
-    Tls,          // the TLS handshake or the certificate check failed
-    HttpStatus,   // the server answered with a status of 400 or more
-    EmptyAnswer,  // the exchange succeeded but the body was empty
-    NoLibrary,    // the web request library or its export is missing
-    Other,        // anything else (the transport's own code in `detail`)
+    None = webcall::kNoFailure,           // an answer came
+    BadUrl = webcall::kBadUrl,            // no address, a malformed one, not http/https, an
+                                          // unknown operation
+    Refused = webcall::kRefused,          // no connection (refused, unknown host, proxy down)
+    TimeOut = webcall::kTimeOut,          // the connection or the exchange took too long
+    Tls = webcall::kTls,                  // the TLS handshake or the certificate check failed
+    HttpStatus = webcall::kHttpStatus,    // the server answered with a status of 400 or more
+    EmptyAnswer = webcall::kEmptyAnswer,  // the exchange succeeded but the body was empty
+    Other = webcall::kOther,              // anything else (the transport's own code in `detail`)
+    NoLibrary = webcall::kNoLibrary,      // the web request library or its export is missing
 };
 
 struct Answer {
@@ -94,6 +96,14 @@ struct Answer {
 
 // Posts a call and waits for its answer. Any thread.
 using Post = std::function<Answer(const ServiceCall& call)>;
+
+// The job of an operation that is one request: the call and the post that carries it (the
+// libraries when none is given). Run() on the worker.
+struct CallJob {
+    ServiceCall call;
+    Post post;
+    Answer Run() const;
+};
 
 // The web request libraries (webcall.dll, webcallx.dll of the program folder). A failure's
 // reason goes to the log with the call's address (never its request text, which holds the

@@ -15,8 +15,8 @@
 #include "messaging/gateways/ActiveGateway.h"
 #include "model/TSession.h"
 #include "service/SendGuard.h"
-#include "ui/ProgressPanel.h"
 #include "ui/ListTools.h"
+#include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
 #include "ui/ShellProgress.h"
 
@@ -52,20 +52,19 @@ void ReportsPage::RzButton5Click() {
     // records held.
     struct Input {
         bool download = false;
-        service::ServiceCall call;
+        service::CallJob request;
         int delta = 0;
-        service::Post post;
         messaging::PollJob poll;
     };
     Input in;
     in.download = period_->RzCheckBox4()->isChecked() && period_->RzCheckBox4()->isEnabled();
     if (in.download) {
         const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-        in.call = service::ServiceCall::Vendor(
+        in.request.call = service::ServiceCall::Vendor(
             ServiceBase(), service::script::kPeriodMessages, vendor,
             messaging::BuildMessageListRequest(vendor, period), session_.GetProxyAsString());
         in.delta = session_.delta;
-        in.post = Transport();
+        in.request.post = Transport();
     } else {
         in.poll = messaging::TakePollJob(session_, period.first, period.last, datetime::Now());
         in.poll.post = Transport();
@@ -85,7 +84,7 @@ void ReportsPage::RzButton5Click() {
                           out.poll = messaging::RunPoll(std::move(job.poll));
                           return out;
                       }
-                      const QString answer = job.post ? job.post(job.call).text : QString();
+                      const QString answer = job.request.Run().text;
                       // No answer at all is a failed download; an answer is parsed whole here and
                       // only then merged, so a period never loses its records to a broken answer.
                       if (answer.isEmpty()) return out;

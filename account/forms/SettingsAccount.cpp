@@ -176,14 +176,11 @@ void SettingsPage::RzButton13Click() {
     const std::optional<service::VendorCredentials> proposed =
         service::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
     if (!proposed) return;
-    struct CheckJob {
-        service::ServiceCall call;
-        service::Post post;
-    };
-    CheckJob job{service::ServiceCall::Vendor(
-                     service::ServiceBaseUrl(), service::script::kCheckClient, *proposed,
-                     account::BuildCheckClientRequest(*proposed), session_.GetProxyAsString()),
-                 post_ ? post_ : service::Post(&service::PostCall)};
+    service::CallJob job{
+        service::ServiceCall::Vendor(service::ServiceBaseUrl(), service::script::kCheckClient,
+                                     *proposed, account::BuildCheckClientRequest(*proposed),
+                                     session_.GetProxyAsString()),
+        post_};
     ui::Watch watch;
     watch.caption = QStringLiteral("Проверка регистрационных данных ...");
     watch.status = watch.caption;
@@ -192,7 +189,7 @@ void SettingsPage::RzButton13Click() {
     const QString passwd = proposed->Passwd();
     check_.Start(
         watch, std::move(job),
-        [](CheckJob j) { return account::CheckClientOutcome(j.post(j.call).text); },
+        [](service::CallJob j) { return account::CheckClientOutcome(j.Run().text); },
         {.done = [this, login, passwd](int outcome) { CheckClientDone(outcome, login, passwd); },
          .cnt = [](int outcome) { return outcome; }});
 }

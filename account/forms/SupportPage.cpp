@@ -138,19 +138,15 @@ QString SupportPage::AgreementText() {
 bool SupportPage::CheckForUpdate() {
     const QString base = service::ServiceBaseUrl();
     if (base.isEmpty() || updateCheck_.Running()) return false;
-    struct VersionJob {
-        service::ServiceCall call;
-        service::Post post;
-    };
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    VersionJob job{
+    service::CallJob job{
         service::ServiceCall::Vendor(base, service::script::kLastVersion, vendor,
                                      account::BuildLastVersionRequest(vendor, session_.Ver),
                                      session_.GetProxyAsString()),
-        post_ ? post_ : service::Post(&service::PostCall)};
+        post_};
     // In the background: no panel, no status text, no outcome code.
     return updateCheck_.Start(ui::Watch{}, std::move(job),
-                              [](VersionJob j) { return j.post(j.call).text; },
+                              [](service::CallJob j) { return j.Run().text; },
                               {.done = [this](QString answer) { ApplyUpdateAnswer(answer); }});
 }
 

@@ -118,16 +118,13 @@ void TANLPForm::RzButton1Click() {
         return;
     const QString newLogin = text::Trim(login_->text());
     const QString newPswd = text::Trim(pswd_->text());
-    struct ChangeJob {
-        service::ServiceCall call;
-        service::Post post;
-    };
-    ChangeJob job{service::ServiceCall::Vendor(
-                      service::ServiceBaseUrl(), service::script::kChangeCredentials, current_,
-                      account::BuildChangeCredentialsRequest(GetInstallationId(), current_,
-                                                             newLogin, newPswd),
-                      session_.GetProxyAsString()),
-                  post_ ? post_ : service::Post(&service::PostCall)};
+    service::CallJob job{
+        service::ServiceCall::Vendor(service::ServiceBaseUrl(), service::script::kChangeCredentials,
+                                     current_,
+                                     account::BuildChangeCredentialsRequest(
+                                         GetInstallationId(), current_, newLogin, newPswd),
+                                     session_.GetProxyAsString()),
+        post_};
     ui::Watch watch;  // no panel: the dialog shows the hourglass
     watch.status = QStringLiteral("Отправка запроса ...");
     watch.pendingCnt = 0;
@@ -135,7 +132,7 @@ void TANLPForm::RzButton1Click() {
     setEnabled(false);  // at once, not at the first tick: nothing may close the dialog now
     change_.Start(
         watch, std::move(job),
-        [](ChangeJob j) { return account::ChangeCredentialsOutcome(j.post(j.call).text); },
+        [](service::CallJob j) { return account::ChangeCredentialsOutcome(j.Run().text); },
         {.done = [this, newLogin, newPswd](int outcome) { ChangeDone(outcome, newLogin, newPswd); },
          .cnt = [](int outcome) { return outcome; },
          .tick =

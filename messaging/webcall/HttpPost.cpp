@@ -166,6 +166,12 @@ PostResult PostFormWithReason(const std::string& url, const std::string& formBod
     return result;
 }
 
+void HandBack(const PostResult& r, char16_t** result, int* failure, long* detail) {
+    if (failure) *failure = r.failure;
+    if (detail) *detail = r.detail;
+    wide::Assign(result, r.body);
+}
+
 std::u16string PostRequestText(const std::string& url, std::u16string_view requestText,
                                std::u16string_view proxyText,
                                const std::vector<CompoundLine>& compound) {

@@ -48,6 +48,10 @@ PostResult PostFormWithReason(const std::string& url, const std::string& formBod
 
 // The whole exchange of one library call: the request text becomes the form body (compound
 // lines split as `compound` says), the proxy text the proxy, the environment the time limits.
+// What a reason export hands back: *result := the body (the caller frees the old one),
+// *failure and *detail as PostResult has them (either pointer may be null).
+void HandBack(const PostResult& r, char16_t** result, int* failure, long* detail);
+
 std::u16string PostRequestText(const std::string& url, std::u16string_view requestText,
                                std::u16string_view proxyText,
                                const std::vector<CompoundLine>& compound = {});

@@ -32,7 +32,5 @@ WEBCALL_EXPORT void SendRequestWithReason(char16_t** result, int* failure, long*
     } catch (...) {
         r = {{}, webcall::kOther, 0};
     }
-    if (failure) *failure = r.failure;
-    if (detail) *detail = r.detail;
-    wide::Assign(result, r.body);
+    webcall::HandBack(r, result, failure, detail);
 }

@@ -47,9 +47,7 @@ WEBCALL_EXPORT void SendRequestAWithReason(char16_t** result, int* failure, long
     } catch (...) {
         r = {{}, webcall::kOther, 0};
     }
-    if (failure) *failure = r.failure;
-    if (detail) *detail = r.detail;
-    wide::Assign(result, r.body);
+    webcall::HandBack(r, result, failure, detail);
 }
 
 WEBCALL_EXPORT void SendRequestSSLWithReason(char16_t** result, int* failure, long* detail,
@@ -63,7 +61,5 @@ WEBCALL_EXPORT void SendRequestSSLWithReason(char16_t** result, int* failure, lo
     } catch (...) {
         r = {{}, webcall::kOther, 0};
     }
-    if (failure) *failure = r.failure;
-    if (detail) *detail = r.detail;
-    wide::Assign(result, r.body);
+    webcall::HandBack(r, result, failure, detail);
 }
