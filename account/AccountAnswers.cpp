@@ -31,7 +31,7 @@ bool ReadDecimal(const QString& text, double* out) {
 
 }  // namespace
 
-QString BuildAccountRequest(const QString& hid, const messaging::VendorCredentials& credentials,
+QString BuildAccountRequest(const QString& hid, const service::VendorCredentials& credentials,
                             const QString& ver) {
     return JoinRequest({{QStringLiteral("hid"), hid},
                         {QStringLiteral("login"), credentials.Login()},
@@ -39,7 +39,7 @@ QString BuildAccountRequest(const QString& hid, const messaging::VendorCredentia
                         {QStringLiteral("ver"), ver}});
 }
 
-QString BuildInvoiceRequest(const QString& hid, const messaging::VendorCredentials& credentials,
+QString BuildInvoiceRequest(const QString& hid, const service::VendorCredentials& credentials,
                             const QString& accountAnswer) {
     return JoinRequest({{QStringLiteral("hid"), hid},
                         {QStringLiteral("login"), credentials.Login()},
@@ -54,7 +54,7 @@ QString OpenTicketIds(const TSession& session) {
     return ids;
 }
 
-QString BuildTicketRequest(const QString& hid, const messaging::VendorCredentials& credentials,
+QString BuildTicketRequest(const QString& hid, const service::VendorCredentials& credentials,
                            const QString& ticketIds) {
     return JoinRequest({{QStringLiteral("hid"), hid},
                         {QStringLiteral("login"), credentials.Login()},
@@ -62,13 +62,13 @@ QString BuildTicketRequest(const QString& hid, const messaging::VendorCredential
                         {QStringLiteral("tickets"), ticketIds}});
 }
 
-QString BuildCheckClientRequest(const messaging::VendorCredentials& proposed) {
+QString BuildCheckClientRequest(const service::VendorCredentials& proposed) {
     return JoinRequest({{QStringLiteral("login"), text::Trim(proposed.Login())},
                         {QStringLiteral("passwd"), text::Trim(proposed.Passwd())}});
 }
 
 QString BuildChangeCredentialsRequest(const QString& hid,
-                                      const messaging::VendorCredentials& credentials,
+                                      const service::VendorCredentials& credentials,
                                       const QString& nlogin, const QString& npasswd) {
     return JoinRequest({{QStringLiteral("hid"), hid},
                         {QStringLiteral("login"), credentials.Login()},
@@ -77,8 +77,7 @@ QString BuildChangeCredentialsRequest(const QString& hid,
                         {QStringLiteral("npasswd"), npasswd}});
 }
 
-QString BuildLastVersionRequest(const messaging::VendorCredentials& credentials,
-                                const QString& ver) {
+QString BuildLastVersionRequest(const service::VendorCredentials& credentials, const QString& ver) {
     return JoinRequest({{QStringLiteral("login"), credentials.Login()},
                         {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("ver"), ver}});

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "messaging/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/Records.h"
 #include "model/TInvoice.h"
+#include "service/VendorCredentials.h"
 
 class LineList;
 class TSession;
@@ -30,23 +30,22 @@ inline constexpr int kError = -2;     // a missing or unreadable field, any othe
 inline constexpr int kNoMarker = -3;  // the answer lacks "KV1", or a gateway gave no answer
 
 // --- requests (lines joined with CR LF) ---
-QString BuildAccountRequest(const QString& hid, const messaging::VendorCredentials& credentials,
+QString BuildAccountRequest(const QString& hid, const service::VendorCredentials& credentials,
                             const QString& ver);
 // "invoices=" carries the whole account answer as it was received.
-QString BuildInvoiceRequest(const QString& hid, const messaging::VendorCredentials& credentials,
+QString BuildInvoiceRequest(const QString& hid, const service::VendorCredentials& credentials,
                             const QString& accountAnswer);
 // The IDs of the support requests whose Status is not 3, each followed by ";".
 QString OpenTicketIds(const TSession& session);
-QString BuildTicketRequest(const QString& hid, const messaging::VendorCredentials& credentials,
+QString BuildTicketRequest(const QString& hid, const service::VendorCredentials& credentials,
                            const QString& ticketIds);
-// The pair proposed for "Сменить пользователя" (VendorCredentials::Proposed).
-QString BuildCheckClientRequest(const messaging::VendorCredentials& proposed);
+// The pair proposed for "Сменить пользователя" (service::VendorCredentials::Proposed).
+QString BuildCheckClientRequest(const service::VendorCredentials& proposed);
 // The vendor's current pair, then the new one the user typed.
 QString BuildChangeCredentialsRequest(const QString& hid,
-                                      const messaging::VendorCredentials& credentials,
+                                      const service::VendorCredentials& credentials,
                                       const QString& nlogin, const QString& npasswd);
-QString BuildLastVersionRequest(const messaging::VendorCredentials& credentials,
-                                const QString& ver);
+QString BuildLastVersionRequest(const service::VendorCredentials& credentials, const QString& ver);
 
 // --- account answer ---
 // The client's requisites, taken from the "name=value" fields of the answer.

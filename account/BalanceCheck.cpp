@@ -8,10 +8,13 @@
 namespace account {
 namespace {
 
-QString Ask(const BalanceJob& job, const char16_t* script, const QString& request) {
+QString Ask(const BalanceJob& job, const char16_t* script,
+            const service::VendorCredentials& credentials, const QString& request) {
     if (!job.post) return {};
-    return job.post(messaging::ScriptUrl(job.serviceBase, QString::fromUtf16(script)), request,
-                    job.proxy);
+    return job
+        .post(
+            service::ServiceCall::Vendor(job.serviceBase, script, credentials, request, job.proxy))
+        .text;
 }
 
 }  // namespace
@@ -23,7 +26,7 @@ BalanceJob TakeBalanceJob(const TSession& s, const QString& hid) {
     job.centreId = active ? active->ID : 0;
     job.hid = hid;
     job.ver = s.Ver;
-    job.vendor = messaging::VendorCredentials::Of(s);
+    job.vendor = service::VendorCredentials::Of(s);
     if (gateways::IsGateway(job.centreId))
         job.gateway =
             gateways::GatewayAccount{job.centreId, s.Login, s.Pswd, s.ID, s.GetProxyAsString()};
@@ -36,29 +39,28 @@ BalanceOutcome RunBalanceCheck(const BalanceJob& job, TDateTime now) {
     BalanceOutcome out;
     if (!job.ticketIds.isEmpty()) {
         out.ticketsAsked = true;
-        out.tickets = ParseTicketAnswer(
-            Ask(job, messaging::script::kCheckTickets,
-                BuildTicketRequest(job.hid, job.vendor, job.ticketIds)));
+        out.tickets =
+            ParseTicketAnswer(Ask(job, service::script::kCheckTickets, job.vendor,
+                                  BuildTicketRequest(job.hid, job.vendor, job.ticketIds)));
     }
     if (gateways::IsGateway(job.centreId)) {
         out.gatewayAsked = true;
-        out.gatewayBalance = gateways::GatewayBalance(job.gateway, job.transport);
+        out.gatewayBalance = gateways::GatewayBalance(job.gateway, job.post);
         out.flag = out.gatewayBalance.outcome;
         return out;
     }
     out.accountAsked = true;
-    const QString answer =
-        Ask(job, messaging::script::kRegister,
-            BuildAccountRequest(job.hid, job.vendor, job.ver));
+    const QString answer = Ask(job, service::script::kRegister, job.vendor,
+                               BuildAccountRequest(job.hid, job.vendor, job.ver));
     out.account = ParseAccountAnswer(answer);
     out.flag = out.account.outcome;
     if (out.flag != kCheckDone) return out;
     out.invoicesAsked = true;
-    out.invoices = ParseInvoiceAnswer(
-        Ask(job, messaging::script::kCheckInvoices,
-            BuildInvoiceRequest(job.hid, job.vendor.AsAnswered(out.account.Login, out.account.Pswd),
-                                answer)),
-        now);
+    const service::VendorCredentials answered =
+        job.vendor.AsAnswered(out.account.Login, out.account.Pswd);
+    out.invoices = ParseInvoiceAnswer(Ask(job, service::script::kCheckInvoices, answered,
+                                          BuildInvoiceRequest(job.hid, answered, answer)),
+                                      now);
     if (out.invoices.error) out.flag = kError;
     return out;
 }

@@ -26,13 +26,12 @@ struct BalanceJob {
     int centreId = 0;  // the active centre's ID
     QString hid;
     QString ver;
-    messaging::VendorCredentials vendor;  // the vendor centre's pair
-    QString ticketIds;                 // OpenTicketIds(); empty: no ticket request
-    gateways::GatewayAccount gateway;  // the active gateway's account (gateway centres only)
+    service::VendorCredentials vendor;  // the vendor centre's pair
+    QString ticketIds;                  // OpenTicketIds(); empty: no ticket request
+    gateways::GatewayAccount gateway;   // the active gateway's account (gateway centres only)
     QString proxy;
     QString serviceBase;
-    messaging::Post post;           // the vendor service's transport (webcall)
-    gateways::Transport transport;  // the gateways' (webcallx)
+    service::Post post;  // the vendor service's and the gateways' transport
 };
 
 struct BalanceOutcome {

@@ -27,15 +27,15 @@ bool SessionSaver::StartPeriodicSave() {
     std::shared_ptr<TSession> snapshot = sessionfile::TakeSnapshot(session_);
     const QString path = FilePath();
     const bool started = periodic_.Start(
-        std::move(snapshot),
+        ui::Watch{}, std::move(snapshot),
         [path](std::shared_ptr<TSession> s) {
             QDir().mkpath(QFileInfo(path).absolutePath());  // a fresh program folder has none
             return sessionfile::WriteSnapshot(*s, path);
         },
-        [this](const QString& error) {
+        {.done = [this](QString error) {
             if (!error.isEmpty()) sessionerrors::Show(session_, error);
             emit periodicSaveFinished(error.isEmpty() ? 0 : -1);
-        });
+        }});
     if (started) emit periodicSaveStarted();
     return started;
 }

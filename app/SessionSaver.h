@@ -16,7 +16,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/Job.h"
+#include "ui/WatchedOperation.h"
 
 class TSession;
 
@@ -51,5 +51,7 @@ private:
 
     TSession& session_;
     bool loaded_ = false;
-    Job<QString> periodic_{this};  // result: the error text, empty on success
+    // On a worker, unwatched (no panel: the user goes on working); result: the error text,
+    // empty on success.
+    ui::WatchedOperation<QString> periodic_{this, session_, nullptr};
 };

@@ -17,7 +17,7 @@ DeleteJob TakeDeleteJob(const TSession& session, const QStringList& deleteList) 
     DeleteJob job;
     for (const QString& line : deleteList) job.ids << IdOf(line);
     job.hid = GetInstallationId();
-    job.vendor = VendorCredentials::Of(session);
+    job.vendor = service::VendorCredentials::Of(session);
     job.proxy = session.GetProxyAsString();
     return job;
 }
@@ -25,10 +25,9 @@ DeleteJob TakeDeleteJob(const TSession& session, const QStringList& deleteList) 
 int RunDelete(const DeleteJob& job) {
     const QString request = BuildDeleteRequest(job.hid, job.vendor, job.ids);
     if (request.isEmpty() || !job.post) return -2;
-    const QString answer =
-        job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDeleteScheduled)), request,
-                 job.proxy);
-    return ParseDeleteAnswer(answer) ? -1 : -2;
+    const service::Answer answer = job.post(service::ServiceCall::Vendor(
+        job.serviceBase, service::script::kDeleteScheduled, job.vendor, request, job.proxy));
+    return ParseDeleteAnswer(answer.text) ? -1 : -2;
 }
 
 int ApplyScheduledDelete(TSession& session, const QStringList& deleteList) {

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "messaging/Send.h"
-#include "messaging/VendorCredentials.h"
+#include "service/VendorCredentials.h"
 
 class TSession;
 
@@ -14,10 +14,10 @@ namespace messaging {
 struct DeleteJob {
     QStringList ids;  // scheduled identifiers, in list order
     QString hid;
-    VendorCredentials vendor;
+    service::VendorCredentials vendor;
     QString proxy;
     QString serviceBase;
-    Post post;
+    service::Post post;
 };
 
 // `deleteList`: lines "scheduled identifier=index of its record in SMessages". post and

@@ -43,7 +43,7 @@ SendJob Snapshot(TSession& session, const TMailing& mailing, const QSet<QString>
         if (c) job.mailing.Contacts.push_back(CopyOf(*c, blacklisted));
     job.signBoxText = signBoxText;
     job.c1 = c1;
-    job.vendor = VendorCredentials::Of(session);
+    job.vendor = service::VendorCredentials::Of(session);
     job.hid = GetInstallationId();
     job.proxy = session.GetProxyAsString();
     job.centreId = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
@@ -85,12 +85,14 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
         if (!MakeSendRequest(job.vendor, job.hid, job.mailing, group, D, S, &f, &why))
             return fail(why);
         if (!job.post) return fail(QStringLiteral("no transport"));
-        const QString answer =
-            job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kSendSms)),
-                     BuildSendRequest(f), job.proxy);
+        const service::Answer answer =
+            job.post(service::ServiceCall::Vendor(job.serviceBase, service::script::kSendSms,
+                                                  f.credentials, BuildSendRequest(f), job.proxy));
         out.requested = true;
-        const SendAnswer sent = ParseSendAnswer(answer, S);
-        if (!sent.ok) return fail(QStringLiteral("send answer: ") + answer.left(200));
+        const SendAnswer sent = ParseSendAnswer(answer.text, S);
+        if (!sent.ok)
+            return fail(QStringLiteral("send answer: ") +
+                        (answer.Ok() ? answer.text.left(200) : answer.Reason()));
         // Insert records from the recipients this request carried (the values the service put
         // into the text), found by the phone without "+" that the answer names.
         QHash<QString, const TContact*> byPhone;
@@ -108,10 +110,10 @@ bool SendPart(const SendJob& job, const ContactList& group, const QString& D, in
         if (S == 0 && record->Contacts.IsEmpty()) {
             out.dayListAsked = true;
             out.day = std::floor(record->Date);
-            const QString list =
-                job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDayMessages)),
-                         BuildDayListRequest(job.vendor, out.day), job.proxy);
-            out.dayList = ParseMessageList(list, job.delta);
+            const service::Answer list = job.post(service::ServiceCall::Vendor(
+                job.serviceBase, service::script::kDayMessages, job.vendor,
+                BuildDayListRequest(job.vendor, out.day), job.proxy));
+            out.dayList = ParseMessageList(list.text, job.delta);
         }
     }
     out.Cnt = std::max(out.Cnt, 0) + record->Contacts.Count();

@@ -15,18 +15,14 @@
 #include <vector>
 
 #include "messaging/MessageList.h"
-#include "messaging/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/TMailing.h"
 #include "model/TSMessage.h"
+#include "service/ServiceCall.h"
 
 class TSession;
 
 namespace messaging {
-
-// Posts a request text to a URL through the proxy; the answer, or "" on any failure.
-using Post =
-    std::function<QString(const QString& url, const QString& request, const QString& proxy)>;
 
 // What a gateway centre reports for one group: the recorded lines "phone=value" with their
 // insert records. ok = false: the send failed.
@@ -40,8 +36,7 @@ struct GatewayPart {
 using GatewaySend = std::function<GatewayPart(const QString& text, const QString& D, int S,
                                               const TMailing& mailing, const ContactList& group)>;
 
-// Centres with an ID of 1, 3 or 5 are gateways; 0 (and any other) is the vendor service.
-inline bool IsGatewayCentre(int id) { return id == 1 || id == 3 || id == 5; }
+using service::IsGatewayCentre;
 
 struct SendJob {
     // Text, Sign, Filters and copies of every recipient; a copy whose phone is blacklisted
@@ -50,15 +45,15 @@ struct SendJob {
     // Non-empty: a send now to just these (copies), without conditions.
     ContactList only;
     bool conditionsOn = false;
-    QString signBoxText;  // becomes the mailing's Sign when it had none
-    QString c1;           // decimal text of the editor's hidden numeric field
-    VendorCredentials vendor;  // the vendor centre's pair, after the default-login rule
+    QString signBoxText;                // becomes the mailing's Sign when it had none
+    QString c1;                         // decimal text of the editor's hidden numeric field
+    service::VendorCredentials vendor;  // the vendor centre's pair, after the default-login rule
     QString hid;
     QString proxy;
     QString serviceBase;  // "http://host:port"; scripts are under it
     int centreId = 0;     // the active SMS centre's ID
     int delta = 0;        // hours local time is ahead of service time
-    Post post;            // the transport; empty: every request fails
+    service::Post post;   // the transport; empty: every request fails
     GatewaySend gateway;  // empty: a gateway centre fails
 };
 

@@ -18,7 +18,9 @@ QStringList Values(const TSMessage& r) {
 
 QString Ask(const PollJob& job, const char16_t* script, const QString& request) {
     if (!job.post) return {};
-    return job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script)), request, job.proxy);
+    return job
+        .post(service::ServiceCall::Vendor(job.serviceBase, script, job.vendor, request, job.proxy))
+        .text;
 }
 
 PollOutcome Failed(const QString& why) {
@@ -36,7 +38,7 @@ PollJob TakePollJob(const TSession& session, TDateTime BeginDate, TDateTime EndD
     job.centreId = session.ActiveSMSC ? session.ActiveSMSC->ID : 0;
     job.windowStart = BeginDate - 1;
     job.windowEnd = EndDate + 1;
-    job.vendor = VendorCredentials::Of(session);
+    job.vendor = service::VendorCredentials::Of(session);
     job.proxy = session.GetProxyAsString();
     const auto& list = session.SMessages;
     // Scheduled records wait at the vendor's service: a gateway sends at once and has none
@@ -74,9 +76,8 @@ PollOutcome RunPoll(PollJob job) {
     std::vector<std::shared_ptr<TSMessage>> added;
 
     for (PolledRecord& s : job.scheduled) {
-        const QString answer =
-            Ask(job, script::kCheckScheduled,
-                BuildScheduledCheckRequest(job.vendor, Values(s.record)));
+        const QString answer = Ask(job, service::script::kCheckScheduled,
+                                   BuildScheduledCheckRequest(job.vendor, Values(s.record)));
         if (answer.isEmpty()) return Failed(QStringLiteral("no answer to the scheduled check"));
         const ScheduledAnswer went = ParseScheduledAnswer(answer);
         if (!went.ok) continue;
@@ -126,7 +127,7 @@ PollOutcome RunPoll(PollJob job) {
         QHash<QString, QString> answer;
         if (vendor) {
             const QString text =
-                Ask(job, script::kCheckStatuses, BuildStatusRequest(job.vendor, values));
+                Ask(job, service::script::kCheckStatuses, BuildStatusRequest(job.vendor, values));
             if (text.isEmpty()) return Failed(QStringLiteral("no answer to the status check"));
             answer = ParseStatusAnswer(text, values.first().left(1));
         } else {

@@ -41,10 +41,10 @@ struct PollJob {
     TDateTime windowStart = 0;  // exclusive: the report's start date - 1 day
     TDateTime windowEnd = 0;    // exclusive: its end date + 1 day
     int centreId = 0;
-    VendorCredentials vendor;  // the vendor's scripts; a gateway has its own in `gateway`
+    service::VendorCredentials vendor;  // the vendor's scripts; a gateway has its own in `gateway`
     QString proxy;
     QString serviceBase;
-    Post post;
+    service::Post post;
     GatewayUpdate gateway;
 };
 

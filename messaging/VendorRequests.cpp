@@ -9,12 +9,6 @@
 
 namespace messaging {
 
-QString ScriptUrl(const QString& base, const QString& scriptName) {
-    QString b = base;
-    while (b.endsWith(u'/')) b.chop(1);
-    return b + QString::fromUtf16(kScriptFolder) + scriptName;
-}
-
 QString JoinRequest(const QList<RequestParam>& params) {
     qsizetype size = 0;
     for (const RequestParam& p : params) size += p.name.size() + p.value.size() + 3;
@@ -55,8 +49,8 @@ void ApplyDefaultLogin(TSession& session) {
     session.Pswd = QStringLiteral("907153");
 }
 
-bool MakeSendRequest(const VendorCredentials& credentials, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S,
+bool MakeSendRequest(const service::VendorCredentials& credentials, const QString& hid,
+                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
                      SendRequestFields* out, QString* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = QString::fromUtf8(reason);
@@ -84,13 +78,15 @@ bool MakeSendRequest(const VendorCredentials& credentials, const QString& hid, c
 bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      const ContactList& recipients, const QString& D, int S, SendRequestFields* out,
                      QString* why) {
-    if (!MakeSendRequest(VendorCredentials(), hid, M, recipients, D, S, out, why)) return false;
+    if (!MakeSendRequest(service::VendorCredentials(), hid, M, recipients, D, S, out, why))
+        return false;
     ApplyDefaultLogin(session);
-    out->credentials = VendorCredentials::Of(session);
+    out->credentials = service::VendorCredentials::Of(session);
     return true;
 }
 
-QString BuildStatusRequest(const VendorCredentials& credentials, const QStringList& storedValues) {
+QString BuildStatusRequest(const service::VendorCredentials& credentials,
+                           const QStringList& storedValues) {
     if (storedValues.isEmpty()) return {};
     QString ids;
     for (const QString& v : storedValues) ids += v.mid(1) + u';';
@@ -100,14 +96,14 @@ QString BuildStatusRequest(const VendorCredentials& credentials, const QStringLi
                         {QStringLiteral("smsc_id"), storedValues.first().left(1)}});
 }
 
-QString BuildScheduledCheckRequest(const VendorCredentials& credentials,
+QString BuildScheduledCheckRequest(const service::VendorCredentials& credentials,
                                    const QStringList& scheduledIds) {
     return JoinRequest({{QStringLiteral("login"), credentials.Login()},
                         {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("msg_ids"), scheduledIds.join(u';')}});
 }
 
-QString BuildDeleteRequest(const QString& hid, const VendorCredentials& credentials,
+QString BuildDeleteRequest(const QString& hid, const service::VendorCredentials& credentials,
                            const QStringList& scheduledIds) {
     if (scheduledIds.isEmpty()) return {};
     QString ids;
@@ -118,14 +114,15 @@ QString BuildDeleteRequest(const QString& hid, const VendorCredentials& credenti
                         {QStringLiteral("schm_ids"), ids}});
 }
 
-QString BuildMessageListRequest(const VendorCredentials& credentials, const MessagePeriod& period) {
+QString BuildMessageListRequest(const service::VendorCredentials& credentials,
+                                const MessagePeriod& period) {
     return JoinRequest({{QStringLiteral("login"), credentials.Login()},
                         {QStringLiteral("passwd"), credentials.Passwd()},
                         {QStringLiteral("date_start"), ServiceDayText(period.RequestStart())},
                         {QStringLiteral("date_end"), ServiceDayText(period.RequestEnd())}});
 }
 
-QString BuildDayListRequest(const VendorCredentials& credentials, TDateTime sendDay) {
+QString BuildDayListRequest(const service::VendorCredentials& credentials, TDateTime sendDay) {
     return BuildMessageListRequest(credentials, MessagePeriod::Day(sendDay));
 }
 

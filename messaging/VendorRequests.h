@@ -7,43 +7,15 @@
 #include <QStringList>
 
 #include "messaging/MessagePeriod.h"
-#include "messaging/VendorCredentials.h"
 #include "model/DateTime.h"
 #include "model/TContact.h"
+#include "service/VendorCredentials.h"
+#include "service/VendorScripts.h"
 
 class TSession;
 class TMailing;
 
 namespace messaging {
-
-// Every script lives under this path of the service host.
-inline constexpr const char16_t* kScriptFolder = u"/program/vestrel/1.00/";
-
-namespace script {
-inline constexpr const char16_t* kSendSms = u"vestrel_send_sms_1.07.8.php";
-inline constexpr const char16_t* kCheckStatuses = u"vestrel_chk_msg_statuses_1075.php";
-inline constexpr const char16_t* kCheckScheduled = u"vestrel_chk_sch_msg_statuses.php";
-inline constexpr const char16_t* kDeleteScheduled = u"vestrel_del_schm.php";
-inline constexpr const char16_t* kDayMessages = u"vestrel_get_msg_srv.php";
-inline constexpr const char16_t* kSendBatch = u"vestrel_send_bsms.php";
-inline constexpr const char16_t* kPeriodMessages = u"vestrel_get_msg_srv_1.php";
-inline constexpr const char16_t* kEmailMessages = u"vestrel_get_eml_msg_srv.php";
-inline constexpr const char16_t* kRegister = u"vestrel_reg_1.07.7.php";
-inline constexpr const char16_t* kCheckClient = u"vestrel_chk_client.php";
-inline constexpr const char16_t* kChangeCredentials = u"vestrel_add_new_lap.php";
-inline constexpr const char16_t* kLastVersion = u"vestrel_get_last_version.php";
-inline constexpr const char16_t* kCheckInvoices = u"vestrel_chk_invoice_1.php";
-inline constexpr const char16_t* kSendInvoice = u"vestrel_send_invoice.php";
-inline constexpr const char16_t* kDeleteInvoice = u"vestrel_del_invoice.php";
-inline constexpr const char16_t* kSendTicket = u"vestrel_send_ticket.php";
-inline constexpr const char16_t* kCheckTickets = u"vestrel_chk_ticket.php";
-inline constexpr const char16_t* kDeleteSign = u"vestrel_del_sign.php";
-inline constexpr const char16_t* kUploadData = u"vestrel_upload_data_1.08.php";
-inline constexpr const char16_t* kDownloadData = u"vestrel_download_data_1.08.php";
-}  // namespace script
-
-// The address of a script on a service whose base URL is `base` (no trailing "/" needed).
-QString ScriptUrl(const QString& base, const QString& scriptName);
 
 struct RequestParam {
     QString name;
@@ -58,7 +30,7 @@ QString JoinRequest(const QList<RequestParam>& params);
 // The ten lines of a send request, in wire order (login and passwd from `credentials`).
 struct SendRequestFields {
     QString hid;
-    VendorCredentials credentials;
+    service::VendorCredentials credentials;
     QString date_send;  // service form, "2014-03-05 4:05:00"
     int status = 0;     // 0 send now, 1 scheduled
     QString sign;
@@ -85,27 +57,29 @@ bool MakeSendRequest(TSession& session, const QString& hid, const TMailing& M,
                      QString* why = nullptr);
 // The same with given credentials (already after the default-login rule), for a send worker
 // that holds a snapshot instead of the session.
-bool MakeSendRequest(const VendorCredentials& credentials, const QString& hid, const TMailing& M,
-                     const ContactList& recipients, const QString& D, int S,
+bool MakeSendRequest(const service::VendorCredentials& credentials, const QString& hid,
+                     const TMailing& M, const ContactList& recipients, const QString& D, int S,
                      SendRequestFields* out, QString* why = nullptr);
 
 // Status check: msg_ids = each stored value without its first character, followed by ";";
 // smsc_id = the first character of the first value. Empty when there is no value.
-QString BuildStatusRequest(const VendorCredentials& credentials, const QStringList& storedValues);
+QString BuildStatusRequest(const service::VendorCredentials& credentials,
+                           const QStringList& storedValues);
 // Scheduled check: the scheduled identifiers joined with ";" (no trailing ";").
-QString BuildScheduledCheckRequest(const VendorCredentials& credentials,
+QString BuildScheduledCheckRequest(const service::VendorCredentials& credentials,
                                    const QStringList& scheduledIds);
 // Delete scheduled messages: each identifier followed by ";". Empty (no request) when the list
 // is empty.
-QString BuildDeleteRequest(const QString& hid, const VendorCredentials& credentials,
+QString BuildDeleteRequest(const QString& hid, const service::VendorCredentials& credentials,
                            const QStringList& scheduledIds);
 // The message list of a period, for the day list ("vestrel_get_msg_srv.php"), the report
 // ("vestrel_get_msg_srv_1.php") and the e-mail report: date_start = the first day - 1,
 // date_end = the last day + 1, each YYYY-MM-DD. The answer holds what the service filed under
 // those (Moscow) dates; keep what belongs to the period (KeepInPeriod).
-QString BuildMessageListRequest(const VendorCredentials& credentials, const MessagePeriod& period);
+QString BuildMessageListRequest(const service::VendorCredentials& credentials,
+                                const MessagePeriod& period);
 // The day list asked after a send now whose answer had no lines: the message list of the send
 // day, so the day before and after it are asked too.
-QString BuildDayListRequest(const VendorCredentials& credentials, TDateTime sendDay);
+QString BuildDayListRequest(const service::VendorCredentials& credentials, TDateTime sendDay);
 
 }  // namespace messaging

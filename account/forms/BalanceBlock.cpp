@@ -4,7 +4,6 @@
 #include <QTransform>
 
 #include "messaging/gateways/Gateway.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/DateTime.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
@@ -31,14 +30,14 @@ void SetTextColour(QWidget* w, int bgr) {
     w->setPalette(pal);
 }
 
-QString Post(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
-
 }  // namespace
 
 BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
-    : QFrame(parent), session_(session), shell_(shell) {
+    : QFrame(parent),
+      session_(session),
+      shell_(shell),
+      timer8_(new QTimer(this)),
+      check_(this, session, &shell, timer8_) {
     setObjectName(QStringLiteral("RzPanel5"));
     setToolTip(QStringLiteral("Ваш баланс"));
     setStatusTip(toolTip());
@@ -92,10 +91,7 @@ BalanceBlock::BalanceBlock(TSession& session, ui::Shell& shell, QWidget* parent)
     grid->addWidget(refresh_, 1, 1);
     grid->addWidget(topUp_, 1, 2);
 
-    timer8_ = new QTimer(this);
     timer8_->setObjectName(QStringLiteral("Timer8"));
-    timer8_->setInterval(100);
-    connect(timer8_, &QTimer::timeout, this, [this] { Timer8Timer(); });
     // The previous centre's balance is not this one's: "--" in the value's own colour until
     // the new centre's check answers.
     connect(&shell_.Events(), &ui::ShellEvents::centreChanged, this, [this] {
@@ -122,63 +118,56 @@ void BalanceBlock::Image19Click() {
     if (Checking()) return;
 
     account::BalanceJob job = account::TakeBalanceJob(session_, GetInstallationId());
-    job.post = &Post;
-    job.serviceBase = webrequest::ServiceBaseUrl();
-    job.transport = gateways::LibraryTransport();
-    Check check = check_;
+    job.post = &service::PostCall;
+    job.serviceBase = service::ServiceBaseUrl();
+    Check check = work_;
     if (!check) {
         const TDateTime now = datetime::Now();
         check = [now](const account::BalanceJob& j) { return account::RunBalanceCheck(j, now); };
     }
 
     frame_ = 0;
-    flag_ = 0;
-    ticks_ = 0;
-    outcome_ = {};
-    waiting_ = true;
-    const bool started = job_.Start(
-        std::move(job), [check](account::BalanceJob j) { return check(j); },
-        [this](account::BalanceOutcome o) { Arrived(std::move(o)); });
-    if (!started) {
-        waiting_ = false;
-        return;
-    }
-    timer8_->start();
-    shell_.SetStatusText(kChecking);
-    panel_ = shell_.CreateProgressPanel(kChecking);
+    ui::Watch watch;
+    watch.caption = kChecking;
+    watch.status = kChecking;
+    watch.panelAtOnce = true;
+    watch.giveUpTicks = giveUpTicks_;
+    check_.Start(
+        watch, std::move(job), [check](account::BalanceJob j) { return check(j); },
+        {.done = [this](account::BalanceOutcome o) { Arrived(o); },
+         .tick =
+             [this](int) {
+                 frame_ = frame_ % 3 + 1;
+                 ShowFrame(frame_);
+             },
+         .gaveUp = [this] { GaveUp(); },
+         // A gateway centre without login or password: nothing was asked of it, so there is
+         // no outcome to wait for; the ticket states are kept and the watch gives up in time.
+         .isOutcome = [](const account::BalanceOutcome& o) { return o.flag != 0; },
+         .partial =
+             [this](account::BalanceOutcome o) {
+                 account::ApplyBalanceOutcome(session_, notices::List(), o);
+                 value_->setText(QStringLiteral("--"));
+             }});
 }
 
-void BalanceBlock::Arrived(account::BalanceOutcome outcome) {
-    if (!waiting_) return;  // the check gave up: the session keeps its account data
-    if (outcome.flag == 0) {
-        // A gateway centre without login or password: nothing was asked of it, so there is no
-        // outcome to wait for; the ticket states are kept and the watch gives up in time.
-        account::ApplyBalanceOutcome(session_, notices::List(), outcome);
-        value_->setText(QStringLiteral("--"));
-        return;
-    }
-    outcome_ = std::move(outcome);
-    flag_ = outcome_.flag;
+void BalanceBlock::Arrived(const account::BalanceOutcome& outcome) {
+    ShowFrame(0);
+    if (outcome.flag == account::kCheckDone)
+        Succeeded(outcome);
+    else
+        Failed(outcome);
 }
 
-void BalanceBlock::Timer8Timer() {
-    ++ticks_;
-    frame_ = frame_ % 3 + 1;
-    ShowFrame(frame_);
-    if (flag_ == account::kCheckDone) {
-        Succeeded();
-    } else if (flag_ < 0) {
-        Failed(flag_);
-    } else if (ticks_ >= giveUpTicks_) {
-        Stop();
-        shell_.SetStatusText(QString());
-        shell_.MMessageBox(2, 0, QStringLiteral("0=Извините, произошла ошибка"));
-    }
+// The check gave up: a result that comes later is dropped, so the session keeps its account
+// data.
+void BalanceBlock::GaveUp() {
+    ShowFrame(0);
+    shell_.MMessageBox(2, 0, QStringLiteral("0=Извините, произошла ошибка"));
 }
 
-void BalanceBlock::Succeeded() {
-    Stop();
-    account::ApplyBalanceOutcome(session_, notices::List(), outcome_);
+void BalanceBlock::Succeeded(const account::BalanceOutcome& outcome) {
+    account::ApplyBalanceOutcome(session_, notices::List(), outcome);
     shell_.SetStatusText(QStringLiteral("Баланс обновлен"));
     ShowConnection(true);
     const account::BalanceNotice notice = account::BalanceNoticeFor(session_.Balance);
@@ -192,11 +181,10 @@ void BalanceBlock::Succeeded() {
     emit shell_.Events().accountDataChanged();
 }
 
-void BalanceBlock::Failed(int flag) {
-    Stop();
-    account::ApplyBalanceOutcome(session_, notices::List(), outcome_);
+void BalanceBlock::Failed(const account::BalanceOutcome& outcome) {
+    account::ApplyBalanceOutcome(session_, notices::List(), outcome);
     ShowConnection(false);
-    if (flag == account::kNoMarker) {
+    if (outcome.flag == account::kNoMarker) {
         ShowNotice(QStringLiteral("Произошла ошибка при подключении к СМС-центру. Обратитесь за "
                                   "разъяснениями в службу поддержки. Спасибо!"),
                    kRed);
@@ -210,15 +198,6 @@ void BalanceBlock::Failed(int flag) {
     SetTextColour(value_, kRed);
     value_->setText(QStringLiteral("--"));
     emit shell_.Events().accountDataChanged();
-}
-
-void BalanceBlock::Stop() {
-    timer8_->stop();
-    waiting_ = false;
-    flag_ = 0;
-    ShowFrame(0);
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
 }
 
 void BalanceBlock::Image20Click() { shell_.OpenSection(ui::kInvoices); }

@@ -2,8 +2,8 @@
 // The balance block of the main window's header (RzPanel5, hint "Ваш баланс"): the title
 // RzPanel15, the value RzPanel36, the refresh image Image19 ("Обновить баланс") and the top-up
 // image Image20 ("Пополнить баланс", opens the Счета section). Owns the balance and account
-// check: the job on a worker, its watch timer Timer8 animating Image19, and the outcome applied
-// to the session on the main thread.
+// check, a watched operation (ui/WatchedOperation.h) whose watch timer Timer8 animates Image19;
+// the outcome is applied to the session on the main thread.
 //
 // One check at a time: a start while a check runs (or while a check that gave up still waits
 // for its worker) starts nothing. A result that comes after the give-up is dropped, so the
@@ -18,9 +18,8 @@
 #include <functional>
 
 #include "account/BalanceCheck.h"
-#include "ui/Job.h"
-#include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class TSession;
 
@@ -42,29 +41,26 @@ public:
     // active when none is, and (one check at a time) starts the check on a worker under the
     // progress panel "Проверка баланса ...", watched by Timer8.
     void Image19Click();
-    // The watch timer's tick (every 100 ms): the next animation frame of Image19, the outcome
-    // once it is there, the give-up after GiveUpTicks() ticks.
-    void Timer8Timer();
     // "Пополнить баланс": opens the Счета section as its label does.
     void Image20Click();
     // Balance + " СМС" for the vendor service, + " Руб." for a gateway centre.
     void ShowBalance();
 
     // A check is under way, or one that gave up still waits for its worker.
-    bool Checking() const { return timer8_->isActive() || job_.Running(); }
+    bool Checking() const { return check_.Running(); }
 
     // Ticks of Timer8 before the check gives up (60, about 6 seconds).
     int GiveUpTicks() const { return giveUpTicks_; }
     void SetGiveUpTicks(int ticks) { giveUpTicks_ = ticks; }
     // The worker's check (RunBalanceCheck over the web request libraries unless set).
     using Check = std::function<account::BalanceOutcome(const account::BalanceJob&)>;
-    void SetCheck(Check check) { check_ = std::move(check); }
+    void SetCheck(Check check) { work_ = std::move(check); }
 
 private:
-    void Arrived(account::BalanceOutcome outcome);
-    void Succeeded();
-    void Failed(int flag);
-    void Stop();
+    void Arrived(const account::BalanceOutcome& outcome);
+    void Succeeded(const account::BalanceOutcome& outcome);
+    void Failed(const account::BalanceOutcome& outcome);
+    void GaveUp();
     void ShowNotice(const QString& text, int colour);
     void ShowConnection(bool connected);
     void ShowFrame(int n);
@@ -80,15 +76,9 @@ private:
     QPointer<QLabel> connectionText_;
     QPointer<QLabel> connectionGlyph_;
 
-    Job<account::BalanceOutcome> job_{this};
-    Check check_;
-    QPointer<ui::ProgressPanel> panel_;
-    int ticks_ = 0;
+    Check work_;
+    ui::WatchedOperation<account::BalanceOutcome> check_;
     int frame_ = 0;  // the animation counter: 0, then 1, 2, 3, 1, ...
     int giveUpTicks_ = 60;
-    // The result flag: 0 while the check runs, then the outcome's flag.
-    int flag_ = 0;
-    bool waiting_ = false;  // Timer8 waits for this check's outcome
-    account::BalanceOutcome outcome_;
     QList<QPixmap> frames_;  // ImageList3: the still picture, then three animation frames
 };

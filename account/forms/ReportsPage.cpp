@@ -20,50 +20,29 @@
 #include "account/reports/SpreadsheetReports.h"
 #include "messaging/MessageList.h"
 #include "messaging/ScheduledDelete.h"
-#include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/VendorRequests.h"
 #include "messaging/gateways/ActiveGateway.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "ui/ContextMenuKeys.h"
 #include "ui/IconList.h"
 #include "ui/ListTools.h"
 #include "ui/MenuItems.h"
 #include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
+#include "ui/ShellProgress.h"
 #include "ui/Tag.h"
 
 using reports::PeriodButton;
 
 namespace {
 
-constexpr const char16_t* kForming = u"Формирование отчета ...";
-constexpr const char16_t* kPublishing = u"Публикация данных отчета ...";
-constexpr const char16_t* kChecking = u"Проверка статусов запланированных к отправке сообщений ...";
 constexpr const char16_t* kSorting = u"Сортировка списка ...";
-
-// Captions of the counters: 0 first counter, 1 credits, 2..4 second to fourth counters.
-const char16_t* const kSentCaptions[5] = {u"Отправлено :", u"Потрачено СМС кредитов :",
-                                          u"Доставлено :", u"Ошибок :", u"Доставляется :"};
-// The value control of each caption: 5 first counter, 9 credits, 6..8 second to fourth.
-constexpr int kValueOf[5] = {5, 9, 6, 7, 8};
-
-TDateTime FromQDate(const QDate& d) { return datetime::EncodeDate(d.year(), d.month(), d.day()); }
-
-QDate ToQDate(TDateTime t) {
-    int y = 0, m = 0, d = 0;
-    datetime::DecodeDate(t, &y, &m, &d);
-    return QDate(y, m, d);
-}
 
 double Percent(int n, int total) {
     return total == 0 ? 0.0 : static_cast<double>(numbers::RoundHalfEven(n * 100.0 / total));
-}
-
-QString PostThroughLibrary(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
 }
 
 // The vendor service (or no centre) is active, not a gateway.
@@ -89,18 +68,15 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
                       parent),
       session_(session),
       shell_(shell),
-      post_(&PostThroughLibrary) {
+      post_(&service::PostCall) {
     auto* row = new QHBoxLayout;
     Body()->addLayout(row, 1);
 
-    auto* left = new QWidget(this);
-    left->setFixedWidth(320);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    BuildPeriodGroup(left);
-    leftLayout->addWidget(periodGroup_);
-    leftLayout->addWidget(BuildStatistics(left), 1);
-    row->addWidget(left);
+    period_ = new ReportPeriodPanel(this);
+    connect(period_, &ReportPeriodPanel::formClicked, this, &ReportsPage::RzButton5Click);
+    connect(period_, &ReportPeriodPanel::chartsClicked, this,
+            [this] { pages_->setCurrentIndex(kChartsTab); });
+    row->addWidget(period_);
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
@@ -134,8 +110,8 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     sent_->SetMultiSelect(true);
     scheduled_->SetMultiSelect(true);
     // The infographics button shows the picture of the chart kind chosen (pie or bar).
-    chartsButton_->setIcon(charts_->RzBitBtn17()->icon());
-    connect(charts_, &ChartsPanel::chartImageChanged, chartsButton_, &QToolButton::setIcon);
+    period_->RzBitBtn15()->setIcon(charts_->RzBitBtn17()->icon());
+    connect(charts_, &ChartsPanel::chartImageChanged, period_->RzBitBtn15(), &QToolButton::setIcon);
     rightLayout->addWidget(pages_, 1);
     BuildToolPanel(right);
     rightLayout->addWidget(toolPanel_);
@@ -161,16 +137,6 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
         if (sent_->Items().Count() > 0) sentMenu_->popup(sent_->viewport()->mapToGlobal(p));
     });
 
-    timer7_ = AddWatchTimer("Timer7");
-    timer9_ = AddWatchTimer("Timer9");
-    connect(timer7_, &QTimer::timeout, this, &ReportsPage::Timer7Timer);
-    connect(timer9_, &QTimer::timeout, this, &ReportsPage::Timer9Timer);
-    resendTimer_ = new QTimer(this);
-    resendTimer_->setInterval(100);
-    connect(resendTimer_, &QTimer::timeout, this, &ReportsPage::ResendProgress);
-    printTimer_ = new QTimer(this);
-    printTimer_->setInterval(100);
-    connect(printTimer_, &QTimer::timeout, this, &ReportsPage::PrintProgressTick);
     Offer(ui::MakeAction(this, "N26", QStringLiteral("Очистить историю рассылок"),
                          [this] { N26Click(); }));
 
@@ -182,125 +148,14 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
             &ReportsPage::ShowForCentre);
     connect(&shell_.Events(), &ui::ShellEvents::centreChanged, this, &ReportsPage::CentreChanged);
 
-    RadioButtonClick(reports::kToday);
-    DrawSentCounters({});
     charts_->ShowInfographics(false);
     UpdateToolPanel();
     ShowForCentre();
 }
 
-ReportsPage::~ReportsPage() {
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    ReleaseGuard();
-}
+ReportsPage::~ReportsPage() = default;
 
 // --- building ---
-
-void ReportsPage::BuildPeriodGroup(QWidget* parent) {
-    periodGroup_ = new QGroupBox(QStringLiteral(" Период: "), parent);
-    periodGroup_->setObjectName(QStringLiteral("RzGroupBox16"));
-    auto* grid = new QGridLayout(periodGroup_);
-    auto* from = new QLabel(QStringLiteral("с"), periodGroup_);
-    auto* to = new QLabel(QStringLiteral("по"), periodGroup_);
-    picker1_ = new QDateEdit(periodGroup_);
-    picker1_->setObjectName(QStringLiteral("DateTimePicker1"));
-    picker2_ = new QDateEdit(periodGroup_);
-    picker2_->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* p : {picker1_, picker2_}) {
-        p->setCalendarPopup(true);
-        p->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        connect(p, &QDateEdit::dateChanged, this, [this] {
-            if (!settingDates_) DateTimePicker1Click();
-        });
-    }
-    from->setBuddy(picker1_);
-    to->setBuddy(picker2_);
-    grid->addWidget(from, 0, 0);
-    grid->addWidget(picker1_, 0, 1);
-    grid->addWidget(to, 1, 0);
-    grid->addWidget(picker2_, 1, 1);
-
-    struct Radio {
-        PeriodButton button;
-        const char* name;
-        const char16_t* text;
-    };
-    static constexpr Radio kRadios[] = {
-        {reports::kToday, "RadioButton1", u"сегодня"},
-        {reports::kYesterday, "RadioButton4", u"вчера"},
-        {reports::kWeek, "RadioButton2", u"неделя"},
-        {reports::kMonth, "RadioButton3", u"месяц"},
-        {reports::kThreeMonths, "RadioButton6", u"3 мес."},
-        {reports::kSixMonths, "RadioButton5", u"6 мес."},
-    };
-    for (int i = 0; i < 6; ++i) {
-        const Radio& r = kRadios[i];
-        auto* b = new QRadioButton(QString::fromUtf16(r.text), periodGroup_);
-        b->setObjectName(QString::fromLatin1(r.name));
-        // The buttons clear each other by hand: a free period leaves all six clear.
-        b->setAutoExclusive(false);
-        radios_[r.button] = b;
-        grid->addWidget(b, 2 + i / 2, i % 2);
-        const PeriodButton button = r.button;
-        connect(b, &QRadioButton::clicked, this, [this, button] { RadioButtonClick(button); });
-    }
-    fromServer_ = new QCheckBox(QStringLiteral("Запросить данные с сервера"), periodGroup_);
-    fromServer_->setObjectName(QStringLiteral("RzCheckBox4"));
-    fromServer_->setChecked(true);
-    grid->addWidget(fromServer_, 5, 0, 1, 2);
-    formButton_ = new QPushButton(QStringLiteral("Сформировать отчет по рассылкам"), periodGroup_);
-    formButton_->setObjectName(QStringLiteral("RzButton5"));
-    connect(formButton_, &QPushButton::clicked, this, &ReportsPage::RzButton5Click);
-    grid->addWidget(formButton_, 6, 0, 1, 2);
-}
-
-QWidget* ReportsPage::BuildStatistics(QWidget* parent) {
-    auto* group = new QGroupBox(QStringLiteral(" Статистика : "), parent);
-    group->setObjectName(QStringLiteral("RzGroupBox17"));
-    auto* layout = new QVBoxLayout(group);
-    statsPlaceholder_ =
-        new QLabel(QStringLiteral("Необходимо задать период и Сформировать отчет "), group);
-    statsPlaceholder_->setObjectName(QStringLiteral("RzLabel40"));
-    statsPlaceholder_->setWordWrap(true);
-    layout->addWidget(statsPlaceholder_);
-    auto* scroll = new QScrollArea(group);
-    scroll->setObjectName(QStringLiteral("ScrollBox2"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* box = new QWidget(scroll);
-    auto* grid = new QGridLayout(box);
-    // Children in the order the counters are addressed: captions 0..4, values 5..9; rows:
-    // first counter, second, third, fourth, credits.
-    static constexpr int kRowOf[5] = {0, 4, 1, 2, 3};
-    for (int i = 0; i < 10; ++i) {
-        counters_[i] = new QLabel(box);
-        counters_[i]->setObjectName(QStringLiteral("Counter%1").arg(i));
-    }
-    for (int i = 0; i < 5; ++i) {
-        grid->addWidget(counters_[i], kRowOf[i], 0);
-        QLabel* value = counters_[kValueOf[i]];
-        grid->addWidget(value, kRowOf[i], 1);
-        counters_[i]->setBuddy(value);
-        QFont f = value->font();
-        f.setBold(true);
-        value->setFont(f);
-    }
-    auto* messages = new QLabel(QStringLiteral("Сообщений:"), box);
-    messages->setObjectName(QStringLiteral("RzLabel41"));
-    grid->addWidget(messages, 5, 0);
-    chartsButton_ = new QToolButton(box);
-    chartsButton_->setObjectName(QStringLiteral("RzBitBtn15"));
-    chartsButton_->setToolTip(QStringLiteral("Инфографика"));
-    chartsButton_->setAccessibleName(QStringLiteral("Инфографика"));
-    chartsButton_->setEnabled(false);
-    connect(chartsButton_, &QToolButton::clicked, this,
-            [this] { pages_->setCurrentIndex(kChartsTab); });
-    grid->addWidget(chartsButton_, 5, 1, Qt::AlignLeft);
-    grid->setRowStretch(6, 1);
-    scroll->setWidget(box);
-    layout->addWidget(scroll, 1);
-    return group;
-}
 
 ui::ReportList* ReportsPage::MakeList(const char* name, QWidget* parent) {
     auto* lv = new ui::ReportList(parent);
@@ -367,158 +222,12 @@ void ReportsPage::BuildToolPanel(QWidget* parent) {
 
 // --- period ---
 
-void ReportsPage::SetPickers(const messaging::MessagePeriod& p) {
-    settingDates_ = true;
-    picker1_->setDate(ToQDate(p.first));
-    picker2_->setDate(ToQDate(p.last));
-    settingDates_ = false;
-}
-
-messaging::MessagePeriod ReportsPage::Period() const {
-    return {FromQDate(picker1_->date()), FromQDate(picker2_->date())};
-}
-
-void ReportsPage::RadioButtonClick(PeriodButton button) {
-    for (int i = 0; i < 6; ++i) radios_[i]->setChecked(i == button);
-    SetPickers(reports::PeriodOf(button, datetime::Date()));
-}
-
-void ReportsPage::DateTimePicker1Click() {
-    for (QRadioButton* r : radios_) r->setChecked(false);
-}
-
-// --- forming a report ---
-
-QString ReportsPage::ServiceBase() const { return webrequest::ServiceBaseUrl(); }
-messaging::Post ReportsPage::Transport() const { return post_; }
-
-bool ReportsPage::TakeGuard(const QString& what) {
-    if (holdsGuard_) return false;
-    if (!messaging::GuardOf(session_).TryStart(what)) return false;
-    holdsGuard_ = true;
-    return true;
-}
-
-void ReportsPage::ReleaseGuard() {
-    if (holdsGuard_) messaging::GuardOf(session_).Finish();
-    holdsGuard_ = false;
-}
-
-bool ReportsPage::Busy() const {
-    return holdsGuard_ || download_.Running() || poll_.Running() || scheduledCheck_.Running() ||
-           delete_.Running() || resend_.Running() || print_.Running();
-}
+void ReportsPage::RadioButtonClick(PeriodButton button) { period_->RadioButtonClick(button); }
+void ReportsPage::DateTimePicker1Click() { period_->DateTimePicker1Click(); }
+messaging::MessagePeriod ReportsPage::Period() const { return period_->Period(); }
 
 ui::SearchBar* ReportsPage::Search() const {
     return pages_->currentIndex() == kScheduledTab ? scheduledSearch_ : sentSearch_;
-}
-
-void ReportsPage::RzButton5Click() {
-    ui::SearchBar* bar = Search();
-    bar->ResetFilter();
-    bar->DisableMatchButtons();
-    const int tab = pages_->currentIndex();
-    if (tab == kScheduledTab) {
-        ShowReportsForScheduledMessages();
-        return;
-    }
-    if (tab == kEmailTab) return;  // the e-mail report belongs to the e-mail mailing
-    operation_ = QString::fromUtf16(kForming);
-    if (!TakeGuard(operation_)) return;
-    shell_.SetStatusText(operation_);
-    session_.Cnt = 0;
-    const messaging::MessagePeriod period = Period();
-    bool started = false;
-    if (fromServer_->isChecked() && fromServer_->isEnabled()) {
-        struct Input {
-            QString url, request, proxy;
-            int delta;
-            messaging::Post post;
-        };
-        Input in{messaging::ScriptUrl(ServiceBase(),
-                                      QString::fromUtf16(messaging::script::kPeriodMessages)),
-                 messaging::BuildMessageListRequest(
-                     messaging::VendorCredentials::Of(session_), period),
-                 session_.GetProxyAsString(), session_.delta, Transport()};
-        started = download_.Start(
-            std::move(in),
-            [](Input job) {
-                Download out;
-                const QString answer = job.post ? job.post(job.url, job.request, job.proxy) : "";
-                // No answer at all is a failed download; an answer is parsed whole here and
-                // only then merged, so a period never loses its records to a broken answer.
-                if (answer.isEmpty()) return out;
-                out.parsed = messaging::ParseMessageList(answer, job.delta);
-                out.Cnt = 1;
-                return out;
-            },
-            [this, period](Download d) {
-                if (d.Cnt == 1)
-                    messaging::MergeMessageList(session_, d.parsed, period.first, period.last, 0);
-                session_.Cnt = d.Cnt;
-            });
-    } else {
-        messaging::PollJob job =
-            messaging::TakePollJob(session_, period.first, period.last, datetime::Now());
-        job.post = Transport();
-        job.serviceBase = ServiceBase();
-        job.gateway = gateways::ActiveStatusHook(session_);
-        started = poll_.Start(
-            std::move(job), [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
-            [this](messaging::PollOutcome o) {
-                messaging::ApplyPollOutcome(session_, o);
-                if (session_.Cnt == 0) session_.Cnt = -1;
-            });
-    }
-    if (!started) {
-        ReleaseGuard();
-        shell_.SetStatusText({});
-        return;
-    }
-    timer7Panel_ = false;
-    timer7_->start();
-}
-
-void ReportsPage::Timer7Timer() {
-    if (session_.Cnt == 0) {
-        if (!timer7Panel_) {
-            timer7Panel_ = true;
-            panel_ = shell_.CreateProgressPanel(operation_);
-        }
-        return;
-    }
-    timer7_->stop();
-    timer7Panel_ = false;
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    ReleaseGuard();
-    shell_.SetStatusText({});
-    if (session_.Cnt < 1) {
-        shell_.MMessageBox(2, 0, QString::fromUtf16(reports::kReportError));
-    } else {
-        panel_ = shell_.CreateProgressPanel(QString::fromUtf16(kPublishing));
-        const messaging::MessagePeriod p = Period();
-        ShowReports(p.first, p.last);
-        shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-    }
-    emit reportShown();
-}
-
-void ReportsPage::SetCounter(int caption, const QString& captionText, const QString& value,
-                             int tag) {
-    counters_[caption]->setText(captionText);
-    counters_[kValueOf[caption]]->setText(value);
-    ui::SetTag(counters_[kValueOf[caption]], tag);
-}
-
-void ReportsPage::DrawSentCounters(const reports::Summary& s) {
-    SetCounter(0, QString::fromUtf16(kSentCaptions[0]), QString::number(s.rows), s.rows);
-    SetCounter(1, QString::fromUtf16(kSentCaptions[1]), QString::number(s.credits), s.credits);
-    const int n[3] = {s.delivered, s.errors, s.Delivering()};
-    for (int k = 0; k < 3; ++k)
-        SetCounter(2 + k, QString::fromUtf16(kSentCaptions[2 + k]),
-                   reports::CounterText(n[k], s.rows), n[k]);
 }
 
 int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
@@ -538,16 +247,16 @@ int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
     ShowList(sent_, true);
 
     sentSummary_ = report.summary;
-    DrawSentCounters(sentSummary_);
+    period_->DrawSentCounters(sentSummary_);
     const reports::Summary& s = sentSummary_;
     charts_->SetSummary(Percent(s.delivered, s.rows), Percent(s.errors, s.rows),
-                        Percent(s.Delivering(), s.rows), counters_[6]->text(), counters_[7]->text(),
-                        counters_[8]->text());
+                        Percent(s.Delivering(), s.rows), period_->Counter(6)->text(),
+                        period_->Counter(7)->text(), period_->Counter(8)->text());
     const bool any = s.rows > 0;
     charts_->ShowInfographics(any);
-    chartsButton_->setEnabled(any);
+    period_->RzBitBtn15()->setEnabled(any);
     if (any) charts_->LoadDataForChart_2();
-    statsPlaceholder_->setVisible(false);
+    period_->HidePlaceholder();
     UpdateToolPanel();
     PageChanged(pages_->currentIndex());
     return s.credits;
@@ -558,8 +267,8 @@ void ReportsPage::UpdateToolPanel() {
     const ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
     const bool rows = lv->Model().Count() > 0 || Search()->FilterOn();
     toolPanel_->setVisible(rows && tab != kChartsTab);
-    printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) &&
-                             lv->Model().Count() > 0 && session_.Status > 0);
+    printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) && lv->Model().Count() > 0 &&
+                             session_.Status > 0);
     searchStack_->setCurrentWidget(tab == kScheduledTab ? scheduledSearch_ : sentSearch_);
 }
 
@@ -570,64 +279,22 @@ void ReportsPage::PageChanged(int index) {
 }
 
 void ReportsPage::TabSheet5Show() {
-    fromServer_->setEnabled(VendorActive(session_));
-    periodGroup_->setEnabled(true);
+    period_->RzCheckBox4()->setEnabled(VendorActive(session_));
+    period_->RzGroupBox16()->setEnabled(true);
     deleteButton_->hide();
-    // The counters from their tags: the sent page's captions come back after the scheduled
-    // page used the same controls.
-    const int rows = ui::Tag(counters_[5]);
-    counters_[0]->setText(QString::fromUtf16(kSentCaptions[0]));
-    counters_[1]->setText(QString::fromUtf16(kSentCaptions[1]));
-    counters_[5]->setText(QString::number(rows));
-    counters_[9]->setText(QString::number(ui::Tag(counters_[9])));
-    for (int k = 2; k < 5; ++k) {
-        QLabel* value = counters_[kValueOf[k]];
-        counters_[k]->setText(QString::fromUtf16(kSentCaptions[k]));
-        value->setText(reports::CounterText(ui::Tag(value), rows));
-    }
+    period_->RestoreSentCounters();
     UpdateToolPanel();
-    formButton_->setEnabled(true);
+    period_->RzButton5()->setEnabled(true);
 }
 
 void ReportsPage::TabSheet8Show() {
-    periodGroup_->setEnabled(false);
+    period_->RzGroupBox16()->setEnabled(false);
     deleteButton_->show();
     deleteButton_->setEnabled(false);
     ShowReportsForScheduledMessages();
 }
 
-// --- scheduled messages ---
-
-int ReportsPage::ShowReportsForScheduledMessages() {
-    messaging::PollJob job = messaging::TakePollJob(session_, 0, 0, datetime::Now());
-    job.pending.clear();
-    if (job.scheduled.empty() || !TakeGuard(QString::fromUtf16(kChecking))) {
-        FillScheduled();
-        return reports::BuildScheduledReport(session_).credits;
-    }
-    job.post = Transport();
-    job.serviceBase = ServiceBase();
-    panel_ = shell_.CreateProgressPanel(QString::fromUtf16(kChecking));
-    const bool started = scheduledCheck_.Start(
-        std::move(job), [](messaging::PollJob j) { return messaging::RunPoll(std::move(j)); },
-        [this](messaging::PollOutcome o) {
-            const int cnt = session_.Cnt;
-            messaging::ApplyPollOutcome(session_, o);
-            session_.Cnt = cnt;
-            if (panel_) shell_.FreeProgressPanel(panel_);
-            panel_ = nullptr;
-            ReleaseGuard();
-            FillScheduled();
-            emit reportShown();
-        });
-    if (!started) {
-        if (panel_) shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-        ReleaseGuard();
-        FillScheduled();
-    }
-    return reports::BuildScheduledReport(session_).credits;
-}
+// --- scheduled list ---
 
 void ReportsPage::FillScheduled() {
     scheduled_->Items().Clear();
@@ -641,17 +308,8 @@ void ReportsPage::FillScheduled() {
     }
     AppendRows(scheduled_, std::move(rows));
     ShowList(scheduled_, true);
-    if (pages_->currentIndex() == kScheduledTab) {
-        // The sent report's figures stay in the tags for the sent page.
-        SetCounter(0, QStringLiteral("Ожидают отправки :"), QString::number(report.waiting),
-                   ui::Tag(counters_[5]));
-        SetCounter(2, QStringLiteral("Отправлено :"), QString::number(report.sent),
-                   ui::Tag(counters_[6]));
-        for (int k : {1, 3, 4}) {
-            counters_[k]->clear();
-            counters_[kValueOf[k]]->clear();
-        }
-    }
+    if (pages_->currentIndex() == kScheduledTab)
+        period_->DrawScheduledCounters(report.waiting, report.sent);
     UpdateToolPanel();
     RzListView8Click();
 }
@@ -660,66 +318,6 @@ void ReportsPage::RzListView8Click() {
     const ui::ListItem it = scheduled_->Selected();
     const TTmC* c = it.IsValid() ? it.Data().As<TTmC>() : nullptr;
     deleteButton_->setEnabled(c && c->Status == 1);
-}
-
-void ReportsPage::RzButton37Click() {
-    const QList<int> selected = scheduled_->SelectedIndexes();
-    if (selected.isEmpty() || Busy()) return;
-    QStringList question;
-    QStringList deleteList;
-    for (int i : selected) {
-        const ui::ListItem it = scheduled_->Items()[i];
-        const TTmC* c = it.Data().As<TTmC>();
-        if (!c) continue;
-        question << it.Caption() + u'=' + it.SubItem(0);
-        deleteList << c->ID_sch_mes + u'=' + QString::number(c->ID_SMes);
-    }
-    if (deleteList.isEmpty()) return;
-    if (shell_.MMessageBox(1, 1, messaging::DeleteScheduledQuestion(question)) != 0) return;
-    operation_ = QString::fromUtf16(messaging::kDeletingCaption);
-    if (!TakeGuard(operation_)) return;
-    shell_.SetStatusText(QString::fromUtf16(messaging::kDeletingStatus));
-    deleteList_ = deleteList;
-    session_.Cnt = 0;
-    messaging::DeleteJob job = messaging::TakeDeleteJob(session_, deleteList);
-    job.post = Transport();
-    job.serviceBase = ServiceBase();
-    const bool started = delete_.Start(
-        std::move(job), [](messaging::DeleteJob j) { return messaging::RunDelete(j); },
-        [this](int cnt) { session_.Cnt = cnt; });
-    if (!started) {
-        ReleaseGuard();
-        return;
-    }
-    timer9Panel_ = false;
-    timer9_->start();
-}
-
-void ReportsPage::Timer9Timer() {
-    if (session_.Cnt >= 0) {
-        if (!timer9Panel_) {
-            timer9Panel_ = true;
-            panel_ = shell_.CreateProgressPanel(operation_);
-        }
-        return;
-    }
-    timer9_->stop();
-    timer9Panel_ = false;
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    ReleaseGuard();
-    shell_.SetStatusText({});
-    if (session_.Cnt == -1) {
-        messaging::ApplyScheduledDelete(session_, deleteList_);
-        FillScheduled();
-        shell_.MMessageBox(0, 0, QString::fromUtf16(messaging::kDeleteDone));
-    } else {
-        shell_.MMessageBox(2, 0, QString::fromUtf16(messaging::kDeleteError));
-    }
-    deleteList_.clear();
-    scheduled_->setFocus();
-    shell_.RefreshBalance();
-    emit reportShown();
 }
 
 // --- list tools ---
@@ -761,7 +359,7 @@ void ReportsPage::AfterFilter(ui::SearchBar* bar) {
         rows.reserve(static_cast<std::size_t>(m.Count()));
         for (int i = 0; i < m.Count(); ++i) rows.push_back(m.At(i).subItems);
         sentSummary_ = reports::SummaryOfRows(rows);
-        DrawSentCounters(sentSummary_);
+        period_->DrawSentCounters(sentSummary_);
     }
     UpdateToolPanel();
 }
@@ -786,19 +384,18 @@ void ReportsPage::ShowForCentre() {
     if (!vendor && pages_->currentIndex() == kScheduledTab) pages_->setCurrentIndex(kSentTab);
     pages_->setTabVisible(kScheduledTab, vendor);
     pages_->setTabVisible(kEmailTab, false);
-    fromServer_->setEnabled(vendor);
-    counters_[1]->setVisible(vendor);
-    counters_[kValueOf[1]]->setVisible(vendor);
+    period_->RzCheckBox4()->setEnabled(vendor);
+    period_->ShowCredits(vendor);
     UpdateToolPanel();  // the spreadsheet button follows the account's status
 }
 
 void ReportsPage::CentreChanged() {
     ClearLists();
     sentSummary_ = {};
-    DrawSentCounters(sentSummary_);
+    period_->DrawSentCounters(sentSummary_);
     charts_->ShowInfographics(false);
-    chartsButton_->setEnabled(false);
-    fromServer_->setChecked(VendorActive(session_));
+    period_->RzBitBtn15()->setEnabled(false);
+    period_->RzCheckBox4()->setChecked(VendorActive(session_));
     ShowForCentre();
     PageChanged(pages_->currentIndex());
 }
@@ -821,19 +418,15 @@ void ReportsPage::ClearLists() {
     toolPanel_->hide();
 }
 
-namespace {
-
-QList<int> ChosenRows(ui::ReportList* lv, bool selectedOnly) {
-    if (selectedOnly) return lv->SelectedIndexes();
+QList<int> ReportsPage::ChosenSentRows(bool selectedOnly) const {
+    if (selectedOnly) return sent_->SelectedIndexes();
     QList<int> all;
-    for (int i = 0; i < lv->Items().Count(); ++i) all << i;
+    for (int i = 0; i < sent_->Items().Count(); ++i) all << i;
     return all;
 }
 
-}  // namespace
-
 void ReportsPage::N40Click(bool selectedOnly) {
-    const QList<int> rows = ChosenRows(sent_, selectedOnly);
+    const QList<int> rows = ChosenSentRows(selectedOnly);
     if (rows.isEmpty()) return;
     if (shell_.MMessageBox(1, 1, reports::SendToRowsQuestion(rows.size(), selectedOnly)) != 0)
         return;
@@ -844,157 +437,4 @@ void ReportsPage::N40Click(bool selectedOnly) {
     emit shell_.Events().mailingsChanged();
     emit shell_.Events().selectMailing(made.mailing);
     shell_.OpenSection(ui::kMailings);
-}
-
-void ReportsPage::N42Click(bool selectedOnly) {
-    const QList<int> chosen = ChosenRows(sent_, selectedOnly);
-    if (chosen.isEmpty() || Busy()) return;
-    if (shell_.MMessageBox(1, 1, reports::ResendToRowsQuestion(chosen.size(), selectedOnly)) != 0)
-        return;
-    operation_ = QString::fromUtf16(messaging::kSendingCaption);
-    if (!TakeGuard(operation_)) return;
-    std::vector<reports::ResendRow> rows;
-    for (int i : chosen) {
-        const ui::ListItem it = sent_->Items()[i];
-        rows.push_back(
-            {it.SubItem(reports::kPhoneColumn), it.SubItem(2), it.SubItem(reports::kTextColumn)});
-    }
-    reports::ResendPlan plan = reports::PlanResend(session_, rows, datetime::Now());
-    for (messaging::SendJob& job : plan.jobs) {
-        job.post = Transport();
-        job.serviceBase = ServiceBase();
-        job.gateway = gateways::ActiveSendHook(session_);
-    }
-    resendBook_ = plan.book;
-    resendCount_ = static_cast<int>(plan.jobs.size());
-    resendDone_ = std::make_shared<std::atomic<int>>(0);
-    panel_ = shell_.CreateProgressPanel(operation_);
-    if (panel_) {
-        QProgressBar* bar = panel_->ProgressBar();
-        bar->setTextVisible(false);
-        bar->setRange(0, std::max(resendCount_, 1));
-        bar->setValue(0);
-        bar->show();
-    }
-    auto done = resendDone_;
-    const bool started = resend_.Start(
-        std::move(plan.jobs),
-        [done](std::vector<messaging::SendJob> jobs) { return reports::RunResend(jobs, done); },
-        [this](std::vector<messaging::SendOutcome> outcomes) { ResendDone(outcomes); });
-    if (!started) {
-        if (panel_) shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-        ReleaseGuard();
-        return;
-    }
-    resendTimer_->start();
-}
-
-void ReportsPage::ResendProgress() {
-    if (!panel_ || !resendDone_) return;
-    const int n = resendDone_->load();
-    panel_->ProgressBar()->setValue(std::min(n, resendCount_));
-    panel_->SetCaption(messaging::SendingStepCaption(n));
-}
-
-void ReportsPage::ResendDone(const std::vector<messaging::SendOutcome>& outcomes) {
-    resendTimer_->stop();
-    for (const messaging::SendOutcome& o : outcomes)
-        messaging::ApplySendOutcome(session_, nullptr, o);
-    if (resendBook_) emit shell_.Events().contactsChanged();
-    resendBook_ = nullptr;
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    ReleaseGuard();
-    shell_.RefreshBalance();
-    shell_.MMessageBox(0, 2, QString::fromUtf16(reports::kResendDone));
-    RzButton5Click();
-}
-
-void ReportsPage::OpenTodayReport() {
-    shell_.OpenSection(ui::kReports);
-    pages_->setCurrentIndex(kSentTab);
-    RadioButtonClick(reports::kToday);
-    // Once the caller (the send's result box) has finished and given the send guard back.
-    QTimer::singleShot(0, this, [this] { RzButton5Click(); });
-}
-
-void ReportsPage::PrintReport(reports::SheetReport kind) {
-    const int tab = pages_->currentIndex();
-    if (tab != kSentTab && tab != kScheduledTab) {
-        // The infographics page has no list to print.
-        shell_.MMessageBox(2, 0, reports::kSheetReportFailed);
-        return;
-    }
-    if (Busy()) return;
-    ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
-    const ui::ReportListModel& m = lv->Model();
-    if (m.Count() == 0) return;
-    std::vector<reports::SheetRow> rows;
-    rows.reserve(static_cast<std::size_t>(m.Count()));
-    for (int i = 0; i < m.Count(); ++i) {
-        const ui::ReportListModel::Row& r = m.At(i);
-        reports::SheetRow row;
-        row.date = r.caption;
-        datetime::TextToDateTime(r.caption, &row.when);
-        row.phone = r.subItems.value(reports::kPhoneColumn);
-        row.status = r.subItems.value(reports::kStatusColumn);
-        row.sign = r.subItems.value(2);
-        row.sms = r.subItems.value(reports::kSmsColumn);
-        row.text = r.subItems.value(reports::kTextColumn);
-        rows.push_back(std::move(row));
-    }
-    struct Input {
-        reports::SheetReport kind;
-        std::vector<reports::SheetRow> rows;
-        reports::NameOfPhone names;
-        std::shared_ptr<PrintProgress> progress;
-    };
-    printProgress_ = std::make_shared<PrintProgress>();
-    printProgress_->stage = kind == reports::SheetReport::ByContacts ? 0 : 1;
-    Input in{kind, std::move(rows), {}, printProgress_};
-    if (kind == reports::SheetReport::ByContacts) in.names = reports::ContactNames(session_, in.rows);
-    const int count = static_cast<int>(in.rows.size());
-    panel_ = shell_.CreateProgressPanel(printProgress_->stage == 0 ? reports::kPreparingData
-                                                                  : reports::kFormingReport);
-    if (panel_) panel_->ShowBar(count);
-    const bool started = print_.Start(
-        std::move(in),
-        [](Input job) {
-            auto progress = job.progress;
-            return reports::MakeSheetReport(
-                job.kind, job.rows, job.names, [progress](const QString& caption, int row) {
-                    progress->stage = caption == reports::kPreparingData ? 0 : 1;
-                    progress->row = row;
-                });
-        },
-        [this](reports::SheetReportResult result) { PrintDone(result); });
-    if (!started) {
-        if (panel_) shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
-        return;
-    }
-    printTimer_->start();
-}
-
-void ReportsPage::PrintProgressTick() {
-    if (!panel_ || !printProgress_) return;
-    const int row = printProgress_->row;
-    const QString caption =
-        printProgress_->stage == 0 ? reports::kPreparingData : reports::kFormingReport;
-    panel_->SetCaption(row == 0 ? caption : caption + QStringLiteral(": ") + QString::number(row));
-    panel_->ProgressBar()->setValue(std::min(row, panel_->ProgressBar()->maximum()));
-}
-
-void ReportsPage::PrintDone(const reports::SheetReportResult& result) {
-    printTimer_->stop();
-    PrintProgressTick();
-    printProgress_.reset();
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
-    if (!result.error.isEmpty()) qWarning("vestrel: report workbook: %s", qUtf8Printable(result.error));
-    if (!result.message.isEmpty())
-        shell_.MMessageBox(result.message.startsWith(QStringLiteral("255=")) ? 2 : 0, 0,
-                           result.message);
-    emit reportShown();
 }

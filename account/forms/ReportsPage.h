@@ -7,8 +7,10 @@
 // рассылок" (N26).
 //
 // The report download, the status poll, the scheduled check, the scheduled deletion and the
-// repeated sends run on workers from jobs taken here; their results are applied to the session
-// on the main thread. One of them at a time per session (messaging::GuardOf).
+// repeated sends are watched operations (ReportJobs.cpp), the spreadsheet report another
+// (ReportPrint.cpp); their results are applied to the session on the main thread. One send,
+// poll or delete at a time per session (service::GuardOf). The period group and the statistics
+// are ReportPeriodPanel.
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -16,14 +18,15 @@
 #include <deque>
 #include <vector>
 
+#include "account/forms/ReportPeriodPanel.h"
 #include "account/reports/ReportRows.h"
 #include "account/reports/SpreadsheetReports.h"
 #include "messaging/Send.h"
 #include "messaging/StatusPoll.h"
 #include "model/Records.h"
-#include "ui/Job.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class ChartsPanel;
 class QCheckBox;
@@ -102,22 +105,22 @@ public:
     void PrintReport(reports::SheetReport kind);
 
     // The transport of the jobs (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
 
     // --- controls ---
     QMenu* PopupMenu6() const { return printMenu_; }
     QMenu* PopupMenu8() const { return sentMenu_; }
-    QTimer* Timer7() const { return timer7_; }
-    QTimer* Timer9() const { return timer9_; }
-    QGroupBox* RzGroupBox16() const { return periodGroup_; }
-    QDateEdit* DateTimePicker1() const { return picker1_; }
-    QDateEdit* DateTimePicker2() const { return picker2_; }
-    QRadioButton* RadioButton(reports::PeriodButton b) const { return radios_[b]; }
-    QCheckBox* RzCheckBox4() const { return fromServer_; }
-    QPushButton* RzButton5() const { return formButton_; }
-    // ScrollBox2's first ten children: 0..4 captions, 5..9 values (see the layout).
-    QLabel* Counter(int i) const { return counters_[i]; }
-    QToolButton* RzBitBtn15() const { return chartsButton_; }
+    QTimer* Timer7() const { return report_.Timer(); }
+    QTimer* Timer9() const { return delete_.Timer(); }
+    // The period group and the statistics (ReportPeriodPanel).
+    QGroupBox* RzGroupBox16() const { return period_->RzGroupBox16(); }
+    QDateEdit* DateTimePicker1() const { return period_->DateTimePicker1(); }
+    QDateEdit* DateTimePicker2() const { return period_->DateTimePicker2(); }
+    QRadioButton* RadioButton(reports::PeriodButton b) const { return period_->RadioButton(b); }
+    QCheckBox* RzCheckBox4() const { return period_->RzCheckBox4(); }
+    QPushButton* RzButton5() const { return period_->RzButton5(); }
+    QLabel* Counter(int i) const { return period_->Counter(i); }
+    QToolButton* RzBitBtn15() const { return period_->RzBitBtn15(); }
     QTabWidget* RzPageControl2() const { return pages_; }
     ui::ReportList* RzListView5() const { return sent_; }
     ui::ReportList* RzListView8() const { return scheduled_; }
@@ -140,45 +143,26 @@ signals:
     void reportShown();
 
 private:
-    void BuildPeriodGroup(QWidget* parent);
-    QWidget* BuildStatistics(QWidget* parent);
     ui::ReportList* MakeList(const char* name, QWidget* parent);
     void BuildToolPanel(QWidget* parent);
-    void SetPickers(const messaging::MessagePeriod& p);
     void PageChanged(int index);
-    void DrawSentCounters(const reports::Summary& s);
-    void SetCounter(int caption, const QString& captionText, const QString& value, int tag);
     void UpdateToolPanel();
     // The list over its page's placeholder (shown), or the placeholder.
     void ShowList(ui::ReportList* list, bool shown);
     void FillScheduled();
-    void Timer7Timer();
-    void Timer9Timer();
+    // The sent list's selected rows, or all of them.
+    QList<int> ChosenSentRows(bool selectedOnly) const;
     void AfterFilter(ui::SearchBar* bar);
-    void ResendProgress();
     void ResendDone(const std::vector<messaging::SendOutcome>& outcomes);
     QString ServiceBase() const;
-    messaging::Post Transport() const;
-    bool TakeGuard(const QString& what);
-    void ReleaseGuard();
+    service::Post Transport() const;
 
     TSession& session_;
     ui::Shell& shell_;
     QMenu* printMenu_ = nullptr;
     QMenu* sentMenu_ = nullptr;
-    QTimer* timer7_ = nullptr;
-    QTimer* timer9_ = nullptr;
-    QTimer* resendTimer_ = nullptr;
 
-    QGroupBox* periodGroup_ = nullptr;
-    QDateEdit* picker1_ = nullptr;
-    QDateEdit* picker2_ = nullptr;
-    QRadioButton* radios_[6] = {};
-    QCheckBox* fromServer_ = nullptr;
-    QPushButton* formButton_ = nullptr;
-    QLabel* statsPlaceholder_ = nullptr;
-    QLabel* counters_[10] = {};
-    QToolButton* chartsButton_ = nullptr;
+    ReportPeriodPanel* period_ = nullptr;
     QTabWidget* pages_ = nullptr;
     ui::ReportList* sent_ = nullptr;
     ui::ReportList* scheduled_ = nullptr;
@@ -195,37 +179,32 @@ private:
     std::deque<tmObj> sentObjects_;
     std::deque<TTmC> scheduledObjects_;
     reports::Summary sentSummary_;
-    bool settingDates_ = false;
 
-    messaging::Post post_;
-    bool holdsGuard_ = false;
-    bool timer7Panel_ = false;
-    bool timer9Panel_ = false;
-    QPointer<ui::ProgressPanel> panel_;
-    QString operation_;
-    QStringList deleteList_;
+    service::Post post_;
 
-    struct Download {
-        int Cnt = -1;
+    // "Сформировать отчет по рассылкам": the period's messages downloaded, or the statuses of
+    // the records held polled; watched by Timer7.
+    struct Report {
+        bool downloaded = false;
+        int Cnt = -1;  // the download's outcome code: 1 done, -1 failed
         messaging::ParsedMessageList parsed;
+        messaging::PollOutcome poll;
+        // The outcome code: the download's, or the poll's (1 done, 2 nothing to check, -1).
+        int Code() const { return downloaded ? Cnt : (poll.Cnt == 0 ? -1 : poll.Cnt); }
     };
-    Job<Download> download_{this};
-    Job<messaging::PollOutcome> poll_{this};
-    Job<messaging::PollOutcome> scheduledCheck_{this};
-    Job<int> delete_{this};
-    Job<std::vector<messaging::SendOutcome>> resend_{this};
-    // The report workbook being written: its result, and the rows written so far with the
-    // stage (0 preparing the data, 1 writing) for the panel.
-    Job<reports::SheetReportResult> print_{this};
+    ui::WatchedOperation<Report> report_{this, session_, &shell_, "Timer7"};
+    void ReportDone(const Report& r, const messaging::MessagePeriod& period);
+    ui::WatchedOperation<messaging::PollOutcome> scheduledCheck_{this, session_, &shell_};
+    ui::WatchedOperation<int> delete_{this, session_, &shell_, "Timer9"};
+    void DeleteDone(int cnt, const QStringList& deleteList);
+    ui::WatchedOperation<std::vector<messaging::SendOutcome>> resend_{this, session_, &shell_};
+    // The report workbook being written; the rows written so far with the stage (0 preparing
+    // the data, 1 writing) for the panel.
+    ui::WatchedOperation<reports::SheetReportResult> print_{this, session_, &shell_};
     struct PrintProgress {
         std::atomic<int> row{0};
         std::atomic<int> stage{0};
     };
-    std::shared_ptr<PrintProgress> printProgress_;
-    QTimer* printTimer_ = nullptr;
-    void PrintProgressTick();
+    void PrintProgressTick(const PrintProgress& progress);
     void PrintDone(const reports::SheetReportResult& result);
-    std::shared_ptr<std::atomic<int>> resendDone_;
-    int resendCount_ = 0;
-    TABook* resendBook_ = nullptr;
 };

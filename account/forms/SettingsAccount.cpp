@@ -12,7 +12,6 @@
 #include "account/forms/TANLPForm.h"
 #include "account/forms/TASetForm.h"
 #include "messaging/VendorRequests.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/ProgressPanel.h"
@@ -31,10 +30,6 @@ void MarkFilled(QLineEdit* edit) {
     edit->setStyleSheet(
         QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
             .arg(QLatin1String(colour)));
-}
-
-QString PostToService(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
 }
 
 }  // namespace
@@ -178,58 +173,28 @@ void SettingsPage::RzButton13Click() {
         return;
     }
     if (check_.Running()) return;
-    const std::optional<messaging::VendorCredentials> proposed =
-        messaging::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
+    const std::optional<service::VendorCredentials> proposed =
+        service::VendorCredentials::Proposed(session_, login_->text(), pswd_->text());
     if (!proposed) return;
-    const QString operation = QStringLiteral("Проверка регистрационных данных ...");
-    shell_.SetStatusText(operation);
-    session_.Cnt = 0;
-    checkOutcome_ = 0;
-    checkLogin_ = proposed->Login();
-    checkPswd_ = proposed->Passwd();
-    struct CheckJob {
-        QString url;
-        QString request;
-        QString proxy;
-        messaging::Post post;
-    };
-    CheckJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
-                                      QString::fromUtf16(messaging::script::kCheckClient)),
-                 account::BuildCheckClientRequest(*proposed),
-                 session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
-    timer2_->setProperty("tag", 0);
-    timer2_->start();
+    service::CallJob job{
+        service::ServiceCall::Vendor(service::ServiceBaseUrl(), service::script::kCheckClient,
+                                     *proposed, account::BuildCheckClientRequest(*proposed),
+                                     session_.GetProxyAsString()),
+        post_};
+    ui::Watch watch;
+    watch.caption = QStringLiteral("Проверка регистрационных данных ...");
+    watch.status = watch.caption;
+    watch.pendingCnt = 0;
+    const QString login = proposed->Login();
+    const QString passwd = proposed->Passwd();
     check_.Start(
-        std::move(job),
-        [](CheckJob j) {
-            return account::CheckClientOutcome(j.post ? j.post(j.url, j.request, j.proxy)
-                                                      : QString());
-        },
-        [this](int outcome) { CheckClientDone(outcome); });
+        watch, std::move(job),
+        [](service::CallJob j) { return account::CheckClientOutcome(j.Run().text); },
+        {.done = [this, login, passwd](int outcome) { CheckClientDone(outcome, login, passwd); },
+         .cnt = [](int outcome) { return outcome; }});
 }
 
-void SettingsPage::CheckClientDone(int outcome) {
-    checkOutcome_ = outcome;
-    session_.Cnt = outcome;
-    Timer2Timer();  // shows the outcome at once
-}
-
-void SettingsPage::Timer2Timer() {
-    if (checkOutcome_ == 0) {
-        if (timer2_->property("tag").toInt() == 0) {
-            timer2_->setProperty("tag", 1);
-            panel2_ =
-                shell_.CreateProgressPanel(QStringLiteral("Проверка регистрационных данных ..."));
-        }
-        return;
-    }
-    timer2_->stop();
-    timer2_->setProperty("tag", 0);
-    if (panel2_) shell_.FreeProgressPanel(panel2_);
-    panel2_ = nullptr;
-    const int outcome = checkOutcome_;
-    checkOutcome_ = 0;
-    shell_.SetStatusText({});
+void SettingsPage::CheckClientDone(int outcome, const QString& login, const QString& passwd) {
     if (outcome == -2) {
         shell_.MMessageBox(1, 0, QStringLiteral("0=Подобного пользователя не зарегистрировано"));
         return;
@@ -239,8 +204,8 @@ void SettingsPage::Timer2Timer() {
                                           "действительно желаете сменить пользователя?")) != 0)
         return;
     // The checked pair, not what the fields hold now.
-    session_.Login = checkLogin_;
-    session_.Pswd = checkPswd_;
+    session_.Login = login;
+    session_.Pswd = passwd;
     if (TSMSCenter* active = session_.ActiveSMSC) {
         active->Login = session_.Login;
         active->Paswd = session_.Pswd;

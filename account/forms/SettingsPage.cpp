@@ -109,8 +109,6 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     });
 
     timer1_ = AddWatchTimer("Timer1");
-    timer2_ = AddWatchTimer("Timer2");
-    connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
     Offer(ui::MakeAction(this, "N28", QStringLiteral("Изменить учетные данные (логин и пароль)"),
                          [this] { N28Click(); }));
     // The choice of SMS centre: one checkable command per built-in centre, its data the

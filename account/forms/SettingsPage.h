@@ -31,10 +31,10 @@
 
 #include "account/AccountAnswers.h"
 #include "messaging/Send.h"
-#include "ui/Job.h"
 #include "ui/ProgressPanel.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class QActionGroup;
 class QKeyEvent;
@@ -54,7 +54,7 @@ public:
     QPushButton* RzButton49() const { return newTemplate_; }     // "Создать новый"
     QPushButton* RzButton48() const { return deleteTemplate_; }  // "Удалить"
     QTimer* Timer1() const { return timer1_; }
-    QTimer* Timer2() const { return timer2_; }
+    QTimer* Timer2() const { return check_.Timer(); }
     QCheckBox* RzCheckBox7() const { return askPassword_; }
     QFrame* RzPanel7() const { return passwordRow_; }
     QLineEdit* RzMaskEdit1() const { return password_; }
@@ -89,13 +89,12 @@ public:
     // "Сменить пользователя" / "Проверить": the vendor's check against the service, or a
     // gateway's credentials taken as typed.
     void RzButton13Click();
-    void Timer2Timer();
     // "Изменить учетные данные (логин и пароль)": TANLPForm, then the balance refresh.
     void N28Click();
     // "Задать параметры прокси-сервера": TASetForm, then the balance refresh.
     void RzButton31Click();
     // The transport of the credentials check (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
     bool CheckRunning() const { return check_.Running(); }
 
     // Fills the start-password row from PrgPswd (done whenever RzTabSheet1 is shown, and once
@@ -136,7 +135,7 @@ private:
     void FillCentreList();
     void ShowActiveCentre();
     void ShowCredentials();
-    void CheckClientDone(int outcome);
+    void CheckClientDone(int outcome, const QString& login, const QString& passwd);
 
     TSession& session_;
     ui::Shell& shell_;
@@ -154,7 +153,6 @@ private:
     QPushButton* deleteTemplate_ = nullptr;
     bool emittingTemplates_ = false;
     QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
 
     QPushButton* proxyButton_ = nullptr;
     QListWidget* centreList_ = nullptr;
@@ -168,12 +166,7 @@ private:
     account::CredentialsEdit credentials_;
     bool sendingShown_ = false;
     bool fillingCentres_ = false;
-    // The credentials check behind "Сменить пользователя": its outcome (0 while pending) and
-    // Timer2's progress panel.
-    Job<int> check_{this};
-    messaging::Post post_;
-    int checkOutcome_ = 0;
-    QString checkLogin_;
-    QString checkPswd_;
-    QPointer<ui::ProgressPanel> panel2_;
+    // The credentials check behind "Сменить пользователя", watched by Timer2.
+    ui::WatchedOperation<int> check_{this, session_, &shell_, "Timer2"};
+    service::Post post_;
 };

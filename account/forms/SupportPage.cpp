@@ -11,7 +11,6 @@
 #include "account/AccountAnswers.h"
 #include "account/forms/ButtonHover.h"
 #include "messaging/VendorRequests.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
 #include "model/ProgramFolder.h"
 #include "model/TSession.h"
@@ -137,27 +136,18 @@ QString SupportPage::AgreementText() {
 }
 
 bool SupportPage::CheckForUpdate() {
-    const QString base = webrequest::ServiceBaseUrl();
+    const QString base = service::ServiceBaseUrl();
     if (base.isEmpty() || updateCheck_.Running()) return false;
-    struct VersionJob {
-        QString url;
-        QString request;
-        QString proxy;
-        messaging::Post post;
-    };
-    VersionJob job{
-        messaging::ScriptUrl(base, QString::fromUtf16(messaging::script::kLastVersion)),
-        account::BuildLastVersionRequest(messaging::VendorCredentials::Of(session_), session_.Ver),
-        session_.GetProxyAsString(),
-        post_
-            ? post_
-            : messaging::Post([](const QString& url, const QString& request, const QString& proxy) {
-                  return webrequest::SendRequest(url, request, proxy);
-              })};
-    return updateCheck_.Start(
-        std::move(job),
-        [](VersionJob j) { return j.post ? j.post(j.url, j.request, j.proxy) : QString(); },
-        [this](const QString& answer) { ApplyUpdateAnswer(answer); });
+    const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
+    service::CallJob job{
+        service::ServiceCall::Vendor(base, service::script::kLastVersion, vendor,
+                                     account::BuildLastVersionRequest(vendor, session_.Ver),
+                                     session_.GetProxyAsString()),
+        post_};
+    // In the background: no panel, no status text, no outcome code.
+    return updateCheck_.Start(ui::Watch{}, std::move(job),
+                              [](service::CallJob j) { return j.Run().text; },
+                              {.done = [this](QString answer) { ApplyUpdateAnswer(answer); }});
 }
 
 void SupportPage::ApplyUpdateAnswer(const QString& answer) {

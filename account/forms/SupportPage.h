@@ -12,9 +12,9 @@
 #include <QPushButton>
 
 #include "messaging/Send.h"
-#include "ui/Job.h"
 #include "ui/SectionPage.h"
 #include "ui/Shell.h"
+#include "ui/WatchedOperation.h"
 
 class TSession;
 
@@ -50,7 +50,7 @@ public:
     // The updater the button starts: "vestrel_uc.exe" in the program folder.
     static QString UpdaterPath();
     // The transport of the version check (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
 
 protected:
     // The first show of the main window starts the version check.
@@ -65,6 +65,6 @@ private:
     QPlainTextEdit* agreement_ = nullptr;
     QString offered_;
     bool updateAsked_ = false;
-    Job<QString> updateCheck_{this};
-    messaging::Post post_;
+    ui::WatchedOperation<QString> updateCheck_{this, session_, nullptr};
+    service::Post post_;
 };

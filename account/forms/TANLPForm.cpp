@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "account/AccountAnswers.h"
+#include "account/CredentialChange.h"
 #include "account/forms/ButtonHover.h"
 #include "messaging/VendorRequests.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "ui/Shell.h"
@@ -17,10 +17,6 @@
 namespace {
 
 QString Colour(bool green) { return green ? QStringLiteral("#008000") : QStringLiteral("#FF0000"); }
-
-QString PostToService(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
 
 }  // namespace
 
@@ -70,12 +66,8 @@ TANLPForm::TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent)
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
 
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setInterval(100);
-
     // On show: the vendor account's current pair in all three fields.
-    current_ = messaging::VendorCredentials::Of(session_);
+    current_ = service::VendorCredentials::Of(session_);
     login_->setText(current_.Login());
     pswd_->setText(current_.Passwd());
     confirm_->setText(current_.Passwd());
@@ -91,7 +83,6 @@ TANLPForm::TANLPForm(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(send_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
     account::GreenOnHover(send_);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
 }
 
 void TANLPForm::FieldChange(QLineEdit* edited) {
@@ -121,72 +112,50 @@ void TANLPForm::FieldChange(QLineEdit* edited) {
 }
 
 void TANLPForm::RzButton1Click() {
-    if (job_.Running() || !send_->isEnabled()) return;
+    if (change_.Running() || !send_->isEnabled()) return;
     if (shell_.MMessageBox(1, 1, QStringLiteral("0=Изменить текущие учетные данные на новые ?")) !=
         0)
         return;
-    shell_.SetStatusText(QStringLiteral("Отправка запроса ..."));
-    session_.Cnt = 0;
-    outcome_ = 0;
-    newLogin_ = text::Trim(login_->text());
-    newPswd_ = text::Trim(pswd_->text());
-    struct ChangeJob {
-        QString url;
-        QString request;
-        QString proxy;
-        messaging::Post post;
-    };
-    ChangeJob job{messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
-                                       QString::fromUtf16(messaging::script::kChangeCredentials)),
-                  account::BuildChangeCredentialsRequest(
-                      GetInstallationId(), current_, newLogin_, newPswd_),
-                  session_.GetProxyAsString(), post_ ? post_ : messaging::Post(&PostToService)};
-    firstTick_ = true;
+    const QString newLogin = text::Trim(login_->text());
+    const QString newPswd = text::Trim(pswd_->text());
+    service::CallJob job{
+        service::ServiceCall::Vendor(service::ServiceBaseUrl(), service::script::kChangeCredentials,
+                                     current_,
+                                     account::BuildChangeCredentialsRequest(
+                                         GetInstallationId(), current_, newLogin, newPswd),
+                                     session_.GetProxyAsString()),
+        post_};
+    ui::Watch watch;  // no panel: the dialog shows the hourglass
+    watch.status = QStringLiteral("Отправка запроса ...");
+    watch.pendingCnt = 0;
+    hourglass_ = false;
     setEnabled(false);  // at once, not at the first tick: nothing may close the dialog now
-    timer2_->start();
-    job_.Start(
-        std::move(job),
-        [](ChangeJob j) {
-            return account::ChangeCredentialsOutcome(j.post ? j.post(j.url, j.request, j.proxy)
-                                                            : QString());
-        },
-        [this](int outcome) {
-            outcome_ = outcome;
-            Timer2Timer();
-        });
+    change_.Start(
+        watch, std::move(job),
+        [](service::CallJob j) { return account::ChangeCredentialsOutcome(j.Run().text); },
+        {.done = [this, newLogin, newPswd](int outcome) { ChangeDone(outcome, newLogin, newPswd); },
+         .cnt = [](int outcome) { return outcome; },
+         .tick =
+             [this](int tick) {
+                 if (tick != 1) return;
+                 hourglass_ = true;
+                 QApplication::setOverrideCursor(Qt::WaitCursor);
+             }});
 }
 
 void TANLPForm::reject() {
-    if (job_.Running() || timer2_->isActive()) return;
+    if (change_.Running()) return;
     QDialog::reject();
 }
 
-void TANLPForm::Timer2Timer() {
-    if (firstTick_) {
-        firstTick_ = false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        setEnabled(false);
-    }
-    if (outcome_ == 0) return;
-    timer2_->stop();
-    QApplication::restoreOverrideCursor();
+void TANLPForm::ChangeDone(int outcome, const QString& login, const QString& passwd) {
+    if (hourglass_) QApplication::restoreOverrideCursor();
+    hourglass_ = false;
     setEnabled(true);
-    session_.Cnt = outcome_;
-    shell_.SetStatusText({});
-    if (outcome_ == 1) {
-        // The service took the new pair: it is the vendor centre's account from now on.
-        const int i = session_.IndexOfSMSc(0);
-        TSMSCenter* vendor = i < 0 ? nullptr : session_.SMSCs[static_cast<std::size_t>(i)].get();
-        if (!session_.ActiveSMSC || session_.ActiveSMSC == vendor) {
-            session_.Login = newLogin_;
-            session_.Pswd = newPswd_;
-        }
-        if (vendor) {
-            vendor->Login = newLogin_;
-            vendor->Paswd = newPswd_;
-        }
+    if (outcome == 1) {
+        account::ApplyCredentialChange(session_, login, passwd);
         shell_.MMessageBox(0, 0, QStringLiteral("0=Учетные данные успешно изменены"));
-    } else if (outcome_ == -1) {
+    } else if (outcome == -1) {
         shell_.MMessageBox(2, 0,
                            QStringLiteral("255=Извините, произошла ошибка при изменении учетных "
                                           "данных"));
@@ -194,6 +163,5 @@ void TANLPForm::Timer2Timer() {
         shell_.MMessageBox(2, 0,
                            QStringLiteral("255=Извините, произошла ошибка при отправке запроса"));
     }
-    outcome_ = 0;
     accept();
 }

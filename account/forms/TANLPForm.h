@@ -2,8 +2,9 @@
 // "Изменение учетных данных": asks the vendor service to give the account a new login and
 // password. The fields start with the session's pair; a login or password is kept to 9
 // characters; "Отправить запрос" is enabled only for a complete, confirmed and different pair.
-// The request runs on a worker watched by the dialog's Timer2, which disables the dialog
-// meanwhile, then shows the outcome and closes the dialog. The session takes the new pair
+// The request is a watched operation (ui/WatchedOperation.h) whose watch timer is the dialog's
+// Timer2: the dialog is disabled under the hourglass meanwhile, then the outcome is shown and
+// the dialog closes. The session takes the new pair
 // only when the service confirms it.
 #include <QCheckBox>
 #include <QDialog>
@@ -12,8 +13,8 @@
 #include <QTimer>
 
 #include "messaging/Send.h"
-#include "messaging/VendorCredentials.h"
-#include "ui/Job.h"
+#include "service/VendorCredentials.h"
+#include "ui/WatchedOperation.h"
 
 class TSession;
 
@@ -32,24 +33,25 @@ public:
     QCheckBox* RzCheckBox1() const { return show_; }
     QPushButton* RzButton1() const { return send_; }
     QPushButton* RzButton2() const { return cancel_; }
-    QTimer* Timer2() const { return timer2_; }
+    QTimer* Timer2() const { return change_.Timer(); }
 
     // The transport of the change request (the web request library unless set).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
 
     // Any change of the three fields: the 9-character cut, the colours, the button's state.
     void FieldChange(QLineEdit* edited);
     // "Отправить запрос": the question, then the change request on a worker.
     void RzButton1Click();
-    void Timer2Timer();
     // Closing is refused while the request runs: the service may already have changed the
     // account, and only its answer tells the session which pair is valid.
     void reject() override;
 
 private:
+    void ChangeDone(int outcome, const QString& login, const QString& passwd);
+
     TSession& session_;
     // The vendor account the dialog changes (what it shows and compares with).
-    messaging::VendorCredentials current_;
+    service::VendorCredentials current_;
     ui::Shell& shell_;
     QLineEdit* login_ = nullptr;
     QLineEdit* pswd_ = nullptr;
@@ -57,12 +59,8 @@ private:
     QCheckBox* show_ = nullptr;
     QPushButton* send_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    QTimer* timer2_ = nullptr;
-    bool firstTick_ = true;
     bool cutting_ = false;
-    int outcome_ = 0;  // 0 while the request runs
-    QString newLogin_;
-    QString newPswd_;
-    Job<int> job_{this};
-    messaging::Post post_;
+    bool hourglass_ = false;  // the override cursor is set
+    service::Post post_;
+    ui::WatchedOperation<int> change_{this, session_, &shell_, "Timer2"};
 };

@@ -21,10 +21,10 @@ namespace {
 qint64 g_now = QDateTime::currentMSecsSinceEpoch();
 qint64 g_postMs = 0;  // time spent waiting for the service
 
-QString Post(const QString& url, const QString& request, const QString& proxy) {
+service::Answer Post(const service::ServiceCall& call) {
     QElapsedTimer t;
     t.start();
-    QString answer = webrequest::SendRequest(url, request, proxy);
+    service::Answer answer = service::PostCall(call);
     g_postMs += t.elapsed();
     return answer;
 }
@@ -45,17 +45,17 @@ int main(int argc, char** argv) {
     const QString base = service.BaseUrl();
     // Credits for everybody: an invoice that the sandbox counts as paid an hour later.
     auto ask = [&](const char16_t* script, const QList<messaging::RequestParam>& params) {
-        return Post(messaging::ScriptUrl(base, QString::fromUtf16(script)),
-                    messaging::JoinRequest(params), {});
+        return webrequest::SendRequest(service::ScriptUrl(base, QString::fromUtf16(script)),
+                                       messaging::JoinRequest(params), {});
     };
-    ask(messaging::script::kSendInvoice, {{"hid", "1"},
-                                          {"login", "demo"},
-                                          {"passwd", "demo"},
-                                          {"summ", "1"},
-                                          {"smscnt", QString::number(recipients)},
-                                          {"email", ""}});
+    ask(service::script::kSendInvoice, {{"hid", "1"},
+                                        {"login", "demo"},
+                                        {"passwd", "demo"},
+                                        {"summ", "1"},
+                                        {"smscnt", QString::number(recipients)},
+                                        {"email", ""}});
     g_now += 3600 * 1000;
-    ask(messaging::script::kCheckClient, {{"login", "demo"}, {"passwd", "demo"}});
+    ask(service::script::kCheckClient, {{"login", "demo"}, {"passwd", "demo"}});
 
     TSession session;
     session.Login = "demo";

@@ -5,21 +5,19 @@
 
 #include "messaging/Inserts.h"
 #include "messaging/Segments.h"
-#include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/gateways/ActiveGateway.h"
-#include "messaging/webcall/WebRequest.h"
 #include "model/Blacklist.h"
 #include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
+#include "service/SendGuard.h"
 #include "ui/DelphiColor.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 
 namespace {
 
-constexpr int kWatchMs = 100;    // Timer3
 constexpr int kWalkTickMs = 15;  // one step of the outcome bar
 constexpr int kWalkTicks = 100;  // the walk takes at most this many steps (about 1.5 s)
 
@@ -30,30 +28,22 @@ QString BarStyle(int background, int chunk) {
         .arg(ui::FromTColor(background).name(), ui::FromTColor(chunk).name());
 }
 
-QString Post(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
-
 }  // namespace
 
 SendFlow::SendFlow(TSession& session, ui::Shell& shell, QTimer* timer3, QObject* parent)
-    : QObject(parent), session_(session), shell_(shell), timer3_(timer3), job_(this), post_(&Post) {
-    if (!timer3_) timer3_ = new QTimer(this);
-    timer3_->setInterval(kWatchMs);
-    connect(timer3_, &QTimer::timeout, this, &SendFlow::Timer3Timer);
+    : QObject(parent),
+      session_(session),
+      shell_(shell),
+      send_(this, session, &shell, timer3),
+      post_(&service::PostCall) {
     walk_ = new QTimer(this);
     walk_->setInterval(kWalkTickMs);
     connect(walk_, &QTimer::timeout, this, &SendFlow::WalkStep);
 }
 
-SendFlow::~SendFlow() {
-    if (panel_) shell_.FreeProgressPanel(panel_);
-    if (holdsGuard_) messaging::GuardOf(session_).Finish();
-}
+SendFlow::~SendFlow() = default;
 
-bool SendFlow::Busy() const {
-    return holdsGuard_ || job_.Running() || messaging::GuardOf(session_).Busy();
-}
+bool SendFlow::Busy() const { return send_.Running() || service::GuardOf(session_).Busy(); }
 
 bool SendFlow::SendMailing(const SendInputs& in) {
     TMailing* m = in.mailing;
@@ -76,7 +66,8 @@ bool SendFlow::SendOne(const SendInputs& in, const TContact& recipient) {
     if (!m || Busy()) return false;
     const QString text = text::Trim(in.editorText);
     double balance = 0;
-    if (text.isEmpty() || !numbers::ReadBalance(session_.Balance, &balance) || balance <= 0) return false;
+    if (text.isEmpty() || !numbers::ReadBalance(session_.Balance, &balance) || balance <= 0)
+        return false;
     if (recipient.Status1 == 1 || blacklist::IsBlacklistedAnywhere(session_, recipient.Phon))
         return false;
     const QString resolved = messaging::CreateMesWithInserts1(text, &recipient);
@@ -90,60 +81,44 @@ bool SendFlow::SendOne(const SendInputs& in, const TContact& recipient) {
 }
 
 bool SendFlow::Start(messaging::SendJob job, TMailing* mailing, int smsCount) {
-    if (!messaging::GuardOf(session_).TryStart(QString::fromUtf16(messaging::kPreparingCaption)))
-        return false;
-    holdsGuard_ = true;
-    mailing_ = mailing;
-    smsCount_ = smsCount;
-    operation_ = QString::fromUtf16(messaging::kPreparingCaption);
-    shell_.SetStatusText(operation_);
-    session_.Cnt = -1;
     job.post = post_;
-    job.serviceBase = webrequest::ServiceBaseUrl();
+    job.serviceBase = service::ServiceBaseUrl();
     // A gateway centre's recipients go to its gateway with the account of the moment.
     job.gateway = gateway_ ? gateway_ : gateways::ActiveSendHook(session_);
-    const bool started = job_.Start(
-        std::move(job), [](messaging::SendJob j) { return messaging::RunSend(j); },
-        [this](messaging::SendOutcome outcome) { Applied(outcome); });
-    if (!started) {
-        Finish();
-        return false;
-    }
-    panelShown_ = false;
-    timer3_->start();
+    ui::Watch watch;
+    watch.caption = QString::fromUtf16(messaging::kPreparingCaption);
+    watch.status = watch.caption;
+    watch.guard = true;
+    watch.pendingCnt = -1;
+    watch.ownerEnds = true;  // the walk over the recorded lines and the result box follow
+    const bool started = send_.Start(
+        watch, std::move(job), [](messaging::SendJob j) { return messaging::RunSend(j); },
+        {.done = [this](messaging::SendOutcome o) { Arrived(o); },
+         .cnt = [](const messaging::SendOutcome& o) { return o.Cnt; }});
+    if (!started) return false;
+    mailing_ = mailing;
+    smsCount_ = smsCount;
     return true;
 }
 
-void SendFlow::Applied(const messaging::SendOutcome& outcome) {
+void SendFlow::Arrived(const messaging::SendOutcome& outcome) {
     // The mailing may have been deleted meanwhile: ApplySendOutcome checks that it still is.
     messaging::ApplySendOutcome(session_, mailing_, outcome);
     values_ = messaging::OutcomeValues(outcome);
+    cnt_ = outcome.Cnt;
     emit shell_.Events().mailingsChanged();
-}
-
-void SendFlow::Timer3Timer() {
-    if (session_.Cnt == -1) {
-        if (!panelShown_) {
-            panelShown_ = true;
-            panel_ = shell_.CreateProgressPanel(operation_);
-        }
-        return;
-    }
-    timer3_->stop();
-    panelShown_ = false;
-    if (session_.Cnt == -2) {
-        shell_.FreeProgressPanel(panel_);
-        panel_ = nullptr;
+    if (cnt_ == -2) {
+        send_.ClosePanel();
         shell_.MMessageBox(2, 0, QString::fromUtf16(messaging::kSendError));
         Finish();
         return;
     }
-    if (!panel_) panel_ = shell_.CreateProgressPanel(operation_);
-    if (panel_) {
-        panel_->SetCaption(QString::fromUtf16(messaging::kSendingCaption));
-        QProgressBar* bar = panel_->ProgressBar();
+    send_.ShowPanel();
+    if (ui::ProgressPanel* panel = send_.Panel()) {
+        panel->SetCaption(QString::fromUtf16(messaging::kSendingCaption));
+        QProgressBar* bar = panel->ProgressBar();
         bar->setTextVisible(false);
-        bar->setRange(0, std::max(session_.Cnt, 1));
+        bar->setRange(0, std::max(cnt_, 1));
         bar->setValue(0);
         bar->setStyleSheet(BarStyle(0x00C0DCC0, 0x00008000));
         bar->show();
@@ -151,13 +126,13 @@ void SendFlow::Timer3Timer() {
     walked_ = 0;
     successes_ = 0;
     barState_ = 0;
-    stepLines_ = std::max(1, (session_.Cnt + kWalkTicks - 1) / kWalkTicks);
+    stepLines_ = std::max(1, (cnt_ + kWalkTicks - 1) / kWalkTicks);
     WalkStep();
-    if (walked_ < session_.Cnt) walk_->start();
+    if (walked_ < cnt_) walk_->start();
 }
 
 void SendFlow::WalkStep() {
-    const int cnt = session_.Cnt;
+    const int cnt = cnt_;
     const int lines = std::min(cnt, static_cast<int>(values_.size()));
     const int until = std::min(walked_ + stepLines_, lines);
     bool failed = false;
@@ -166,10 +141,10 @@ void SendFlow::WalkStep() {
         if (!failed) ++successes_;
     }
     if (walked_ >= lines) walked_ = cnt;  // nothing more to walk
-    if (panel_) {
-        QProgressBar* bar = panel_->ProgressBar();
+    if (ui::ProgressPanel* panel = send_.Panel()) {
+        QProgressBar* bar = panel->ProgressBar();
         bar->setValue(std::min(walked_, bar->maximum()));
-        panel_->SetCaption(messaging::SendingStepCaption(walked_));
+        panel->SetCaption(messaging::SendingStepCaption(walked_));
         const int state = failed ? 1 : 0;
         if (state != barState_) {
             barState_ = state;
@@ -179,8 +154,7 @@ void SendFlow::WalkStep() {
     }
     if (walked_ < cnt) return;
     walk_->stop();
-    shell_.FreeProgressPanel(panel_);
-    panel_ = nullptr;
+    send_.ClosePanel();
     shell_.RefreshBalance();
     const int answer = shell_.MMessageBox(0, 2, messaging::OutcomeText(cnt, successes_, smsCount_));
     if (answer == 2) {
@@ -191,10 +165,8 @@ void SendFlow::WalkStep() {
 }
 
 void SendFlow::Finish() {
-    shell_.SetStatusText({});
-    if (holdsGuard_) messaging::GuardOf(session_).Finish();
-    holdsGuard_ = false;
+    send_.End();
     mailing_ = nullptr;
     values_.clear();
-    emit finished(session_.Cnt);
+    emit finished(cnt_);
 }

@@ -4,9 +4,10 @@
 // user answers "Да", runs it on a worker while the watch timer Timer3 covers the window with
 // the progress panel, then applies the outcome to the session, walks the lines its requests
 // recorded on the panel's bar (at most about 1.5 s, never blocking the event loop) and shows
-// the result box.
+// the result box. The send is a watched operation (ui/WatchedOperation.h) that the flow ends
+// itself once the result box is closed.
 //
-// One send, poll or delete at a time per session (messaging::GuardOf): a start while one runs
+// One send, poll or delete at a time per session (service::GuardOf): a start while one runs
 // is refused without a question or a request. Main thread only.
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,7 @@
 #include <QStringList>
 
 #include "messaging/Send.h"
-#include "ui/Job.h"
+#include "ui/WatchedOperation.h"
 
 class QTimer;
 class TContact;
@@ -51,33 +52,28 @@ public:
 
     // The transport and the gateway hand-over of the jobs (unless set: the web request
     // library, and the active gateway centre's hook over webcallx).
-    void SetTransport(messaging::Post post) { post_ = std::move(post); }
+    void SetTransport(service::Post post) { post_ = std::move(post); }
     void SetGateway(messaging::GatewaySend gateway) { gateway_ = std::move(gateway); }
 
 signals:
-    // The result or error box was closed; session.Cnt holds the outcome.
+    // The result or error box was closed; Cnt is the send's outcome code (session.Cnt too).
     void finished(int Cnt);
 
 private:
     bool Start(messaging::SendJob job, TMailing* mailing, int smsCount);
-    void Timer3Timer();
-    void Applied(const messaging::SendOutcome& outcome);
+    void Arrived(const messaging::SendOutcome& outcome);
     void WalkStep();
     void Finish();
 
     TSession& session_;
     ui::Shell& shell_;
-    QPointer<QTimer> timer3_;
     QTimer* walk_ = nullptr;
-    Job<messaging::SendOutcome> job_;
-    messaging::Post post_;
+    ui::WatchedOperation<messaging::SendOutcome> send_;
+    service::Post post_;
     messaging::GatewaySend gateway_;
-    bool holdsGuard_ = false;
-    bool panelShown_ = false;  // Timer3's mark (its tag 1 in the window)
-    QPointer<ui::ProgressPanel> panel_;
     TMailing* mailing_ = nullptr;
-    QString operation_;
     int smsCount_ = 0;
+    int cnt_ = 0;  // the send's outcome code
     // The outcome walk over the lines recorded by the send's requests.
     QStringList values_;
     int walked_ = 0;

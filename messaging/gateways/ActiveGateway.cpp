@@ -11,16 +11,16 @@ std::optional<GatewayAccount> ActiveGatewayAccount(const TSession& session) {
                           session.GetProxyAsString()};
 }
 
-messaging::GatewaySend ActiveSendHook(const TSession& session, Transport transport) {
+messaging::GatewaySend ActiveSendHook(const TSession& session, service::Post post) {
     const std::optional<GatewayAccount> account = ActiveGatewayAccount(session);
     if (!account) return {};
-    return MakeSendHook(*account, std::move(transport));
+    return MakeSendHook(*account, std::move(post));
 }
 
-messaging::GatewayUpdate ActiveStatusHook(const TSession& session, Transport transport) {
+messaging::GatewayUpdate ActiveStatusHook(const TSession& session, service::Post post) {
     const std::optional<GatewayAccount> account = ActiveGatewayAccount(session);
     if (!account) return {};
-    return MakeStatusHook(*account, std::move(transport));
+    return MakeStatusHook(*account, std::move(post));
 }
 
 }  // namespace gateways

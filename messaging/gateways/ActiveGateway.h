@@ -15,11 +15,11 @@ namespace gateways {
 // service (or no centre at all). Main thread.
 std::optional<GatewayAccount> ActiveGatewayAccount(const TSession& session);
 
-// The send and status hooks of the active gateway centre over `transport`; empty hooks when
-// the vendor service is active (its jobs do not call them). Main thread.
+// The send and status hooks of the active gateway centre over `post`; empty hooks when the
+// vendor service is active (its jobs do not call them). Main thread.
 messaging::GatewaySend ActiveSendHook(const TSession& session,
-                                      Transport transport = LibraryTransport());
+                                      service::Post post = &service::PostCall);
 messaging::GatewayUpdate ActiveStatusHook(const TSession& session,
-                                          Transport transport = LibraryTransport());
+                                          service::Post post = &service::PostCall);
 
 }  // namespace gateways

@@ -9,26 +9,30 @@
 namespace gateways {
 namespace {
 
-QString SessionFor(const GatewayAccount& a, const Transport& t) {
+QString SessionFor(const GatewayAccount& a, const service::Post& post) {
     if (a.centreId != kDevino) return {};
-    return a.sessionId.isEmpty() ? GetSessionID(a, t) : a.sessionId;
+    return a.sessionId.isEmpty() ? GetSessionID(a, post) : a.sessionId;
+}
+
+service::CentreAccount AccountOf(const GatewayAccount& a) {
+    return {a.centreId, a.login, a.password};
+}
+
+// The gateway's answer to `request` for the operation `code`; "" when none came.
+QString Ask(const GatewayAccount& a, const service::Post& post, const QString& code,
+            const QString& request) {
+    return post(service::ServiceCall::Gateway(AccountOf(a), code, request, a.proxy)).text;
 }
 
 }  // namespace
 
-Transport LibraryTransport() {
-    return Transport{[](const QString& request, const QString& proxy, const QString& code) {
-                         return webrequest::SendRequestA(request, proxy, code);
-                     },
-                     [](const QString& url, const QString& request, const QString& proxy) {
-                         return webrequest::SendRequestSSL(url, request, proxy);
-                     }};
-}
-
-QString GetSessionID(const GatewayAccount& a, const Transport& t) {
-    if (!t.sendSsl) return {};
-    return SessionIdFromAnswer(t.sendSsl(QString::fromLatin1(webrequest::kDevinoSessionUrl),
-                                         BuildSessionIdRequest(a.login, a.password), a.proxy));
+QString GetSessionID(const GatewayAccount& a, const service::Post& post) {
+    if (!post) return {};
+    return SessionIdFromAnswer(
+        post(service::ServiceCall::Secure(AccountOf(a),
+                                          QString::fromLatin1(webrequest::kDevinoSessionUrl),
+                                          BuildSessionIdRequest(a.login, a.password), a.proxy))
+            .text);
 }
 
 QList<GatewayMessage> MessagesFromLines(const QString& lines) {
@@ -42,15 +46,15 @@ QList<GatewayMessage> MessagesFromLines(const QString& lines) {
 }
 
 GatewaySendResult GatewaySend(const GatewayAccount& a, const QString& sign,
-                              const QList<GatewayMessage>& messages, const Transport& t) {
+                              const QList<GatewayMessage>& messages, const service::Post& post) {
     GatewaySendResult r;
-    if (!IsGateway(a.centreId) || !t.sendA) return r;
-    r.sessionId = SessionFor(a, t);
+    if (!IsGateway(a.centreId) || !post) return r;
+    r.sessionId = SessionFor(a, post);
     const QString code = SendCode(a.centreId);
     for (const GatewayMessage& m : messages) {
-        const QString answer = t.sendA(
-            BuildSendRequest(a.centreId, a.login, a.password, r.sessionId, m.phone, m.text, sign),
-            a.proxy, code);
+        const QString answer = Ask(
+            a, post, code,
+            BuildSendRequest(a.centreId, a.login, a.password, r.sessionId, m.phone, m.text, sign));
         r.lines << m.phone + u'=' + SendAnswerValue(a.centreId, answer);
     }
     r.Cnt = r.lines.isEmpty() ? -2 : static_cast<int>(r.lines.size());
@@ -58,9 +62,9 @@ GatewaySendResult GatewaySend(const GatewayAccount& a, const QString& sign,
 }
 
 GatewayStatusResult GatewayStatuses(const GatewayAccount& a, const QString& pending,
-                                    const Transport& t) {
+                                    const service::Post& post) {
     GatewayStatusResult r;
-    if (!IsGateway(a.centreId) || !t.sendA) return r;
+    if (!IsGateway(a.centreId) || !post) return r;
     const QStringList items = text::SplitDelimited(pending, u';');
     bool asked = false;
     const QString code = StatusCode(a.centreId);
@@ -71,12 +75,12 @@ GatewayStatusResult GatewayStatuses(const GatewayAccount& a, const QString& pend
         const QString value = item.mid(eq + 1);
         if (value.isEmpty()) continue;
         if (!asked) {
-            r.sessionId = SessionFor(a, t);
+            r.sessionId = SessionFor(a, post);
             asked = true;
         }
         const QString answer =
-            t.sendA(BuildStatusRequest(a.centreId, a.login, a.password, r.sessionId, phone, value),
-                    a.proxy, code);
+            Ask(a, post, code,
+                BuildStatusRequest(a.centreId, a.login, a.password, r.sessionId, phone, value));
         const QString status = answer.isEmpty() ? QString() : MapStatus(a.centreId, answer);
         if (status.isEmpty()) continue;  // no answer or an error code: the value stays as it is
         r.statuses.insert(value, status);
@@ -85,30 +89,30 @@ GatewayStatusResult GatewayStatuses(const GatewayAccount& a, const QString& pend
     return r;
 }
 
-GatewayBalanceResult GatewayBalance(const GatewayAccount& a, const Transport& t) {
+GatewayBalanceResult GatewayBalance(const GatewayAccount& a, const service::Post& post) {
     GatewayBalanceResult r;
     if (!IsGateway(a.centreId)) {
         r.outcome = -2;
         return r;
     }
     if (text::Trim(a.login).isEmpty() || text::Trim(a.password).isEmpty()) return r;
-    if (!t.sendA) {
+    if (!post) {
         r.outcome = -3;
         return r;
     }
-    if (a.centreId == kDevino) r.sessionId = GetSessionID(a, t);
+    if (a.centreId == kDevino) r.sessionId = GetSessionID(a, post);
     const BalanceValue v = ReadBalanceAnswer(
-        a.centreId, t.sendA(BuildBalanceRequest(a.centreId, a.login, a.password, r.sessionId),
-                            a.proxy, BalanceCode(a.centreId)));
+        a.centreId, Ask(a, post, BalanceCode(a.centreId),
+                        BuildBalanceRequest(a.centreId, a.login, a.password, r.sessionId)));
     r.outcome = v.outcome;
     if (v.outcome == 1) r.balance = v.balance;
     return r;
 }
 
-messaging::GatewaySend MakeSendHook(GatewayAccount account, Transport transport) {
-    return [account, transport](const QString& text, const QString& /*D*/, int /*S*/,
-                                const TMailing& mailing,
-                                const ContactList& group) -> messaging::GatewayPart {
+messaging::GatewaySend MakeSendHook(GatewayAccount account, service::Post post) {
+    return [account, post](const QString& text, const QString& /*D*/, int /*S*/,
+                           const TMailing& mailing,
+                           const ContactList& group) -> messaging::GatewayPart {
         ContactList eligible;
         QHash<QString, const TContact*> byPhone;
         for (const ContactPtr& c : group) {
@@ -122,7 +126,7 @@ messaging::GatewaySend MakeSendHook(GatewayAccount account, Transport transport)
         const QString lines =
             messaging::GetMesWithInserts(text, &mailing, eligible, smsCount, smsSize);
         const GatewaySendResult sent =
-            GatewaySend(account, mailing.Sign, MessagesFromLines(lines), transport);
+            GatewaySend(account, mailing.Sign, MessagesFromLines(lines), post);
         messaging::GatewayPart part;
         part.ok = sent.Cnt > 0;
         part.lines = sent.lines;
@@ -133,9 +137,9 @@ messaging::GatewaySend MakeSendHook(GatewayAccount account, Transport transport)
     };
 }
 
-messaging::GatewayUpdate MakeStatusHook(GatewayAccount account, Transport transport) {
-    return [account, transport](const QString& collected) {
-        const GatewayStatusResult r = GatewayStatuses(account, collected, transport);
+messaging::GatewayUpdate MakeStatusHook(GatewayAccount account, service::Post post) {
+    return [account, post](const QString& collected) {
+        const GatewayStatusResult r = GatewayStatuses(account, collected, post);
         messaging::GatewayStatuses out;
         out.ok = r.ok;
         out.statuses = r.statuses;

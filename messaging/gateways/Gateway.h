@@ -3,8 +3,9 @@
 // account in, a value out, no session access. The main thread records what comes back
 // (message records, statuses, TSession.ID, the balance).
 //
-// Requests go through webcallx (SendRequestA with the operation code, SendRequestSSL for
-// Devino's session identifier) unless the caller hands another transport (tests).
+// Requests are gateway calls (service::ServiceCall::Gateway with the operation code, Secure for
+// Devino's session identifier) posted through the post the caller hands (service::PostCall,
+// which goes through webcallx; a fake in tests).
 // Thread-safe: every call works on its arguments only.
 #include <QHash>
 #include <QList>
@@ -27,17 +28,8 @@ struct GatewayAccount {
     QString proxy;      // TSession::GetProxyAsString()
 };
 
-struct Transport {
-    // SendRequestA: request text, proxy text, operation code -> answer ("" on failure).
-    std::function<QString(const QString&, const QString&, const QString&)> sendA;
-    // SendRequestSSL: secure URL, request text, proxy text -> answer ("" on failure).
-    std::function<QString(const QString&, const QString&, const QString&)> sendSsl;
-};
-// The web request library's exports (messaging/webcall/WebRequest.h).
-Transport LibraryTransport();
-
 // Devino's session identifier (GetSessionID); empty on any failure.
-QString GetSessionID(const GatewayAccount& account, const Transport& transport);
+QString GetSessionID(const GatewayAccount& account, const service::Post& post);
 
 // One recipient's SMS: phone without "+", the text with its inserts resolved.
 struct GatewayMessage {
@@ -54,7 +46,7 @@ struct GatewaySendResult {
 };
 // SendSMS: one request per message, with the mailing's signature `sign`.
 GatewaySendResult GatewaySend(const GatewayAccount& account, const QString& sign,
-                              const QList<GatewayMessage>& messages, const Transport& transport);
+                              const QList<GatewayMessage>& messages, const service::Post& post);
 
 struct GatewayStatusResult {
     bool ok = false;                   // at least one answer came back (or nothing to ask)
@@ -63,7 +55,7 @@ struct GatewayStatusResult {
 };
 // UpdateStatuses: `pending` holds items "phone=value", each ended by ";".
 GatewayStatusResult GatewayStatuses(const GatewayAccount& account, const QString& pending,
-                                    const Transport& transport);
+                                    const service::Post& post);
 
 struct GatewayBalanceResult {
     // 1 done, -3 no answer or a refusal (wrong login or password), -2 an answer that is no
@@ -73,12 +65,12 @@ struct GatewayBalanceResult {
     QString balance = QStringLiteral("--");
     QString sessionId;  // Devino: asked for before every balance request
 };
-GatewayBalanceResult GatewayBalance(const GatewayAccount& account, const Transport& transport);
+GatewayBalanceResult GatewayBalance(const GatewayAccount& account, const service::Post& post);
 
 // The hooks the send and status jobs call on their worker. The send hook resolves each
 // recipient's text (GetMesWithInserts), skips recipients without a phone or on the blacklist,
 // and returns the lines with their insert records.
-messaging::GatewaySend MakeSendHook(GatewayAccount account, Transport transport);
-messaging::GatewayUpdate MakeStatusHook(GatewayAccount account, Transport transport);
+messaging::GatewaySend MakeSendHook(GatewayAccount account, service::Post post);
+messaging::GatewayUpdate MakeStatusHook(GatewayAccount account, service::Post post);
 
 }  // namespace gateways

@@ -43,6 +43,38 @@ struct CurlHandle {
     }
 };
 
+PostFailure FailureOf(CURLcode code) {
+    switch (code) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return kBadUrl;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return kRefused;
+        case CURLE_OPERATION_TIMEDOUT:
+            return kTimeOut;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+            return kTls;
+        default:
+            return kOther;
+    }
+}
+
 }  // namespace
 
 Proxy ParseProxy(std::u16string_view text) {
@@ -74,10 +106,15 @@ Timeouts TimeoutsFromEnvironment() {
 
 std::u16string PostForm(const std::string& url, const std::string& formBody, const Proxy& proxy,
                         const Timeouts& timeouts) {
-    if (url.empty()) return {};
+    return PostFormWithReason(url, formBody, proxy, timeouts).body;
+}
+
+PostResult PostFormWithReason(const std::string& url, const std::string& formBody,
+                              const Proxy& proxy, const Timeouts& timeouts) {
+    if (url.empty()) return {{}, kBadUrl, 0};
     InitCurlOnce();
     CurlHandle h;
-    if (!h.curl) return {};
+    if (!h.curl) return {{}, kOther, 0};
     std::string body;
     CURL* c = h.curl;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -117,20 +154,36 @@ std::u16string PostForm(const std::string& url, const std::string& formBody, con
             curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
         }
     }
-    if (curl_easy_perform(c) != CURLE_OK) return {};
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) return {{}, FailureOf(code), static_cast<long>(code)};
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400) return {};
+    if (status >= 400) return {{}, kHttpStatus, status};
     char* contentType = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
-    return DecodeBody(body, contentType ? contentType : "");
+    PostResult result{DecodeBody(body, contentType ? contentType : ""), kNoFailure, status};
+    if (result.body.empty()) result.failure = kEmptyAnswer;
+    return result;
+}
+
+void HandBack(const PostResult& r, char16_t** result, int* failure, long* detail) {
+    if (failure) *failure = r.failure;
+    if (detail) *detail = r.detail;
+    wide::Assign(result, r.body);
 }
 
 std::u16string PostRequestText(const std::string& url, std::u16string_view requestText,
                                std::u16string_view proxyText,
                                const std::vector<CompoundLine>& compound) {
+    return PostRequestTextWithReason(url, requestText, proxyText, compound).body;
+}
+
+PostResult PostRequestTextWithReason(const std::string& url, std::u16string_view requestText,
+                                     std::u16string_view proxyText,
+                                     const std::vector<CompoundLine>& compound) {
     const auto fields = SplitCompoundLines(ParseRequestText(requestText), compound);
-    return PostForm(url, EncodeForm(fields), ParseProxy(proxyText), TimeoutsFromEnvironment());
+    return PostFormWithReason(url, EncodeForm(fields), ParseProxy(proxyText),
+                              TimeoutsFromEnvironment());
 }
 
 }  // namespace webcall

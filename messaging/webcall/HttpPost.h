@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "messaging/webcall/FormEncoding.h"
+#include "messaging/webcall/PostFailure.h"
 
 namespace webcall {
 
@@ -34,10 +35,28 @@ Timeouts TimeoutsFromEnvironment();
 std::u16string PostForm(const std::string& url, const std::string& formBody, const Proxy& proxy,
                         const Timeouts& timeouts);
 
+// The same exchange with the reason of a failure: the body (empty unless `failure` is
+// kNoFailure), the failure, and its detail (the HTTP status for kHttpStatus, otherwise the
+// libcurl result code, 0 when there is none).
+struct PostResult {
+    std::u16string body;
+    PostFailure failure = kNoFailure;
+    long detail = 0;
+};
+PostResult PostFormWithReason(const std::string& url, const std::string& formBody,
+                              const Proxy& proxy, const Timeouts& timeouts);
+
 // The whole exchange of one library call: the request text becomes the form body (compound
 // lines split as `compound` says), the proxy text the proxy, the environment the time limits.
+// What a reason export hands back: *result := the body (the caller frees the old one),
+// *failure and *detail as PostResult has them (either pointer may be null).
+void HandBack(const PostResult& r, char16_t** result, int* failure, long* detail);
+
 std::u16string PostRequestText(const std::string& url, std::u16string_view requestText,
                                std::u16string_view proxyText,
                                const std::vector<CompoundLine>& compound = {});
+PostResult PostRequestTextWithReason(const std::string& url, std::u16string_view requestText,
+                                     std::u16string_view proxyText,
+                                     const std::vector<CompoundLine>& compound = {});
 
 }  // namespace webcall

@@ -39,11 +39,19 @@ QString SendRequest(const QString& url, const QString& params, const QString& pr
 QString SendRequestA(const QString& params, const QString& proxy, const QString& operation);
 QString SendRequestSSL(const QString& url, const QString& params, const QString& proxy);
 
-// The vendor service. Its base is, in this order: the in-process override (set by a program
-// that runs the sandbox service itself), $VESTREL_SERVICE_URL, empty (no service configured).
-QString ServiceBaseUrl();
-void SetServiceBaseUrl(const QString& base);  // an empty base removes the override
-// ServiceBaseUrl() + "/program/vestrel/1.00/" + script; empty when no base is known.
-QString ServiceUrl(const QString& script);
+// The same three calls through the libraries' reason exports: the answer (empty unless
+// `failure` is webcall::kNoFailure), a webcall::PostFailure code, and its detail (the HTTP
+// status or the libcurl code). A library or export that is missing gives kNoLibrary.
+struct ReasonedAnswer {
+    QString answer;
+    int failure = 0;
+    long detail = 0;
+};
+ReasonedAnswer SendRequestWithReason(const QString& url, const QString& params,
+                                     const QString& proxy);
+ReasonedAnswer SendRequestAWithReason(const QString& params, const QString& proxy,
+                                      const QString& operation);
+ReasonedAnswer SendRequestSSLWithReason(const QString& url, const QString& params,
+                                        const QString& proxy);
 
 }  // namespace webrequest

@@ -33,3 +33,33 @@ WEBCALL_EXPORT void SendRequestSSL(char16_t** result, const char16_t* url, const
     }
     wide::Assign(result, answer);
 }
+
+// SendRequestA and SendRequestSSL with the reason of a failure, as webcall's
+// SendRequestWithReason gives it (an unknown operation code is kBadUrl).
+WEBCALL_EXPORT void SendRequestAWithReason(char16_t** result, int* failure, long* detail,
+                                           const char16_t* request, const char16_t* proxy,
+                                           const char16_t* operation) noexcept {
+    webcall::PostResult r{{}, webcall::kBadUrl, 0};
+    try {
+        if (const auto route = webcall::RouteFor(wide::View(operation)))
+            r = webcall::PostRequestTextWithReason(route->url, wide::View(request),
+                                                   wide::View(proxy), route->compound);
+    } catch (...) {
+        r = {{}, webcall::kOther, 0};
+    }
+    webcall::HandBack(r, result, failure, detail);
+}
+
+WEBCALL_EXPORT void SendRequestSSLWithReason(char16_t** result, int* failure, long* detail,
+                                             const char16_t* url, const char16_t* request,
+                                             const char16_t* proxy) noexcept {
+    webcall::PostResult r;
+    try {
+        r = webcall::PostRequestTextWithReason(
+            webcall::ResolveSecureUrl(wide::ToUtf8(wide::View(url))), wide::View(request),
+            wide::View(proxy));
+    } catch (...) {
+        r = {{}, webcall::kOther, 0};
+    }
+    webcall::HandBack(r, result, failure, detail);
+}

@@ -16,11 +16,11 @@ public:
     bool Start() {
         qputenv("VESTREL_HOME", qgetenv("VESTREL_BIN"));
         if (!service.Start({})) return false;
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
+        service::SetServiceBaseUrl(service.BaseUrl());
         return true;
     }
     void Stop() {
-        webrequest::SetServiceBaseUrl({});
+        service::SetServiceBaseUrl({});
         service.Stop();
     }
     QString BaseUrl() const { return service.BaseUrl(); }

@@ -3,16 +3,16 @@
 // session whose vendor service is active. Header-only; the test links vestrel_messaging.
 #include <QString>
 
-#include "messaging/VendorCredentials.h"
 #include "model/TSession.h"
+#include "service/VendorCredentials.h"
 
 namespace testsupport {
 
-inline messaging::VendorCredentials VendorPair(const QString& login, const QString& passwd) {
+inline service::VendorCredentials VendorPair(const QString& login, const QString& passwd) {
     TSession s;
     s.Login = login;
     s.Pswd = passwd;
-    return messaging::VendorCredentials::Of(s);
+    return service::VendorCredentials::Of(s);
 }
 
 }  // namespace testsupport

@@ -26,10 +26,10 @@ namespace {
 struct FakeTransport {
     QString answer;
     QStringList requests;
-    messaging::Post Post() {
-        return [this](const QString&, const QString& request, const QString&) {
-            requests << request;
-            return answer;
+    service::Post Post() {
+        return [this](const service::ServiceCall& call) {
+            requests << call.Request();
+            return service::Answer::Text(answer);
         };
     }
 };
@@ -359,12 +359,12 @@ private slots:
         options.latestVersion = "99.0.0.1";
         sandbox::Service newer(options);
         QVERIFY(newer.Start({}));
-        webrequest::SetServiceBaseUrl(newer.BaseUrl());
+        service::SetServiceBaseUrl(newer.BaseUrl());
         SupportPage support(*session, *shell);
         shell->window.show();  // the first show asks
         QTRY_VERIFY_WITH_TIMEOUT(support.RzButton39()->isEnabled(), 5000);
         QCOMPARE(support.OfferedVersion(), QString("99.0.0.1"));
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
+        service::SetServiceBaseUrl(service.BaseUrl());
     }
 
     void updaterStartsAndTheProgramEnds_data() {

@@ -257,10 +257,10 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
-        webrequest::SetServiceBaseUrl(refused);
+        service::SetServiceBaseUrl(refused);
         Fixture f;
         const bool ended = f.Check();
-        webrequest::SetServiceBaseUrl(service.BaseUrl());
+        service::SetServiceBaseUrl(service.BaseUrl());
         QVERIFY(ended);
         QCOMPARE(f.block.RzPanel36()->text(), QString("--"));
         QCOMPARE(f.shell.status, QString("Ошибка при обновлении баланса"));

@@ -23,11 +23,11 @@
 #include "account/forms/ChartsPanel.h"
 #include "account/forms/ReportsPage.h"
 #include "account/forms/TVRItemForm.h"
-#include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/ServiceTime.h"
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestShell.h"
 #include "ui/ListTools.h"
@@ -43,13 +43,13 @@ struct Service {
     QList<QPair<QString, QString>> posted;
     int delayMs = 0;
 
-    messaging::Post Post() {
-        return [this](const QString& url, const QString& request, const QString&) {
+    service::Post Post() {
+        return [this](const service::ServiceCall& call) {
             if (delayMs > 0) QThread::msleep(delayMs);
             QMutexLocker lock(&mutex);
-            const QString script = url.section(u'/', -1);
-            posted << qMakePair(script, request);
-            return answers.value(script);
+            const QString script = call.Target().section(u'/', -1);
+            posted << qMakePair(script, call.Request());
+            return service::Answer::Text(answers.value(script));
         };
     }
     QStringList Scripts() {
@@ -146,7 +146,7 @@ private slots:
                                : i == 1 ? ""
                                         : "3");
         answer += "stat=MTS~st=Доставлено~nst=1~cnt=1~cnt_sms=1;";
-        service->answers[S(messaging::script::kPeriodMessages)] = answer;
+        service->answers[S(service::script::kPeriodMessages)] = answer;
         page->show();
         page->RzButton5Click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
@@ -208,7 +208,7 @@ private slots:
         r->Text = "Hi";
         r->Contacts.Add("79000000001=1111");
         r->Contacts.Add("79000000002=1222");
-        service->answers[S(messaging::script::kCheckStatuses)] = "111=1;222=5;";
+        service->answers[S(service::script::kCheckStatuses)] = "111=1;222=5;";
         page->RzCheckBox4()->setChecked(false);
         page->RzButton5Click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
@@ -281,8 +281,8 @@ private slots:
         };
         TSMessage* due = add(datetime::Now() - 1, "79000000001=s-1");
         TSMessage* future = add(datetime::Now() + 5, "79000000002=s-2");
-        service->answers[S(messaging::script::kCheckScheduled)] = "s-1=9001;";
-        service->answers[S(messaging::script::kDeleteScheduled)] = "1";
+        service->answers[S(service::script::kCheckScheduled)] = "s-1=9001;";
+        service->answers[S(service::script::kDeleteScheduled)] = "1";
         page->show();
         page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
@@ -403,15 +403,15 @@ private slots:
             session->SMessages.back()->Contacts.Add(l);
         const auto p = page->Period();
         page->ShowReports(p.first, p.last);
-        service->answers[S(messaging::script::kSendSms)] = "79000000001=1777;";
-        service->answers[S(messaging::script::kPeriodMessages)] = "0";
+        service->answers[S(service::script::kSendSms)] = "79000000001=1777;";
+        service->answers[S(service::script::kPeriodMessages)] = "0";
         ui::MessageBox::setNextAnswer(0);  // "Да"
         ui::MessageBox::setNextAnswer(0);  // "Закрыть"
         page->RzListView5()->SetItemIndex(1);
         page->N42Click(true);
-        QVERIFY(messaging::GuardOf(*session).Busy());
+        QVERIFY(service::GuardOf(*session).Busy());
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
-        QCOMPARE(service->Scripts().count(S(messaging::script::kSendSms)), 1);
+        QCOMPARE(service->Scripts().count(S(service::script::kSendSms)), 1);
         QCOMPARE(session->SMessages.size(), std::size_t(2));
         QCOMPARE(session->SMessages.back()->Sign, QString("Shop"));
         QVERIFY(session->Mailings.empty());  // the temporary mailing is not kept
@@ -461,7 +461,7 @@ private slots:
         session->Status = 1;
         emit shell->events.accountDataChanged();
         QVERIFY(button->isEnabled());
-        service->answers[S(messaging::script::kCheckScheduled)] = "";
+        service->answers[S(service::script::kCheckScheduled)] = "";
         page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
         QCOMPARE(page->RzListView8()->Items().Count(), 1);
@@ -525,11 +525,11 @@ private slots:
     void todayReportOpensTheSentPage() {
         page->RadioButtonClick(reports::kMonth);
         page->RzPageControl2()->setCurrentIndex(ReportsPage::kScheduledTab);
-        service->answers[S(messaging::script::kPeriodMessages)] = "0";
+        service->answers[S(service::script::kPeriodMessages)] = "0";
         emit shell->events.todayReportRequested();
         QCOMPARE(page->RzPageControl2()->currentIndex(), int(ReportsPage::kSentTab));
         QVERIFY(page->RadioButton(reports::kToday)->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(service->Scripts().contains(S(messaging::script::kPeriodMessages)),
+        QTRY_VERIFY_WITH_TIMEOUT(service->Scripts().contains(S(service::script::kPeriodMessages)),
                                  5000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 5000);
         QCOMPARE(shell->opened, QList<int>({ui::kReports}));

@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/forms/SendFlow.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestShell.h"
@@ -91,7 +91,7 @@ private slots:
             answer += phone + (i % 3 == 0 ? "=10;" : i % 3 == 1 ? "=1012345;" : "=1512345;");
         }
         flow->SetTransport(
-            [answer](const QString&, const QString&, const QString&) { return answer; });
+            [answer](const service::ServiceCall&) { return service::Answer::Text(answer); });
         ui::MessageBox::setNextAnswer(0);
         ui::MessageBox::setNextAnswer(0);
         QElapsedTimer t;
@@ -120,7 +120,8 @@ private slots:
         mailing->Contacts[2]->BDate = datetime::EncodeDate(2030, 3, 15);
         mailing->Filters = LineList(QStringList{"ds=0"});
         QStringList sentTo;
-        flow->SetTransport([&](const QString&, const QString& request, const QString&) {
+        flow->SetTransport([&](const service::ServiceCall& call) {
+            const QString request = call.Request();
             // Each phone of "to" gets a scheduled identifier.
             QString answer;
             for (const QString& line : request.split("\r\n"))
@@ -129,7 +130,7 @@ private slots:
                         sentTo << phone;
                         answer += phone + "=s" + QString::number(sentTo.size()) + u';';
                     }
-            return answer;
+            return service::Answer::Text(answer);
         });
         ui::MessageBox::setNextAnswer(0);
         ui::MessageBox::setNextAnswer(0);
@@ -161,8 +162,7 @@ private slots:
     }
 
     void failureShowsTheErrorBoxAndRecordsNothing() {
-        flow->SetTransport(
-            [](const QString&, const QString&, const QString&) { return QString(); });
+        flow->SetTransport([](const service::ServiceCall&) { return service::Answer(); });
         ui::MessageBox::setNextAnswer(0);
         ui::MessageBox::setNextAnswer(0);
         QVERIFY(flow->SendMailing(Inputs()));
@@ -177,15 +177,15 @@ private slots:
     void aSecondStartIsRefusedWithoutARequest() {
         QSemaphore release;
         int requests = 0;
-        flow->SetTransport([&](const QString& url, const QString& r, const QString& p) {
+        flow->SetTransport([&](const service::ServiceCall& call) {
             ++requests;
             release.acquire();
-            return webrequest::SendRequest(url, r, p);
+            return service::PostCall(call);
         });
         ui::MessageBox::setNextAnswer(0);
         QVERIFY(flow->SendMailing(Inputs()));
         QVERIFY(flow->Busy());
-        QVERIFY(!messaging::GuardOf(*session).TryStart("poll"));  // the reports page waits too
+        QVERIFY(!service::GuardOf(*session).TryStart("poll"));  // the reports page waits too
         SendFlow other(*session, *shell, nullptr);
         QVERIFY(!other.SendMailing(Inputs()));
         QVERIFY(!flow->SendOne(Inputs(), *mailing->Contacts[0]));
@@ -206,9 +206,9 @@ private slots:
 
         ui::MessageBox::ClearHistory();
         QStringList posted;
-        flow->SetTransport([&](const QString& url, const QString& r, const QString& p) {
-            posted << r;
-            return webrequest::SendRequest(url, r, p);
+        flow->SetTransport([&](const service::ServiceCall& call) {
+            posted << call.Request();
+            return service::PostCall(call);
         });
         const ContactPtr anna = session->ABooks[0]->Contacts[0];
         const ContactPtr blacklisted = session->ABooks[0]->Contacts[1];

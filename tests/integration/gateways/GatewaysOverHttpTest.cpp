@@ -42,12 +42,12 @@ protected:
         base_ = QString::fromUtf8(process_->readLine()).trimmed();
         ASSERT_TRUE(base_.startsWith("http://127.0.0.1:")) << base_.toStdString();
         for (int k = 0; k < 3; ++k) setenv(kVariables[k], (base_ + kBases[k]).toUtf8(), 1);
-        webrequest::SetServiceBaseUrl(base_);
+        service::SetServiceBaseUrl(base_);
     }
 
     static void TearDownTestSuite() {
         for (const char* v : kVariables) unsetenv(v);
-        webrequest::SetServiceBaseUrl({});
+        service::SetServiceBaseUrl({});
         if (process_) {
             process_->terminate();
             process_->waitForFinished(5000);
@@ -77,7 +77,7 @@ TEST_F(GatewaysOverHttp, SendThenStatusesUntilFinalThroughEachGateway) {
                                Contact("+79001112211", {.FName = "Нет", .Status1 = 1})};
     for (int centre : kCentres) {
         SCOPED_TRACE(centre);
-        const Transport t = LibraryTransport();
+        const service::Post t = &service::PostCall;
         const messaging::GatewayPart part =
             MakeSendHook(Demo(centre), t)("Здравствуйте, %I!", "", 0, m, group);
         ASSERT_TRUE(part.ok);
@@ -114,7 +114,7 @@ TEST_F(GatewaysOverHttp, RefusedLoginRecordsNothingSent) {
     const ContactList group = {testsupport::Contact("+79001112200")};
     for (int centre : kCentres) {
         SCOPED_TRACE(centre);
-        const Transport t = LibraryTransport();
+        const service::Post t = &service::PostCall;
         const messaging::GatewayPart part =
             MakeSendHook(Demo(centre, "wrong"), t)("Hi", "", 0, m, group);
         EXPECT_EQ(part.lines, QStringList({"79001112200=0"}));
@@ -141,7 +141,7 @@ TEST_F(GatewaysOverHttp, BalanceOfEachGateway) {
     };
     for (const Case& c : cases) {
         const GatewayBalanceResult r =
-            GatewayBalance(Demo(c.centre, c.password), LibraryTransport());
+            GatewayBalance(Demo(c.centre, c.password), &service::PostCall);
         EXPECT_EQ(r.outcome, c.outcome) << c.centre;
         EXPECT_TRUE(c.balance.match(r.balance).hasMatch())
             << c.centre << " " << r.balance.toStdString();
@@ -152,7 +152,7 @@ TEST_F(GatewaysOverHttp, RefusedConnectionEndsAtOnce) {
     setenv("VESTREL_SMSC_URL", "http://127.0.0.1:9/smsc/sys", 1);  // discard port: nobody there
     QElapsedTimer t;
     t.start();
-    const GatewayBalanceResult r = GatewayBalance(Demo(kSmsc), LibraryTransport());
+    const GatewayBalanceResult r = GatewayBalance(Demo(kSmsc), &service::PostCall);
     EXPECT_LT(t.elapsed(), 1000);
     setenv("VESTREL_SMSC_URL", (base_ + "/smsc/sys").toUtf8(), 1);
     EXPECT_EQ(r.outcome, -3);
@@ -162,7 +162,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
     using namespace account;
     const QString hid = QStringLiteral("12345-67890");
     const QString answer = webrequest::SendRequest(
-        webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kRegister)),
+        service::ServiceUrl(QString::fromUtf16(service::script::kRegister)),
         BuildAccountRequest(hid, testsupport::VendorPair("demo", "demo"), "1.07.7.3"), {});
     const AccountData d = ParseAccountAnswer(answer);
     ASSERT_EQ(d.outcome, kCheckDone) << answer.toStdString();
@@ -172,7 +172,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
 
     const InvoiceAnswer inv = ParseInvoiceAnswer(
         webrequest::SendRequest(
-            webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kCheckInvoices)),
+            service::ServiceUrl(QString::fromUtf16(service::script::kCheckInvoices)),
             BuildInvoiceRequest(hid, testsupport::VendorPair("demo", "demo"), answer), {}),
         datetime::Now());
     ASSERT_TRUE(inv.replace);
@@ -182,7 +182,7 @@ TEST_F(GatewaysOverHttp, VendorAccountAnswersParse) {
     ASSERT_EQ(inv.acts.size(), 1u);
 
     const AccountData wrong = ParseAccountAnswer(webrequest::SendRequest(
-        webrequest::ServiceUrl(QString::fromUtf16(messaging::script::kRegister)),
+        service::ServiceUrl(QString::fromUtf16(service::script::kRegister)),
         BuildAccountRequest(hid, testsupport::VendorPair("demo", "x"), "1.07.7.3"), {}));
     EXPECT_EQ(wrong.outcome, kCheckDone);
     EXPECT_EQ(*wrong.Status, 0);  // unknown credentials: an account with nothing on it

@@ -25,10 +25,6 @@ namespace {
 const QString kVendorLogin = QStringLiteral("defualt");
 const QString kVendorPassword = QStringLiteral("907153");
 
-QString Post(const QString& url, const QString& request, const QString& proxy) {
-    return webrequest::SendRequest(url, request, proxy);
-}
-
 class CentreCredentials : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -82,7 +78,7 @@ protected:
                               QStringLiteral(" 10:00:00"));
             messaging::SendJob job =
                 messaging::TakeSendJob(s, m, conditions, m.Sign, QStringLiteral("0"));
-            job.post = &Post;
+            job.post = &service::PostCall;
             job.serviceBase = base;
             job.gateway = gateways::ActiveSendHook(s);
             messaging::ApplySendOutcome(s, nullptr, messaging::RunSend(job));
@@ -107,7 +103,7 @@ protected:
             const TDateTime today = datetime::Date();
             messaging::PollJob job = messaging::TakePollJob(s, today, today, now);
             if (scheduledPage) job.pending.clear();
-            job.post = &Post;
+            job.post = &service::PostCall;
             job.serviceBase = base;
             job.gateway = gateways::ActiveStatusHook(s);
             messaging::ApplyPollOutcome(s, messaging::RunPoll(job));
@@ -116,33 +112,33 @@ protected:
         // "Удалить" on the scheduled page.
         messaging::DeleteJob del = messaging::TakeDeleteJob(
             s, {QStringLiteral("5100001=") + QString::number(s.SMessages.size() - 1)});
-        del.post = &Post;
+        del.post = &service::PostCall;
         del.serviceBase = base;
         messaging::RunDelete(del);
 
         // The balance refresh: tickets, then the account and invoices or the gateway's balance.
         account::BalanceJob balance = account::TakeBalanceJob(s, GetInstallationId());
-        balance.post = &Post;
+        balance.post = &service::PostCall;
         balance.serviceBase = base;
-        balance.transport = gateways::LibraryTransport();
         account::RunBalanceCheck(balance, now);
 
         const QString proxy = s.GetProxyAsString();
         auto ask = [&](const char16_t* script, const QString& request) {
-            Post(messaging::ScriptUrl(base, QString::fromUtf16(script)), request, proxy);
+            webrequest::SendRequest(service::ScriptUrl(base, QString::fromUtf16(script)), request,
+                                    proxy);
         };
-        const messaging::VendorCredentials vendor = messaging::VendorCredentials::Of(s);
+        const service::VendorCredentials vendor = service::VendorCredentials::Of(s);
         const TDateTime today = datetime::Date();
-        ask(messaging::script::kPeriodMessages,
+        ask(service::script::kPeriodMessages,
             messaging::BuildMessageListRequest(vendor, {today, today}));
         // "Сменить пользователя" asks the vendor only while the vendor's fields are shown.
         if (const auto proposed =
-                messaging::VendorCredentials::Proposed(s, kVendorLogin, kVendorPassword))
-            ask(messaging::script::kCheckClient, account::BuildCheckClientRequest(*proposed));
-        ask(messaging::script::kChangeCredentials,
+                service::VendorCredentials::Proposed(s, kVendorLogin, kVendorPassword))
+            ask(service::script::kCheckClient, account::BuildCheckClientRequest(*proposed));
+        ask(service::script::kChangeCredentials,
             account::BuildChangeCredentialsRequest(GetInstallationId(), vendor, kVendorLogin,
                                                    kVendorPassword));
-        ask(messaging::script::kLastVersion, account::BuildLastVersionRequest(vendor, s.Ver));
+        ask(service::script::kLastVersion, account::BuildLastVersionRequest(vendor, s.Ver));
     }
 
     static inline testsupport::InProcessSandbox* sandbox_ = nullptr;
@@ -180,17 +176,13 @@ TEST_F(CentreCredentials, VendorScriptsNeverSeeAGatewaysPair) {
             }
         }
         if (active == 0) {
-            const QSet<QString> all{"vestrel_send_sms_1.07.8.php",
-                                    "vestrel_chk_msg_statuses_1075.php",
-                                    "vestrel_chk_sch_msg_statuses.php",
-                                    "vestrel_del_schm.php",
-                                    "vestrel_chk_ticket.php",
-                                    "vestrel_reg_1.07.7.php",
-                                    "vestrel_chk_invoice_1.php",
-                                    "vestrel_get_msg_srv_1.php",
-                                    "vestrel_chk_client.php",
-                                    "vestrel_add_new_lap.php",
-                                    "vestrel_get_last_version.php"};
+            const QSet<QString> all{
+                "vestrel_send_sms_1.07.8.php",      "vestrel_chk_msg_statuses_1075.php",
+                "vestrel_chk_sch_msg_statuses.php", "vestrel_del_schm.php",
+                "vestrel_chk_ticket.php",           "vestrel_reg_1.07.7.php",
+                "vestrel_chk_invoice_1.php",        "vestrel_get_msg_srv_1.php",
+                "vestrel_chk_client.php",           "vestrel_add_new_lap.php",
+                "vestrel_get_last_version.php"};
             EXPECT_EQ(scripts, all);
             EXPECT_EQ(gatewayRequests, 0);
         } else {

@@ -40,7 +40,7 @@ protected:
         if (tinyproxy.isEmpty()) return;
         service_ = new sandbox::Service;
         if (!service_->Start({})) return;
-        webrequest::SetServiceBaseUrl(service_->BaseUrl());
+        service::SetServiceBaseUrl(service_->BaseUrl());
         setenv("VESTREL_SMSC_URL", (service_->BaseUrl() + "/smsc/sys").toUtf8(), 1);
 
         dir_ = new QTemporaryDir;
@@ -70,7 +70,7 @@ protected:
     }
     static void TearDownTestSuite() {
         unsetenv("VESTREL_SMSC_URL");
-        webrequest::SetServiceBaseUrl({});
+        service::SetServiceBaseUrl({});
         if (proxy_) {
             proxy_->terminate();
             proxy_->waitForFinished(5000);
@@ -104,18 +104,16 @@ protected:
 
 QString CheckClient(const TSession& s) {
     return webrequest::SendRequest(
-        messaging::ScriptUrl(webrequest::ServiceBaseUrl(),
-                             QString::fromUtf16(messaging::script::kCheckClient)),
-        account::BuildCheckClientRequest(testsupport::VendorPair("demo", "demo")), s.GetProxyAsString());
+        service::ScriptUrl(service::ServiceBaseUrl(),
+                           QString::fromUtf16(service::script::kCheckClient)),
+        account::BuildCheckClientRequest(testsupport::VendorPair("demo", "demo")),
+        s.GetProxyAsString());
 }
 
 int BalanceFlag(TSession& s) {
     account::BalanceJob job = account::TakeBalanceJob(s, "12345-67890");
-    job.post = [](const QString& url, const QString& request, const QString& proxy) {
-        return webrequest::SendRequest(url, request, proxy);
-    };
-    job.serviceBase = webrequest::ServiceBaseUrl();
-    job.transport = gateways::LibraryTransport();
+    job.post = &service::PostCall;
+    job.serviceBase = service::ServiceBaseUrl();
     return account::RunBalanceCheck(job, 0).flag;
 }
 

@@ -39,10 +39,10 @@ private slots:
         while (!process.canReadLine() && t.elapsed() < 5000) process.waitForReadyRead(100);
         const QString base = QString::fromUtf8(process.readLine()).trimmed();
         QVERIFY2(base.startsWith("http://127.0.0.1:"), qPrintable(base));
-        webrequest::SetServiceBaseUrl(base);
+        service::SetServiceBaseUrl(base);
     }
     void cleanupTestCase() {
-        webrequest::SetServiceBaseUrl({});
+        service::SetServiceBaseUrl({});
         process.terminate();
         process.waitForFinished(5000);
     }
@@ -61,10 +61,8 @@ private slots:
         mailing->Text = "Скидка 10%";
         mailing->Contacts = book->Contacts;
         messaging::SendJob job = messaging::TakeSendJob(session, *mailing, false, "Demo", "0");
-        job.post = [](const QString& url, const QString& request, const QString& proxy) {
-            return webrequest::SendRequest(url, request, proxy);
-        };
-        job.serviceBase = webrequest::ServiceBaseUrl();
+        job.post = &service::PostCall;
+        job.serviceBase = service::ServiceBaseUrl();
         messaging::ApplySendOutcome(session, mailing, messaging::RunSend(job));
         QCOMPARE(session.Cnt, 3);
 

@@ -54,7 +54,7 @@ protected:
 
     void TearDown() override {
         Stop();
-        webrequest::SetServiceBaseUrl({});
+        service::SetServiceBaseUrl({});
         qunsetenv("VESTREL_HOME");
     }
 
@@ -71,7 +71,7 @@ protected:
         while (!process_->canReadLine() && t.elapsed() < 5000) process_->waitForReadyRead(100);
         const QString url = QString::fromUtf8(process_->readLine()).trimmed();
         if (!url.startsWith(QStringLiteral("http://127.0.0.1:"))) return false;
-        webrequest::SetServiceBaseUrl(url);
+        service::SetServiceBaseUrl(url);
         return true;
     }
 
@@ -85,21 +85,21 @@ protected:
     }
 
     QString Ask(const char16_t* script, const QString& request) {
-        return webrequest::SendRequest(webrequest::ServiceUrl(QString::fromUtf16(script)), request,
+        return webrequest::SendRequest(service::ServiceUrl(QString::fromUtf16(script)), request,
                                        QString());
     }
 
     QString Send(const ContactList& to, const QString& D, int S, SendRequestFields* f) {
         if (!MakeSendRequest(session_, kHid, mailing_, to, D, S, f))
             return QStringLiteral("<none>");
-        return Ask(script::kSendSms, BuildSendRequest(*f));
+        return Ask(service::script::kSendSms, BuildSendRequest(*f));
     }
 
     QString Account() {
-        return Ask(script::kRegister, JoinRequest({{"hid", kHid},
-                                                   {"login", session_.Login},
-                                                   {"passwd", session_.Pswd},
-                                                   {"ver", session_.Ver}}));
+        return Ask(service::script::kRegister, JoinRequest({{"hid", kHid},
+                                                            {"login", session_.Login},
+                                                            {"passwd", session_.Pswd},
+                                                            {"ver", session_.Ver}}));
     }
 
     // Polls the status script until every value is final; the final values by stored value.
@@ -108,10 +108,10 @@ protected:
         QElapsedTimer t;
         t.start();
         while (final.size() < stored.size() && t.elapsed() < 20000) {
-            const auto answer =
-                ParseStatusAnswer(Ask(script::kCheckStatuses,
-                                      BuildStatusRequest(VendorCredentials::Of(session_), stored)),
-                                  stored.first().left(1));
+            const auto answer = ParseStatusAnswer(
+                Ask(service::script::kCheckStatuses,
+                    BuildStatusRequest(service::VendorCredentials::Of(session_), stored)),
+                stored.first().left(1));
             for (auto it = answer.cbegin(); it != answer.cend(); ++it)
                 if (IsFinal(it.value())) final.insert(it.key(), it.value());
             QThread::msleep(250);
@@ -160,8 +160,9 @@ TEST_F(SandboxProcess, SendNowSkipsTheBlacklistedAndStatusesBecomeFinal) {
     // service files the message under its Moscow date, which near midnight is not the local
     // one: the day list of the local send day covers it at any hour and in any zone.
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:demo:1:998:0.95:Demo;VESTREL:")));
-    const QString day = Ask(script::kDayMessages,
-                            BuildDayListRequest(VendorCredentials::Of(session_), datetime::Now()));
+    const QString day =
+        Ask(service::script::kDayMessages,
+            BuildDayListRequest(service::VendorCredentials::Of(session_), datetime::Now()));
     EXPECT_TRUE(day.startsWith(QLatin1Char('1')));
     EXPECT_TRUE(day.contains(QStringLiteral("txt=Здравствуйте,++Анна!++Скидка++50%++`сегодня`~")))
         << day.toStdString();
@@ -180,20 +181,20 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     QStringList soonIds, farIds;
     for (const auto& l : soon.lines) soonIds << l.value;
     for (const auto& l : far.lines) farIds << l.value;
-    EXPECT_FALSE(
-        ParseScheduledAnswer(Ask(script::kCheckScheduled,
-                                 BuildScheduledCheckRequest(VendorCredentials::Of(session_), farIds)))
-            .ok);
+    EXPECT_FALSE(ParseScheduledAnswer(Ask(service::script::kCheckScheduled,
+                                          BuildScheduledCheckRequest(
+                                              service::VendorCredentials::Of(session_), farIds)))
+                     .ok);
 
-    const QString del = BuildDeleteRequest(kHid, VendorCredentials::Of(session_), farIds);
+    const QString del = BuildDeleteRequest(kHid, service::VendorCredentials::Of(session_), farIds);
     EXPECT_TRUE(del.endsWith(QStringLiteral("\r\nschm_ids=") + farIds.join(';') + ";"));
-    EXPECT_TRUE(ParseDeleteAnswer(Ask(script::kDeleteScheduled, del)));
-    EXPECT_FALSE(ParseDeleteAnswer(Ask(script::kDeleteScheduled, del)));  // already gone
+    EXPECT_TRUE(ParseDeleteAnswer(Ask(service::script::kDeleteScheduled, del)));
+    EXPECT_FALSE(ParseDeleteAnswer(Ask(service::script::kDeleteScheduled, del)));  // already gone
 
     QThread::msleep(2500);
     const ScheduledAnswer went = ParseScheduledAnswer(
-        Ask(script::kCheckScheduled,
-            BuildScheduledCheckRequest(VendorCredentials::Of(session_), soonIds)));
+        Ask(service::script::kCheckScheduled,
+            BuildScheduledCheckRequest(service::VendorCredentials::Of(session_), soonIds)));
     ASSERT_TRUE(went.ok);
     ASSERT_EQ(went.sent.size(), 2);
     // The program stores "0" + the new message identifier and polls those.
@@ -202,9 +203,9 @@ TEST_F(SandboxProcess, ScheduledMessagesCanBeCheckedDeletedAndGoOutWhenDue) {
     const auto final = PollUntilFinal(stored);
     EXPECT_EQ(final.size(), 2);
     // Deleting what already went out fails.
-    EXPECT_FALSE(
-        ParseDeleteAnswer(Ask(script::kDeleteScheduled,
-                              BuildDeleteRequest(kHid, VendorCredentials::Of(session_), soonIds))));
+    EXPECT_FALSE(ParseDeleteAnswer(
+        Ask(service::script::kDeleteScheduled,
+            BuildDeleteRequest(kHid, service::VendorCredentials::Of(session_), soonIds))));
 }
 
 TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
@@ -212,10 +213,12 @@ TEST_F(SandboxProcess, WrongCredentialsFailEveryOperation) {
     SendRequestFields f;
     EXPECT_FALSE(ParseSendAnswer(Send(mailing_.Contacts, InSeconds(0), 0, &f), 0).ok);
     EXPECT_TRUE(Account().startsWith(QStringLiteral("KV1:demo:wrong:0:0:")));
-    EXPECT_EQ(Ask(script::kCheckClient, JoinRequest({{"login", "demo"}, {"passwd", "wrong"}})),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        Ask(service::script::kCheckClient, JoinRequest({{"login", "demo"}, {"passwd", "wrong"}})),
+        QStringLiteral("0"));
     EXPECT_FALSE(ParseDeleteAnswer(
-        Ask(script::kDeleteScheduled, BuildDeleteRequest(kHid, testsupport::VendorPair("demo", "wrong"), {"5100001"}))));
+        Ask(service::script::kDeleteScheduled,
+            BuildDeleteRequest(kHid, testsupport::VendorPair("demo", "wrong"), {"5100001"}))));
     EXPECT_EQ(Ask(u"vestrel_no_such_script.php", QStringLiteral("a=1")), QString());
 }
 
@@ -237,17 +240,17 @@ TEST_F(SandboxProcess, BackupTravelsThroughCallWebRequest) {
     QString result;
     EXPECT_EQ(webrequest::CallWebRequest(
                   QString(), JoinRequest({{"login", "demo"}, {"passwd", "demo"}, {"b", backup}}),
-                  result, webrequest::ServiceUrl(QString::fromUtf16(script::kUploadData))),
+                  result, service::ServiceUrl(QString::fromUtf16(service::script::kUploadData))),
               0);
     EXPECT_EQ(result, QStringLiteral("1"));
     EXPECT_EQ(webrequest::CallWebRequest(
                   QString(), JoinRequest({{"login", "demo"}, {"passwd", "demo"}}), result,
-                  webrequest::ServiceUrl(QString::fromUtf16(script::kDownloadData))),
+                  service::ServiceUrl(QString::fromUtf16(service::script::kDownloadData))),
               0);
     EXPECT_EQ(result,
               QStringLiteral("*a~Клиенты~;c~79001234567~Петров~Пётр~~1980-02-01~VIP++клиент~"));
     // A service that is gone: the failure answer "-1".
-    const QString url = webrequest::ServiceUrl(QString::fromUtf16(script::kDownloadData));
+    const QString url = service::ServiceUrl(QString::fromUtf16(service::script::kDownloadData));
     Stop();
     EXPECT_EQ(webrequest::CallWebRequest(QString(), QStringLiteral("login=demo"), result, url), -1);
     EXPECT_EQ(result, QStringLiteral("-1"));
@@ -261,12 +264,12 @@ TEST_F(SandboxProcess, SendToAHundredThousandRecipientsIsTakenWhole) {
     ASSERT_TRUE(Start({}, {QStringLiteral("--pay-after"), QStringLiteral("1")}));
     // Enough credits for everybody: an invoice that counts as paid a second after it is made.
     const QString invoice =
-        Ask(script::kSendInvoice, JoinRequest({{"hid", kHid},
-                                               {"login", session_.Login},
-                                               {"passwd", session_.Pswd},
-                                               {"summ", "95000"},
-                                               {"smscnt", QString::number(kRecipients)},
-                                               {"email", "shop@example.ru"}}));
+        Ask(service::script::kSendInvoice, JoinRequest({{"hid", kHid},
+                                                        {"login", session_.Login},
+                                                        {"passwd", session_.Pswd},
+                                                        {"summ", "95000"},
+                                                        {"smscnt", QString::number(kRecipients)},
+                                                        {"email", "shop@example.ru"}}));
     ASSERT_GT(invoice.toLongLong(), 0) << invoice.toStdString();
     QElapsedTimer paid;
     paid.start();

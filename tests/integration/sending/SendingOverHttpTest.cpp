@@ -45,7 +45,7 @@ protected:
 
     void TearDown() override {
         Stop();
-        webrequest::SetServiceBaseUrl({});
+        service::SetServiceBaseUrl({});
         qunsetenv("VESTREL_HOME");
     }
 
@@ -69,11 +69,11 @@ protected:
     }
 
     // The program's transport, remembering every request.
-    Post Transport() {
-        return [this](const QString& url, const QString& request, const QString& proxy) {
-            posted << url.section(u'/', -1) + u'|' + request;
+    service::Post Transport() {
+        return [this](const service::ServiceCall& call) {
+            posted << call.Target().section(u'/', -1) + u'|' + call.Request();
             if (afterPost) afterPost();
-            return webrequest::SendRequest(url, request, proxy);
+            return service::PostCall(call);
         };
     }
 
@@ -85,14 +85,15 @@ protected:
     }
 
     QString Ask(const char16_t* script, const QString& request) {
-        return webrequest::SendRequest(ScriptUrl(base, QString::fromUtf16(script)), request, {});
+        return webrequest::SendRequest(service::ScriptUrl(base, QString::fromUtf16(script)),
+                                       request, {});
     }
 
     QString Balance() {
-        return Ask(script::kRegister, JoinRequest({{"hid", "12345-67890"},
-                                                   {"login", "demo"},
-                                                   {"passwd", "demo"},
-                                                   {"ver", session.Ver}}))
+        return Ask(service::script::kRegister, JoinRequest({{"hid", "12345-67890"},
+                                                            {"login", "demo"},
+                                                            {"passwd", "demo"},
+                                                            {"ver", session.Ver}}))
             .section(u':', 4, 4);
     }
 
@@ -137,7 +138,8 @@ TEST_F(Sending, SendNowSkipsTheBlacklistedCopyAndCharges) {
     EXPECT_EQ(Balance(), "998");
     // What the service took: the day list names the two phones and their personal texts.
     const QString day =
-        Ask(script::kDayMessages, BuildDayListRequest(testsupport::VendorPair("demo", "demo"), std::floor(r.Date)));
+        Ask(service::script::kDayMessages,
+            BuildDayListRequest(testsupport::VendorPair("demo", "demo"), std::floor(r.Date)));
     EXPECT_TRUE(day.contains("p=79001112233")) << day.toStdString();
     EXPECT_TRUE(day.contains("p=79261234590"));
     EXPECT_FALSE(day.contains("p=79004445566"));

@@ -47,17 +47,18 @@ struct Fixture {
     BalanceOutcome Run() {
         BalanceJob job = TakeBalanceJob(s, QStringLiteral("12345-67890"));
         job.serviceBase = QStringLiteral("http://vendor");
-        job.post = [this](const QString& url, const QString& text, const QString&) {
-            requests.append({url, text});
-            return vendorAnswers.value(url.section(u'/', -1));
-        };
-        job.transport.sendA = [this](const QString& text, const QString&, const QString& code) {
-            requests.append({code, text});
-            return gatewayAnswers.value(code);
-        };
-        job.transport.sendSsl = [this](const QString& url, const QString& text, const QString&) {
-            requests.append({url, text});
-            return gatewayAnswers.value(QStringLiteral("ssl"));
+        job.post = [this](const service::ServiceCall& call) {
+            requests.append({call.Target(), call.Request()});
+            switch (call.Via()) {
+                case service::Route::VendorScript:
+                    return service::Answer::Text(
+                        vendorAnswers.value(call.Target().section(u'/', -1)));
+                case service::Route::GatewayOperation:
+                    return service::Answer::Text(gatewayAnswers.value(call.Target()));
+                case service::Route::SecureUrl:
+                    break;
+            }
+            return service::Answer::Text(gatewayAnswers.value(QStringLiteral("ssl")));
         };
         const BalanceOutcome o = RunBalanceCheck(job, 0);
         ApplyBalanceOutcome(s, notices, o);

@@ -17,17 +17,11 @@ struct Asked {
     QString proxy;
 };
 
-Transport Recording(QList<Asked>& asked) {
-    auto record = [&asked](const QString& code, const QString& r, const QString& p) {
-        asked.append({code, r, p});
-        return QString();
+service::Post Recording(QList<Asked>& asked) {
+    return [&asked](const service::ServiceCall& call) {
+        asked.append({call.Target(), call.Request(), call.Proxy()});
+        return service::Answer();
     };
-    return Transport{[record](const QString& r, const QString& p, const QString& code) {
-                         return record(code, r, p);
-                     },
-                     [record](const QString& url, const QString& r, const QString& p) {
-                         return record(url, r, p);
-                     }};
 }
 
 }  // namespace

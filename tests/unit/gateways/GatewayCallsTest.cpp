@@ -21,17 +21,14 @@ struct Call {
 struct FakeGateway {
     QList<Call> calls;
     QHash<QString, QStringList> answers;
-    Transport transport() {
-        return Transport{[this](const QString& r, const QString& p, const QString& code) {
-                             calls.append({code, r, p});
-                             return answers[code].isEmpty() ? QString() : answers[code].takeFirst();
-                         },
-                         [this](const QString& url, const QString& r, const QString& p) {
-                             calls.append({url, r, p});
-                             return answers[QStringLiteral("ssl")].isEmpty()
-                                        ? QString()
-                                        : answers[QStringLiteral("ssl")].takeFirst();
-                         }};
+    service::Post transport() {
+        return [this](const service::ServiceCall& call) {
+            calls.append({call.Target(), call.Request(), call.Proxy()});
+            QStringList& queue =
+                answers[call.Via() == service::Route::SecureUrl ? QStringLiteral("ssl")
+                                                                : call.Target()];
+            return service::Answer::Text(queue.isEmpty() ? QString() : queue.takeFirst());
+        };
     }
 };
 

@@ -9,12 +9,12 @@
 #include "messaging/MessagePeriod.h"
 #include "messaging/ScheduledDelete.h"
 #include "messaging/Send.h"
-#include "messaging/SendGuard.h"
 #include "messaging/SendTexts.h"
 #include "messaging/StatusPoll.h"
 #include "messaging/VendorConfig.h"
 #include "messaging/VendorRequests.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,12 +33,12 @@ TDateTime Day(int y, int m, int d) { return datetime::EncodeDate(y, m, d); }
 struct FakeService {
     QHash<QString, QStringList> answers;    // script -> answers, taken in turn
     QList<QPair<QString, QString>> posted;  // script, request
-    Post post() {
-        return [this](const QString& url, const QString& request, const QString&) {
-            const QString script = url.section(u'/', -1);
-            posted.append({script, request});
+    service::Post post() {
+        return [this](const service::ServiceCall& call) {
+            const QString script = call.Target().section(u'/', -1);
+            posted.append({script, call.Request()});
             QStringList& queue = answers[script];
-            return queue.isEmpty() ? QString() : queue.takeFirst();
+            return service::Answer::Text(queue.isEmpty() ? QString() : queue.takeFirst());
         };
     }
     QString Field(int i, const QString& name) const {
@@ -48,7 +48,7 @@ struct FakeService {
     }
 };
 
-const QString kSend = QString::fromUtf16(script::kSendSms);
+const QString kSend = QString::fromUtf16(service::script::kSendSms);
 
 }  // namespace
 
@@ -355,7 +355,7 @@ TEST_F(SendWorker, NobodyMatchingSendsNothingAndSingleRecipientGoesAlone) {
 }
 
 TEST_F(SendWorker, AnAnswerWithoutLinesAsksTheDayList) {
-    const QString day = QString::fromUtf16(script::kDayMessages);
+    const QString day = QString::fromUtf16(service::script::kDayMessages);
     service.answers[kSend] = {"=1;"};
     service.answers[day] = {"1txt=Hi~ds=2030-03-10++10:15~sg=Shop~p=79000000001~s=1;"};
     const SendOutcome out = Run(TakeSendJob(session, *mailing, false, "Shop", ""));
@@ -419,7 +419,7 @@ TEST_F(GatewayActive, ConditionsAreNotAppliedAndEveryoneGoesNowAsSent) {
 
 TEST_F(GatewayActive, VendorScriptsGetTheVendorCentresPair) {
     // The scheduled page's delete and a send made while the vendor was active elsewhere.
-    service.answers[QString::fromUtf16(script::kDeleteScheduled)] = {"1"};
+    service.answers[QString::fromUtf16(service::script::kDeleteScheduled)] = {"1"};
     DeleteJob del = TakeDeleteJob(session, {"s1=0"});
     del.post = service.post();
     EXPECT_EQ(RunDelete(del), -1);
@@ -583,8 +583,8 @@ TEST_F(Polling, DueScheduledRecordsGoOutAndFinalStatusesReplaceValues) {
         Add(Day(2030, 3, 10) + 0.1, 0, {"79000000001=A11", "79000000002=A12", "79000000003=1"});
     TSMessage* due = Add(Day(2030, 3, 10) + 0.2, 1, {"79000000004=s4", "79000000005=s5"});
     TSMessage* later = Add(Day(2030, 3, 10) + 0.9, 1, {"79000000006=s6"});
-    service.answers[QString::fromUtf16(script::kCheckScheduled)] = {"s4=77;"};
-    service.answers[QString::fromUtf16(script::kCheckStatuses)] = {"11=1;12=3;77=5;"};
+    service.answers[QString::fromUtf16(service::script::kCheckScheduled)] = {"s4=77;"};
+    service.answers[QString::fromUtf16(service::script::kCheckStatuses)] = {"11=1;12=3;77=5;"};
     const PollOutcome out = Run();
 
     ASSERT_EQ(service.posted.size(), 2);  // the record not yet due is not asked
@@ -635,7 +635,7 @@ TEST(ScheduledDelete, BothIdentifiersInOneRequestThenTheirLinesGo) {
     FakeService service;
     DeleteJob job = TakeDeleteJob(s, list);
     job.post = service.post();
-    service.answers[QString::fromUtf16(script::kDeleteScheduled)] = {"0", "1"};
+    service.answers[QString::fromUtf16(service::script::kDeleteScheduled)] = {"0", "1"};
     EXPECT_EQ(RunDelete(job), -2);
     EXPECT_EQ(RunDelete(job), -1);
     ASSERT_EQ(service.posted.size(), 2);
@@ -652,15 +652,15 @@ TEST(ScheduledDelete, BothIdentifiersInOneRequestThenTheirLinesGo) {
 
 TEST(SendGuard, OneOperationAtATimePerSession) {
     TSession a, b;
-    SendGuard& g = GuardOf(a);
-    EXPECT_EQ(&g, &GuardOf(a));
-    EXPECT_NE(&g, &GuardOf(b));
+    service::SendGuard& g = service::GuardOf(a);
+    EXPECT_EQ(&g, &service::GuardOf(a));
+    EXPECT_NE(&g, &service::GuardOf(b));
     ASSERT_TRUE(g.TryStart("send"));
-    EXPECT_FALSE(GuardOf(a).TryStart("poll"));
+    EXPECT_FALSE(service::GuardOf(a).TryStart("poll"));
     EXPECT_EQ(g.Current(), "send");
-    EXPECT_TRUE(GuardOf(b).TryStart("poll"));
+    EXPECT_TRUE(service::GuardOf(b).TryStart("poll"));
     g.Finish();
-    GuardOf(b).Finish();
+    service::GuardOf(b).Finish();
     EXPECT_TRUE(g.TryStart("delete"));
     g.Finish();
 }

@@ -99,14 +99,14 @@ TEST(VendorCredentials, OnlyEverTheVendorCentresPair) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         s.ActiveSMSC = c.active;
-        const VendorCredentials v = VendorCredentials::Of(s);
+        const service::VendorCredentials v = service::VendorCredentials::Of(s);
         EXPECT_EQ(v.Login(), c.login);
         EXPECT_EQ(v.Passwd(), c.passwd);
-        const auto typed = VendorCredentials::Proposed(s, " new ", "pw ");
+        const auto typed = service::VendorCredentials::Proposed(s, " new ", "pw ");
         ASSERT_EQ(typed.has_value(), c.proposed);
         if (typed) EXPECT_EQ(typed->Login() + typed->Passwd(), "newpw");
     }
-    const VendorCredentials v = VendorCredentials::Of(s);
+    const service::VendorCredentials v = service::VendorCredentials::Of(s);
     EXPECT_EQ(v.AsAnswered(QString("other"), std::nullopt).Login(), "other");
     EXPECT_EQ(v.AsAnswered(std::nullopt, std::nullopt).Passwd(), "vpw");
 
@@ -178,8 +178,9 @@ TEST(OtherRequests, ExactWireTexts) {
     EXPECT_EQ(BuildDeleteRequest("h", testsupport::VendorPair("u", "p"), {"11", "12"}),
               "hid=h\r\nlogin=u\r\npasswd=p\r\nschm_ids=11;12;");
     EXPECT_EQ(BuildDeleteRequest("h", testsupport::VendorPair("u", "p"), {}), "");
-    EXPECT_EQ(ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(script::kSendSms)),
-              "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
+    EXPECT_EQ(
+        service::ScriptUrl("http://127.0.0.1:8080/", QString::fromUtf16(service::script::kSendSms)),
+        "http://127.0.0.1:8080/program/vestrel/1.00/vestrel_send_sms_1.07.8.php");
 }
 
 // The service files messages under its Moscow date: a list is asked one day wider on each side.

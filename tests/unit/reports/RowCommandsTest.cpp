@@ -63,9 +63,9 @@ TEST_F(RowCommandsTest, ResendMakesOneSendNowPerRowWithoutKeepingMailings) {
     std::vector<messaging::SendJob> jobs = plan.jobs;
     QStringList posted;
     for (auto& j : jobs)
-        j.post = [&](const QString&, const QString& request, const QString&) {
-            posted << request.section("to=", 1).section("\r\n", 0, 0);
-            return QStringLiteral("79000000001=1001;");
+        j.post = [&](const service::ServiceCall& call) {
+            posted << call.Request().section("to=", 1).section("\r\n", 0, 0);
+            return service::Answer::Text(QStringLiteral("79000000001=1001;"));
         };
     auto done = std::make_shared<std::atomic<int>>(0);
     const auto outcomes = RunResend(jobs, done);

@@ -1,16 +1,17 @@
 #include "messaging/webcall/WebRequest.h"
+#include "service/VendorScripts.h"
 
 #include "tests/support/TestSupport.h"
 
 TEST(ServiceAddress, OverrideThenEnvironment) {
     qputenv("VESTREL_SERVICE_URL", "http://127.0.0.1:8080/");
-    EXPECT_EQ(webrequest::ServiceUrl(QStringLiteral("vestrel_del_schm.php")),
+    EXPECT_EQ(service::ServiceUrl(QStringLiteral("vestrel_del_schm.php")),
               QStringLiteral("http://127.0.0.1:8080/program/vestrel/1.00/vestrel_del_schm.php"));
-    webrequest::SetServiceBaseUrl(QStringLiteral("http://127.0.0.1:4321"));
-    EXPECT_EQ(webrequest::ServiceBaseUrl(), QStringLiteral("http://127.0.0.1:4321"));
-    webrequest::SetServiceBaseUrl({});
+    service::SetServiceBaseUrl(QStringLiteral("http://127.0.0.1:4321"));
+    EXPECT_EQ(service::ServiceBaseUrl(), QStringLiteral("http://127.0.0.1:4321"));
+    service::SetServiceBaseUrl({});
     qunsetenv("VESTREL_SERVICE_URL");
-    EXPECT_TRUE(webrequest::ServiceUrl(QStringLiteral("x.php")).isEmpty());
+    EXPECT_TRUE(service::ServiceUrl(QStringLiteral("x.php")).isEmpty());
 }
 
 TEST(LibraryLoading, MissingLibraryFailsTheRequest) {

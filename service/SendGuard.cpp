@@ -1,9 +1,9 @@
-#include "messaging/SendGuard.h"
+#include "service/SendGuard.h"
 
 #include <map>
 #include <memory>
 
-namespace messaging {
+namespace service {
 
 bool SendGuard::TryStart(const QString& what) {
     if (busy_) return false;
@@ -24,4 +24,4 @@ SendGuard& GuardOf(const TSession& session) {
     return *g;
 }
 
-}  // namespace messaging
+}  // namespace service

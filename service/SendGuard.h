@@ -6,7 +6,7 @@
 
 class TSession;
 
-namespace messaging {
+namespace service {
 
 class SendGuard {
 public:
@@ -26,4 +26,4 @@ private:
 // the program (a session lives as long as the program).
 SendGuard& GuardOf(const TSession& session);
 
-}  // namespace messaging
+}  // namespace service

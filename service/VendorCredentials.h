@@ -5,7 +5,7 @@
 // gateway's account, so no vendor request can be built from it and a gateway's password never
 // reaches the vendor.
 //
-//   const auto vendor = messaging::VendorCredentials::Of(session);   // main thread
+//   const auto vendor = service::VendorCredentials::Of(session);     // main thread
 //   QString request = messaging::BuildStatusRequest(vendor, values);  // any thread
 //
 // A plain value: jobs copy it to their workers. Default-constructed it holds an empty pair
@@ -16,7 +16,10 @@
 
 class TSession;
 
-namespace messaging {
+namespace service {
+
+// Centres with an ID of 1, 3 or 5 are gateways; 0 (and any other) is the vendor service.
+inline bool IsGatewayCentre(int id) { return id == 1 || id == 3 || id == 5; }
 
 class VendorCredentials {
 public:
@@ -49,4 +52,4 @@ private:
     QString passwd_;
 };
 
-}  // namespace messaging
+}  // namespace service

@@ -1,16 +1,13 @@
-#include "messaging/VendorCredentials.h"
+#include "service/VendorCredentials.h"
 
-#include "messaging/Send.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
-namespace messaging {
+namespace service {
 
 namespace {
 
-bool GatewayActive(const TSession& s) {
-    return s.ActiveSMSC && IsGatewayCentre(s.ActiveSMSC->ID);
-}
+bool GatewayActive(const TSession& s) { return s.ActiveSMSC && IsGatewayCentre(s.ActiveSMSC->ID); }
 
 }  // namespace
 
@@ -34,4 +31,4 @@ VendorCredentials VendorCredentials::AsAnswered(const std::optional<QString>& lo
     return {login.value_or(login_), passwd.value_or(passwd_)};
 }
 
-}  // namespace messaging
+}  // namespace service
