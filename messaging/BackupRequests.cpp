@@ -20,16 +20,18 @@ bool IsBackupUploadAccepted(const QString& answer) { return text::Trim(answer) =
 
 bool UploadBackup(const BackupJob& job, const QString& backupText) {
     if (backupText.isEmpty() || !job.post) return false;
-    const QString answer =
-        job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kUploadData)),
-                 BuildBackupUploadRequest(job.vendor, backupText), job.proxy);
-    return IsBackupUploadAccepted(answer);
+    const service::Answer answer = job.post(service::ServiceCall::Vendor(
+        job.serviceBase, service::script::kUploadData, job.vendor,
+        BuildBackupUploadRequest(job.vendor, backupText), job.proxy));
+    return answer.Ok() && IsBackupUploadAccepted(answer.text);
 }
 
 backup::ReadResult DownloadBackup(const BackupJob& job) {
     const QString answer =
-        job.post ? job.post(ScriptUrl(job.serviceBase, QString::fromUtf16(script::kDownloadData)),
-                            BuildBackupDownloadRequest(job.vendor), job.proxy)
+        job.post ? job.post(service::ServiceCall::Vendor(
+                                job.serviceBase, service::script::kDownloadData, job.vendor,
+                                BuildBackupDownloadRequest(job.vendor), job.proxy))
+                       .text
                  : QString();
     if (text::Trim(answer).isEmpty()) {
         backup::ReadResult failed;

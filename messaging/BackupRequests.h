@@ -10,10 +10,13 @@
 #include <QString>
 
 #include "messaging/Send.h"
-#include "messaging/VendorCredentials.h"
+#include "service/ServiceCall.h"
+#include "service/VendorCredentials.h"
 #include "model/ContactBackup.h"
 
 namespace messaging {
+
+using service::VendorCredentials;
 
 // "login=", "passwd=", "b=" + the backup text (model/ContactBackup.h).
 QString BuildBackupUploadRequest(const VendorCredentials& vendor, const QString& backupText);
@@ -27,7 +30,7 @@ struct BackupJob {
     VendorCredentials vendor;  // the vendor centre's pair
     QString proxy;        // TSession::GetProxyAsString()
     QString serviceBase;  // "http://host:port"; the scripts are under it
-    Post post;            // the transport; empty: every request fails
+    service::Post post;   // the transport; empty: every request fails
 };
 
 // Uploads `backupText`. True only when the service answers "1". An empty text is never sent

@@ -27,9 +27,7 @@ protected:
 
     messaging::BackupJob Job() const {
         return {testsupport::VendorPair("demo", "demo"), {}, service.BaseUrl(),
-                [](const QString& url, const QString& request, const QString& proxy) {
-                    return webrequest::SendRequest(url, request, proxy);
-                }};
+                service::PostCall};
     }
 
     testsupport::SandboxProcess service;

@@ -17,7 +17,7 @@
 #include "account/email/SmtpSender.h"
 #include "messaging/SendTexts.h"
 #include "model/TSession.h"
-#include "messaging/VendorRequests.h"
+#include "service/VendorScripts.h"
 #include "messaging/webcall/WebRequest.h"
 #include "sandbox/Service.h"
 #include "tests/support/ModelBuilders.h"
@@ -390,8 +390,8 @@ TEST(DemoMailSink, takesTheDemoAccountsLettersAndListsThemForTheReport) {
 
     // The letters the sink judged are the account's e-mail list.
     const QString list = webrequest::SendRequest(
-        messaging::ScriptUrl(service.BaseUrl(),
-                             QString::fromUtf16(messaging::script::kEmailMessages)),
+        service::ScriptUrl(service.BaseUrl(),
+                             QString::fromUtf16(service::script::kEmailMessages)),
         QStringLiteral("login=demo\r\npasswd=demo\r\ndate_start=%1\r\ndate_end=%2")
             .arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate),
                  QDate::currentDate().addDays(1).toString(Qt::ISODate)),

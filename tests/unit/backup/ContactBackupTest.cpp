@@ -176,10 +176,10 @@ struct FakeService {
     QString answer;
     messaging::BackupJob Job() {
         return {testsupport::VendorPair("demo", "secret"), {}, "http://127.0.0.1:1",
-                [this](const QString& url, const QString& request, const QString&) {
-                    urls << url;
-                    requests << request;
-                    return answer;
+                [this](const service::ServiceCall& call) {
+                    urls << call.Target();
+                    requests << call.Request();
+                    return service::Answer::Text(answer);
                 }};
     }
 };
