@@ -114,13 +114,13 @@ bool WriteLegacyDatabase(const QString& dir, QString* path) {
                                     p.FName, p.LName, p.MName});
         if (i % 10 == 0) blacklist.append(QJsonArray{p.Phon});
     }
-    const QJsonObject spec{{"jet", 4},
+    const QJsonObject content{{"jet", 4},
                            {"tables", QJsonArray{QJsonObject{{"name", "tGroupCustomer"}, {"rows", groups}},
                                                  QJsonObject{{"name", "tCustomer"}, {"rows", customers}},
                                                  QJsonObject{{"name", "BlackList"}, {"rows", blacklist}}}}};
     QFile json(dir + "/legacy.json");
     if (!json.open(QIODevice::WriteOnly)) return false;
-    json.write(QJsonDocument(spec).toJson(QJsonDocument::Compact));
+    json.write(QJsonDocument(content).toJson(QJsonDocument::Compact));
     json.close();
     *path = dir + "/legacy.mdb";
     QProcess make;

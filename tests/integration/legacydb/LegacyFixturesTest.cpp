@@ -16,9 +16,9 @@ namespace {
 
 // The rows of a table of the JSON: a list in column order or an object by column name (a
 // missing name is NULL); NULL becomes the empty text, numbers their decimal text.
-QList<QStringList> Rows(const QJsonObject& spec, const QString& table, const QStringList& columns) {
+QList<QStringList> Rows(const QJsonObject& content, const QString& table, const QStringList& columns) {
     QList<QStringList> rows;
-    for (const QJsonValue& t : spec["tables"].toArray()) {
+    for (const QJsonValue& t : content["tables"].toArray()) {
         if (t["name"].toString() != table) continue;
         for (const QJsonValue& r : t["rows"].toArray()) {
             QStringList row;
@@ -49,8 +49,8 @@ void Walk(const GroupList& groups, const QString& above, QStringList& lines) {
 
 // The same lines made from the JSON: groups under the group their ParentRoot names (these
 // databases list parents first), phones normalised, blacklisted when BlackList holds them.
-QStringList Expected(const QJsonObject& spec) {
-    const auto groups = Rows(spec, "tGroupCustomer", {"ID", "ParentRoot", "NameGroup", "Description"});
+QStringList Expected(const QJsonObject& content) {
+    const auto groups = Rows(content, "tGroupCustomer", {"ID", "ParentRoot", "NameGroup", "Description"});
     QHash<QString, QString> path;
     QStringList lines;
     for (const QStringList& g : groups) {
@@ -59,9 +59,9 @@ QStringList Expected(const QJsonObject& spec) {
         lines << path[g[0]] + QStringLiteral(" (") + g[3] + u')';
     }
     QSet<QString> blacklist;
-    for (const QStringList& b : Rows(spec, "BlackList", {"Phone"}))
+    for (const QStringList& b : Rows(content, "BlackList", {"Phone"}))
         blacklist << TContact::ClearPhon(b[0]);
-    for (const QStringList& c : Rows(spec, "tCustomer",
+    for (const QStringList& c : Rows(content, "tCustomer",
                                      {"IDGroup", "PhoneCust", "NameCust", "SurnameCust", "Name2Cust"})) {
         const QString phone = TContact::ClearPhon(c[1]);
         lines << path[c[0]] + QStringLiteral(": ") +
@@ -76,18 +76,18 @@ class Fixture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Fixture, importsExactlyItsJsonContent) {
     const QString base = testsupport::DataFolder() + "/mdb/" + QString::fromUtf8(GetParam());
-    const QJsonObject spec =
+    const QJsonObject content =
         QJsonDocument::fromJson(testsupport::ReadFile(base + ".json")).object();
-    ASSERT_FALSE(spec.isEmpty());
+    ASSERT_FALSE(content.isEmpty());
     const legacydb::LegacyRead read = legacydb::ReadLegacyImport(base + ".mdb");
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     TSession session;
     const contacts::LegacyApplied applied =
         contacts::ApplyLegacyImport(session, nullptr, read.imported);
-    EXPECT_EQ(applied.added, Rows(spec, "tCustomer", {"IDGroup"}).size());
+    EXPECT_EQ(applied.added, Rows(content, "tCustomer", {"IDGroup"}).size());
     QStringList got;
     Walk(applied.book->Groups, {}, got);
-    QStringList want = Expected(spec);
+    QStringList want = Expected(content);
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want);

@@ -67,12 +67,12 @@ TEST_F(VobjectPeer, itsCardsAreReadWithEveryNameAndNumber) {
         json.append(QJsonObject{{"family", c.family}, {"given", c.given},
                                 {"additional", c.additional}, {"cell", c.cell},
                                 {"work", c.work}, {"email", c.email}});
-    QFile spec(dir.filePath("contacts.json"));
-    ASSERT_TRUE(spec.open(QIODevice::WriteOnly));
-    spec.write(QJsonDocument(json).toJson());
-    spec.close();
+    QFile peerInput(dir.filePath("contacts.json"));
+    ASSERT_TRUE(peerInput.open(QIODevice::WriteOnly));
+    peerInput.write(QJsonDocument(json).toJson());
+    peerInput.close();
     std::string log;
-    RunPeer({"write", spec.fileName(), dir.filePath("peer.vcf")}, &log);
+    RunPeer({"write", peerInput.fileName(), dir.filePath("peer.vcf")}, &log);
     ASSERT_TRUE(log.empty()) << log;
 
     const std::vector<TContact> read =
