@@ -136,6 +136,8 @@ bool Sheet::SetRowStyle(int row, CellStyle style) {
     return true;
 }
 
+void Sheet::Activate() { worksheet_activate(sheet_); }
+
 void Sheet::FitColumns(int firstColumn, int lastColumn) {
     if (firstColumn < 0 || lastColumn < firstColumn) return;
     fitted_.emplace_back(firstColumn, lastColumn);

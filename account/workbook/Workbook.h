@@ -57,6 +57,9 @@ public:
 
     const QString& Name() const { return name_; }
 
+    // Makes this the sheet that is in front when the file opens (by default the first).
+    void Activate();
+
 private:
     friend class Workbook;
     Sheet(Workbook* book, lxw_worksheet* sheet, QString name);

@@ -1,0 +1,191 @@
+#include "account/workbook/CompoundFile.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "model/Cp1251.h"
+
+namespace workbook {
+
+namespace {
+
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kMaxRegular = 0xFFFFFFFA;
+constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+std::uint16_t U16(const QByteArray& b, qsizetype at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+std::uint32_t U32(const QByteArray& b, qsizetype at) {
+    return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+}
+
+class Container {
+public:
+    explicit Container(const QByteArray& file) : file_(file) {}
+
+    bool Open() {
+        if (!HasCompoundSignature(file_) || file_.size() < 512) return false;
+        const int shift = U16(file_, 0x1E);
+        if (shift != 9 && shift != 12) return false;
+        sectorSize_ = qsizetype(1) << shift;
+        miniCutoff_ = U32(file_, 0x38);
+        const std::uint32_t fatSectors = U32(file_, 0x2C);
+        sectorCount_ = static_cast<std::uint32_t>((file_.size() - 512 + sectorSize_ - 1) / sectorSize_);
+        if (fatSectors > sectorCount_) return false;
+
+        // The FAT: its sectors are listed by the header's 109 entries and then the DIFAT chain.
+        std::vector<std::uint32_t> fatList;
+        for (int i = 0; i < 109 && fatList.size() < fatSectors; ++i) fatList.push_back(U32(file_, 0x4C + 4 * i));
+        std::uint32_t difat = U32(file_, 0x44);
+        std::uint32_t guard = 0;
+        while (fatList.size() < fatSectors && difat <= kMaxRegular) {
+            if (++guard > sectorCount_ || !SectorInFile(difat)) return false;
+            const qsizetype at = Offset(difat);
+            const qsizetype per = sectorSize_ / 4 - 1;
+            for (qsizetype i = 0; i < per && fatList.size() < fatSectors; ++i) fatList.push_back(U32(file_, at + 4 * i));
+            difat = U32(file_, at + 4 * per);
+        }
+        for (std::uint32_t s : fatList) {
+            if (!SectorInFile(s)) return false;
+            const qsizetype at = Offset(s);
+            for (qsizetype i = 0; i < sectorSize_ / 4; ++i) fat_.push_back(U32(file_, at + 4 * i));
+        }
+        if (!ReadChain(fat_, U32(file_, 0x30), sectorSize_, nullptr, &directory_)) return false;
+        if (directory_.size() < 128) return false;
+        // The mini stream lives in the root entry's stream; its FAT in its own chain.
+        rootStart_ = U32(directory_, 0x74);
+        rootSize_ = U32(directory_, 0x78);
+        QByteArray miniFat;
+        if (U32(file_, 0x3C) <= kMaxRegular) {
+            if (!ReadChain(fat_, U32(file_, 0x3C), sectorSize_, nullptr, &miniFat)) return false;
+            for (qsizetype i = 0; i + 4 <= miniFat.size(); i += 4) miniFat_.push_back(U32(miniFat, i));
+        }
+        return true;
+    }
+
+    bool FindStream(QByteArray* out) {
+        for (qsizetype e = 0; e + 128 <= directory_.size(); e += 128) {
+            if (directory_[e + 0x42] != 2) continue;  // not a stream
+            const int nameBytes = U16(directory_, e + 0x40);
+            if (nameBytes < 2 || nameBytes > 64) continue;
+            const QString name = QString::fromUtf16(
+                reinterpret_cast<const char16_t*>(directory_.constData() + e), nameBytes / 2 - 1);
+            if (name.compare(QStringLiteral("Workbook"), Qt::CaseInsensitive) != 0 &&
+                name.compare(QStringLiteral("Book"), Qt::CaseInsensitive) != 0)
+                continue;
+            const std::uint32_t start = U32(directory_, e + 0x74);
+            const std::uint32_t size = U32(directory_, e + 0x78);
+            if (size < miniCutoff_) {
+                QByteArray mini;
+                if (!ReadChain(fat_, rootStart_, sectorSize_, nullptr, &mini)) return false;
+                if (static_cast<qsizetype>(rootSize_) < mini.size()) mini.truncate(rootSize_);
+                if (!ReadChain(miniFat_, start, 64, &mini, out)) return false;
+            } else if (!ReadChain(fat_, start, sectorSize_, nullptr, out)) {
+                return false;
+            }
+            if (out->size() < static_cast<qsizetype>(size)) return false;
+            out->truncate(size);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool SectorInFile(std::uint32_t s) const {
+        return s < sectorCount_ && Offset(s) + sectorSize_ <= file_.size();
+    }
+    qsizetype Offset(std::uint32_t s) const { return 512 + static_cast<qsizetype>(s) * sectorSize_; }
+
+    // Follows a chain through `table`, reading units of `unit` bytes from the file (or from
+    // `mini`, the mini stream, when given). A loop or a unit outside its source fails.
+    bool ReadChain(const std::vector<std::uint32_t>& table, std::uint32_t start, qsizetype unit,
+                   const QByteArray* mini, QByteArray* out) const {
+        out->clear();
+        std::uint32_t s = start;
+        std::size_t steps = 0;
+        while (s != kEndOfChain) {
+            if (s > kMaxRegular || s >= table.size() || ++steps > table.size()) return false;
+            if (mini) {
+                const qsizetype at = static_cast<qsizetype>(s) * unit;
+                if (at + unit > mini->size()) return false;
+                out->append(mini->constData() + at, unit);
+            } else {
+                if (!SectorInFile(s)) return false;
+                out->append(file_.constData() + Offset(s), unit);
+            }
+            s = table[s];
+        }
+        return true;
+    }
+
+    const QByteArray& file_;
+    qsizetype sectorSize_ = 512;
+    std::uint32_t sectorCount_ = 0;
+    std::uint32_t miniCutoff_ = 4096;
+    std::vector<std::uint32_t> fat_;
+    std::vector<std::uint32_t> miniFat_;
+    QByteArray directory_;
+    std::uint32_t rootStart_ = kEndOfChain;
+    std::uint32_t rootSize_ = 0;
+};
+
+}  // namespace
+
+bool HasCompoundSignature(const QByteArray& file) {
+    return file.size() >= 8 && std::memcmp(file.constData(), kSignature, 8) == 0;
+}
+
+bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream) {
+    Container container(file);
+    return container.Open() && container.FindStream(stream);
+}
+
+bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out) {
+    *out = BiffGlobals{};
+    qsizetype at = 0;
+    bool biff8 = true;
+    bool first = true;
+    while (at + 4 <= stream.size()) {
+        const std::uint16_t type = U16(stream, at);
+        const std::uint16_t length = U16(stream, at + 2);
+        const qsizetype data = at + 4;
+        if (data + length > stream.size()) break;
+        if (first) {
+            // BOF of BIFF5/8 (0x0809) with the workbook globals type (5).
+            if (type != 0x0809 || length < 4 || U16(stream, data + 2) != 0x0005) return false;
+            biff8 = U16(stream, data) >= 0x0600;
+            first = false;
+        } else if (type == 0x000A) {  // EOF of the globals
+            break;
+        } else if (type == 0x0085 && length >= 8) {  // BOUNDSHEET: one tab
+            BiffTab tab;
+            tab.type = static_cast<unsigned char>(stream[data + 5]);
+            const int chars = static_cast<unsigned char>(stream[data + 6]);
+            if (biff8) {
+                const bool wide = stream[data + 7] & 1;
+                const qsizetype bytes = chars * (wide ? 2 : 1);
+                if (8 + bytes <= length) {
+                    if (wide) {
+                        for (int i = 0; i < chars; ++i) tab.name += QChar(U16(stream, data + 8 + 2 * i));
+                    } else {
+                        tab.name = QString::fromLatin1(stream.constData() + data + 8, chars);
+                    }
+                }
+            } else if (7 + chars <= length) {
+                tab.name = cp1251::Decode(stream.mid(data + 7, chars));
+            }
+            out->tabs.push_back(tab);
+        } else if (type == 0x003D && length >= 12) {  // WINDOW1: the active tab
+            out->activeTab = U16(stream, data + 10);
+        }
+        at = data + length;
+    }
+    if (first) return false;
+    if (out->activeTab >= static_cast<int>(out->tabs.size())) out->activeTab = 0;
+    return true;
+}
+
+}  // namespace workbook
