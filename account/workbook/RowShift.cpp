@@ -142,6 +142,7 @@ std::string ShiftFormula(std::string_view f, int rows, std::string_view sheet) {
     enum class Owner { None, Ours, Other } owner = Owner::None;
     // Whether the reference before a ":" was ours (so "Sheet2!A1:B2" keeps both ends).
     bool lastWasRef = false, lastOurs = true;
+    bool external = false;  // a "[n]" workbook prefix was just read
     std::size_t i = 0;
     while (i < f.size()) {
         const char c = f[i];
@@ -200,7 +201,8 @@ std::string ShiftFormula(std::string_view f, int rows, std::string_view sheet) {
             j = std::min(j + 1, f.size());
             out.append(f.substr(i, j - i));
             i = j;
-            owner = Owner::Other;  // "[1]Sheet1!A1" names another workbook
+            // "[1]Sheet1!A1": the sheet name that follows is of another workbook.
+            external = i < f.size() && IsNameChar(f[i]);
             lastWasRef = false;
             continue;
         }
@@ -216,7 +218,8 @@ std::string ShiftFormula(std::string_view f, int rows, std::string_view sheet) {
                                 f.find_first_of("(),+-*/&=<> ", j) > f.find('!', j))) {
                 // A sheet name ("Sheet2!" or the first of "Sheet1:Sheet3!").
                 const bool single = next == '!';
-                owner = single && EqualIgnoringCase(token, sheet) ? Owner::Ours : Owner::Other;
+                owner = single && !external && EqualIgnoringCase(token, sheet) ? Owner::Ours : Owner::Other;
+                external = false;
                 out.append(token);
                 i = j;
                 if (single) {
