@@ -162,6 +162,7 @@ bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out) {
             break;
         } else if (type == 0x0085 && length >= 8) {  // BOUNDSHEET: one tab
             BiffTab tab;
+            tab.offset = U32(stream, data);
             tab.type = static_cast<unsigned char>(stream[data + 5]);
             const int chars = static_cast<unsigned char>(stream[data + 6]);
             if (biff8) {
@@ -184,8 +185,87 @@ bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out) {
         at = data + length;
     }
     if (first) return false;
+    out->biff8 = biff8;
     if (out->activeTab >= static_cast<int>(out->tabs.size())) out->activeTab = 0;
     return true;
+}
+
+std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream, std::uint32_t offset,
+                                                      bool biff8) {
+    std::vector<BiffFormulaResult> results;
+    qsizetype at = offset;
+    bool pendingString = false;  // the last formula's text comes in the next STRING record
+    BiffFormulaResult pending;
+    bool first = true;
+    while (at >= 0 && at + 4 <= stream.size()) {
+        const std::uint16_t type = U16(stream, at);
+        const std::uint16_t length = U16(stream, at + 2);
+        const qsizetype data = at + 4;
+        if (data + length > stream.size()) break;
+        at = data + length;
+        if (first) {
+            if (type != 0x0809) break;  // not the start of a sheet
+            first = false;
+            continue;
+        }
+        if (type == 0x000A) break;  // the sheet's EOF
+        if (type == 0x0006 && length >= 14) {  // FORMULA
+            BiffFormulaResult r;
+            r.row = U16(stream, data);
+            r.column = U16(stream, data + 2);
+            const qsizetype value = data + 6;
+            pendingString = false;
+            if (U16(stream, value + 6) == 0xFFFF) {
+                const int kind = static_cast<unsigned char>(stream[value]);
+                const int code = static_cast<unsigned char>(stream[value + 2]);
+                if (kind == 0) {
+                    pendingString = true;
+                    pending = r;
+                    continue;
+                }
+                if (kind == 1) {
+                    r.cell = {Cell::Kind::Boolean, code ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ"),
+                              code ? 1.0 : 0.0};
+                } else if (kind == 2) {
+                    static const std::pair<int, const char*> kErrors[] = {
+                        {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
+                        {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
+                    r.cell.kind = Cell::Kind::Error;
+                    r.cell.text = QStringLiteral("#N/A");
+                    for (const auto& [c, text] : kErrors)
+                        if (c == code) r.cell.text = QString::fromLatin1(text);
+                } else {
+                    continue;  // an empty text
+                }
+            } else {
+                double v;
+                std::memcpy(&v, stream.constData() + value, sizeof v);
+                r.cell.kind = Cell::Kind::Number;
+                r.cell.number = v;
+                r.cell.text = NumberText(v);
+            }
+            results.push_back(std::move(r));
+        } else if (type == 0x0207 && pendingString && length >= 2) {  // STRING: a formula's text
+            pendingString = false;
+            const int chars = U16(stream, data);
+            QString text;
+            if (biff8 && length >= 3) {
+                const bool wide = stream[data + 2] & 1;
+                if (3 + chars * (wide ? 2 : 1) <= length) {
+                    for (int i = 0; i < chars; ++i)
+                        text += wide ? QChar(U16(stream, data + 3 + 2 * i))
+                                     : QChar(static_cast<unsigned char>(stream[data + 3 + i]));
+                }
+            } else if (!biff8 && 2 + chars <= length) {
+                text = cp1251::Decode(stream.mid(data + 2, chars));
+            }
+            if (!text.isEmpty()) {
+                pending.cell = {Cell::Kind::Text, text, 0};
+                results.push_back(pending);
+            }
+        }
+    }
+    return results;
 }
 
 }  // namespace workbook

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
+
+#include "account/workbook/WorkbookReader.h"
 
 namespace workbook {
 
@@ -19,16 +22,29 @@ bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream);
 
 struct BiffTab {
     QString name;
-    int type = 0;  // 0 worksheet, 1 macro sheet, 2 chart, 6 VBA module
+    int type = 0;            // 0 worksheet, 1 macro sheet, 2 chart, 6 VBA module
+    std::uint32_t offset = 0;  // where the sheet's substream starts in the stream
 };
 
 struct BiffGlobals {
     std::vector<BiffTab> tabs;  // in tab order
     int activeTab = 0;          // index into tabs
+    bool biff8 = true;          // false for BIFF5
 };
 
 // The sheet tabs and the active tab from the workbook globals at the start of a BIFF5/BIFF8
 // stream. False when the stream does not start with a workbook globals substream.
 bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out);
+
+// The last computed values of the formula cells of the sheet whose substream starts at
+// `offset` (numbers shown in the General format, texts, booleans, error values), with their
+// rows and columns from 0.
+struct BiffFormulaResult {
+    int row = 0;
+    int column = 0;
+    Cell cell;
+};
+std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream, std::uint32_t offset,
+                                                      bool biff8);
 
 }  // namespace workbook

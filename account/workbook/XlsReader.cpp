@@ -59,22 +59,35 @@ Cell ToCell(const FreeXL_CellValue& v) {
     }
 }
 
+// The tab of each of the library's sheets (by name, else by position among the worksheets),
+// -1 where none is found.
+std::vector<int> TabsOfSheets(const WorkbookContent& content, const BiffGlobals& globals) {
+    std::vector<int> tabs;
+    int ordinal = 0;
+    std::vector<int> worksheetTabs;
+    for (std::size_t t = 0; t < globals.tabs.size(); ++t)
+        if (globals.tabs[t].type == 0) worksheetTabs.push_back(static_cast<int>(t));
+    for (const SheetContent& sheet : content.sheets) {
+        int found = -1;
+        for (std::size_t t = 0; t < globals.tabs.size(); ++t)
+            if (globals.tabs[t].name == sheet.name) found = static_cast<int>(t);
+        if (found < 0 && ordinal < static_cast<int>(worksheetTabs.size())) found = worksheetTabs[ordinal];
+        ++ordinal;
+        tabs.push_back(found);
+    }
+    return tabs;
+}
+
 // Which of the library's sheets is the active tab: the one of the same name, else by position.
-int ActiveSheet(const QString& path, const WorkbookContent& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return content.sheets.empty() ? -1 : 0;
-    QByteArray stream;
-    BiffGlobals globals;
-    if (!ReadWorkbookStream(file.readAll(), &stream) || !ReadBiffGlobals(stream, &globals) ||
-        globals.tabs.empty())
-        return content.sheets.empty() ? -1 : 0;
+int ActiveSheet(const WorkbookContent& content, const BiffGlobals& globals) {
+    if (globals.tabs.empty()) return content.sheets.empty() ? -1 : 0;
     const BiffTab& active = globals.tabs[globals.activeTab];
     if (active.type != 0) return -1;
     for (std::size_t s = 0; s < content.sheets.size(); ++s)
         if (content.sheets[s].name == active.name) return static_cast<int>(s);
-    int ordinal = 0;
-    for (int t = 0; t < globals.activeTab; ++t) ordinal += globals.tabs[t].type == 0;
-    return ordinal < static_cast<int>(content.sheets.size()) ? ordinal : 0;
+    int position = 0;
+    for (int t = 0; t < globals.activeTab; ++t) position += globals.tabs[t].type == 0;
+    return position < static_cast<int>(content.sheets.size()) ? position : 0;
 }
 
 }  // namespace
@@ -110,7 +123,18 @@ bool ReadXlsFile(const QString& path, const ReadLimits& limits, WorkbookContent*
             sheet.name = QString::fromUtf8(name);
         out->sheets.push_back(std::move(sheet));
     }
-    out->activeSheet = ActiveSheet(path, *out);
+    // The workbook globals: the active tab and where each sheet's records are, for the
+    // formula results the library leaves out.
+    QByteArray stream;
+    BiffGlobals globals;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !ReadWorkbookStream(file.readAll(), &stream) ||
+            !ReadBiffGlobals(stream, &globals))
+            globals = BiffGlobals{};
+    }
+    out->activeSheet = ActiveSheet(*out, globals);
+    const std::vector<int> tabs = TabsOfSheets(*out, globals);
 
     for (unsigned int s = 0; s < out->sheets.size(); ++s) {
         const int only = limits.onlySheet == kActiveOnly ? out->activeSheet : limits.onlySheet;
@@ -146,6 +170,14 @@ bool ReadXlsFile(const QString& path, const ReadLimits& limits, WorkbookContent*
                 sheet.rows.resize(r);
                 sheet.rows.push_back(std::move(cells));
             }
+        }
+        if (tabs[s] < 0) continue;
+        for (BiffFormulaResult& f : ReadBiffFormulaResults(stream, globals.tabs[tabs[s]].offset, globals.biff8)) {
+            if (f.row >= static_cast<int>(rowLimit) || f.column >= static_cast<int>(columnLimit)) continue;
+            if (static_cast<int>(sheet.rows.size()) <= f.row) sheet.rows.resize(f.row + 1);
+            auto& cells = sheet.rows[f.row];
+            if (static_cast<int>(cells.size()) <= f.column) cells.resize(f.column + 1);
+            if (cells[f.column].kind == Cell::Kind::Empty) cells[f.column] = std::move(f.cell);
         }
     }
     return true;

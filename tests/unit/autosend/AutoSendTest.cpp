@@ -141,7 +141,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         module_ = dir_.filePath(autosend::kModuleName);
-        WriteBytes(module_, "#!/bin/sh\necho started > \"$(dirname \"$0\")/ran\"\nexec sleep 60\n");
+        WriteBytes(module_, "#!/bin/sh\necho started > \"$(dirname \"$0\")/ran\"\n"
+                            "trap 'exit 0' TERM\nwhile :; do sleep 0.2; done\n");
         QFile::setPermissions(module_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("VESTREL_NO_OPEN");
         // Another copy of the module may run on this machine (another test run): start clean.
