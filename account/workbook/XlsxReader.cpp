@@ -261,21 +261,23 @@ void SheetPull::Finish(std::size_t sheetIndex, SheetContent* sheet, std::vector<
     cells[column_] = std::move(cell);
 }
 
-// The shared strings the cells name, pulled up to the highest index asked for.
+// The shared strings the cells name, pulled up to the highest index asked for. Only those
+// strings are decoded: a preview whose last sheet names the last of a million strings walks the
+// part once without holding the others.
 bool ResolveShared(const ZipPackage& package, const std::string& part, std::vector<SharedRef> refs,
                    WorkbookContent* out, QString* error) {
     if (refs.empty()) return true;
     std::sort(refs.begin(), refs.end(), [](const SharedRef& a, const SharedRef& b) { return a.index < b.index; });
-    std::vector<QString> strings;
     if (!part.empty()) {
         xml::ChunkSource source = package.Stream(part, error);
         if (!source) return false;
         xml::PullReader reader(std::move(source));
-        const std::size_t wanted = static_cast<std::size_t>(refs.back().index) + 1;
+        auto next = refs.begin();  // the first cell whose string is still to come
+        int index = 0;             // of the item being read
         std::string current;
         bool inItem = false, inT = false;
         int phonetic = 0;
-        while (strings.size() < wanted) {
+        while (next != refs.end()) {
             const auto token = reader.Next();
             if (token == xml::PullReader::Token::Error) {
                 *error = QString::fromStdString(reader.Error());
@@ -283,13 +285,20 @@ bool ResolveShared(const ZipPackage& package, const std::string& part, std::vect
             }
             if (token == xml::PullReader::Token::End) break;
             if (token == xml::PullReader::Token::Text) {
-                if (inItem && inT && phonetic == 0) current += reader.Text();
+                if (inItem && inT && phonetic == 0 && next->index == index) current += reader.Text();
                 continue;
             }
             const std::string_view name = reader.LocalName();
             const bool start = token == xml::PullReader::Token::StartElement;
             if (name == "si") {
-                if (!start) strings.push_back(QString::fromStdString(current));
+                if (!start) {
+                    if (next->index == index) {
+                        const QString text = QString::fromStdString(current);
+                        for (; next != refs.end() && next->index == index; ++next)
+                            out->sheets[next->sheet].rows[next->row][next->column].text = text;
+                    }
+                    ++index;
+                }
                 current.clear();
                 inItem = start;
             } else if (name == "rPh") {
@@ -298,10 +307,6 @@ bool ResolveShared(const ZipPackage& package, const std::string& part, std::vect
                 inT = start;
             }
         }
-    }
-    for (const SharedRef& ref : refs) {
-        Cell& cell = out->sheets[ref.sheet].rows[ref.row][ref.column];
-        if (static_cast<std::size_t>(ref.index) < strings.size()) cell.text = strings[ref.index];
     }
     // A shared string may be empty: such cells are empty cells, so trim what they leave.
     for (SheetContent& sheet : out->sheets) {

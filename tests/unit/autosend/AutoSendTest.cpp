@@ -75,6 +75,27 @@ TEST(AutoSendTasks, NewTaskGoesFirstWithTheLineCountAsId) {
     EXPECT_EQ(QDir(dir.filePath("Data")).entryList(QDir::Files | QDir::Hidden), QStringList({"as.cfg"}));
 }
 
+// A task file that cannot be read, or a folder where it cannot be written, is an error message,
+// never a task list silently started anew.
+TEST(AutoSendTasks, UnreadableOrUnwritableTaskFile) {
+    QTemporaryDir dir;
+    const QString asFolder = dir.filePath("folder/as.cfg");
+    ASSERT_TRUE(QDir().mkpath(asFolder));
+    WriteBytes(dir.filePath("file"), "not a folder");
+    const QString underFile = dir.filePath("file/as.cfg");
+    for (const QString& cfg : {asFolder, underFile}) {
+        SCOPED_TRACE(cfg.toStdString());
+        QString error;
+        EXPECT_FALSE(autosend::AddASTask(cfg, {1, 2, 0, "/a.xls", 0}, &error));
+        EXPECT_TRUE(error.startsWith("255=")) << error.toStdString();
+        EXPECT_TRUE(error.contains(cfg)) << error.toStdString();
+    }
+    std::vector<TASM> tasks;
+    QString error;
+    EXPECT_FALSE(autosend::ReadTasks(asFolder, &tasks, &error));
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("file")), "not a folder");
+}
+
 TEST(AutoSendTasks, RefusesNamesTheFileCannotHold) {
     QTemporaryDir dir;
     const QString cfg = dir.filePath("as.cfg");
