@@ -1,5 +1,6 @@
 #include "account/workbook/CompoundFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,12 @@ namespace workbook {
 namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
+constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+constexpr qsizetype kSector = 512;
+constexpr qsizetype kMiniCutoff = 4096;
 constexpr std::uint32_t kMaxRegular = 0xFFFFFFFA;
 constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
@@ -20,6 +27,30 @@ std::uint16_t U16(const QByteArray& b, qsizetype at) {
 
 std::uint32_t U32(const QByteArray& b, qsizetype at) {
     return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+}
+
+void PutU16(QByteArray* b, qsizetype at, std::uint16_t v) {
+    (*b)[at] = static_cast<char>(v & 0xFF);
+    (*b)[at + 1] = static_cast<char>(v >> 8);
+}
+
+void PutU32(QByteArray* b, qsizetype at, std::uint32_t v) {
+    PutU16(b, at, static_cast<std::uint16_t>(v & 0xFFFF));
+    PutU16(b, at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+// A directory entry at `at`: no siblings, the given child, stream start and size.
+void PutEntry(QByteArray* b, qsizetype at, const QString& name, int type, std::uint32_t child,
+              std::uint32_t start, std::uint32_t size) {
+    for (qsizetype i = 0; i < name.size(); ++i) PutU16(b, at + 2 * i, name[i].unicode());
+    PutU16(b, at + 0x40, static_cast<std::uint16_t>(2 * (name.size() + 1)));
+    (*b)[at + 0x42] = static_cast<char>(type);
+    (*b)[at + 0x43] = 1;  // black
+    PutU32(b, at + 0x44, kNoEntry);
+    PutU32(b, at + 0x48, kNoEntry);
+    PutU32(b, at + 0x4C, child);
+    PutU32(b, at + 0x74, start);
+    PutU32(b, at + 0x78, size);
 }
 
 class Container {
@@ -141,6 +172,73 @@ bool HasCompoundSignature(const QByteArray& file) {
 bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream) {
     Container container(file);
     return container.Open() && container.FindStream(stream);
+}
+
+QByteArray MakeCompoundFile(const QByteArray& stream, const QString& name) {
+    const qsizetype size = std::max(stream.size(), kMiniCutoff);
+    const auto data = static_cast<std::uint32_t>((size + kSector - 1) / kSector);
+    constexpr std::uint32_t kPerSector = kSector / 4;
+    // Sectors: the stream, one directory sector, the FAT, the DIFAT (FAT sectors past the
+    // header's 109), each part sized for the whole.
+    std::uint32_t fat = 1, difat = 0;
+    for (;;) {
+        const std::uint32_t total = data + 1 + fat + difat;
+        const std::uint32_t needFat = (total + kPerSector - 1) / kPerSector;
+        const std::uint32_t needDifat = needFat > 109 ? (needFat - 109 + kPerSector - 2) / (kPerSector - 1) : 0;
+        if (needFat == fat && needDifat == difat) break;
+        fat = needFat;
+        difat = needDifat;
+    }
+    const std::uint32_t directory = data;
+    const std::uint32_t firstFat = directory + 1;
+    const std::uint32_t firstDifat = firstFat + fat;
+
+    QByteArray file(kSector * (1 + static_cast<qsizetype>(firstDifat + difat)), '\0');
+    std::memcpy(file.data(), kSignature, sizeof kSignature);
+    PutU16(&file, 0x18, 0x003E);
+    PutU16(&file, 0x1A, 0x0003);
+    PutU16(&file, 0x1C, 0xFFFE);
+    PutU16(&file, 0x1E, 9);
+    PutU16(&file, 0x20, 6);
+    PutU32(&file, 0x2C, fat);
+    PutU32(&file, 0x30, directory);
+    PutU32(&file, 0x38, kMiniCutoff);
+    PutU32(&file, 0x3C, kEndOfChain);
+    PutU32(&file, 0x44, difat ? firstDifat : kEndOfChain);
+    PutU32(&file, 0x48, difat);
+    for (std::uint32_t i = 0; i < 109; ++i) PutU32(&file, 0x4C + 4 * i, i < fat ? firstFat + i : kFreeSector);
+
+    auto sector = [](std::uint32_t s) { return kSector * (1 + static_cast<qsizetype>(s)); };
+    std::memcpy(file.data() + sector(0), stream.constData(), static_cast<std::size_t>(stream.size()));
+
+    const qsizetype entries = static_cast<qsizetype>(fat) * kPerSector;
+    for (qsizetype i = 0; i < entries; ++i) {
+        std::uint32_t next = kFreeSector;
+        const auto s = static_cast<std::uint32_t>(i);
+        if (s + 1 < data) next = s + 1;
+        else if (s + 1 == data || s == directory) next = kEndOfChain;
+        else if (s >= firstFat && s < firstDifat) next = kFatSector;
+        else if (s >= firstDifat && s < firstDifat + difat) next = kDifatSector;
+        PutU32(&file, sector(firstFat) + 4 * i, next);
+    }
+    for (std::uint32_t d = 0; d < difat; ++d) {
+        const qsizetype at = sector(firstDifat + d);
+        for (std::uint32_t i = 0; i < kPerSector - 1; ++i) {
+            const std::uint32_t listed = 109 + d * (kPerSector - 1) + i;
+            PutU32(&file, at + 4 * i, listed < fat ? firstFat + listed : kFreeSector);
+        }
+        PutU32(&file, at + 4 * (kPerSector - 1), d + 1 < difat ? firstDifat + d + 1 : kEndOfChain);
+    }
+
+    const qsizetype dir = sector(directory);
+    PutEntry(&file, dir, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
+    PutEntry(&file, dir + 128, name, 2, kNoEntry, 0, static_cast<std::uint32_t>(size));
+    for (qsizetype e = 2; e < 4; ++e) {
+        PutU32(&file, dir + 128 * e + 0x44, kNoEntry);
+        PutU32(&file, dir + 128 * e + 0x48, kNoEntry);
+        PutU32(&file, dir + 128 * e + 0x4C, kNoEntry);
+    }
+    return file;
 }
 
 bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out) {

@@ -1,8 +1,10 @@
 #pragma once
 // The compound document container (OLE2) of legacy .xls files, read far enough to tell a
-// workbook from other such files (a Word .doc) and to find which sheet tab is active, which the
-// BIFF library does not report. Pure functions over bytes; any thread. Every offset and chain is
-// checked: a damaged or hostile file gives false, never a read outside the bytes.
+// workbook from other such files (a Word .doc), to find which sheet tab is active, which the
+// BIFF library does not report, and to hand that library a container of our own making (its
+// container reader trusts the lengths in the file). Pure functions over bytes; any thread. Every
+// offset and chain is checked: a damaged or hostile file gives false, never a read outside the
+// bytes.
 #include <QByteArray>
 #include <QString>
 
@@ -19,6 +21,11 @@ bool HasCompoundSignature(const QByteArray& file);
 // The content of the top-level stream named "Workbook" (BIFF8) or "Book" (BIFF5), letter case
 // ignored. False when the container is damaged or holds no such stream.
 bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream);
+
+// A compound file holding `stream` alone, under `name` ("Workbook" or "Book"), in regular
+// sectors: a stream shorter than the mini stream's 4096 bytes is padded with zero bytes (empty
+// records after the workbook's last one), so no mini stream is needed.
+QByteArray MakeCompoundFile(const QByteArray& stream, const QString& name);
 
 struct BiffTab {
     QString name;

@@ -25,8 +25,8 @@ Cell NumberCell(double value, NumberShape shape);
 
 bool ReadXlsxPackage(const ZipPackage& package, const ReadLimits& limits, WorkbookContent* out,
                      QString* error);
-// `path` is a file of compound-document content.
-bool ReadXlsFile(const QString& path, const ReadLimits& limits, WorkbookContent* out,
-                 QString* error);
+// `file` is the content of a compound document.
+bool ReadXlsBytes(const QByteArray& file, const ReadLimits& limits, WorkbookContent* out,
+                  QString* error);
 
 }  // namespace workbook

@@ -1,7 +1,6 @@
 #include "account/workbook/WorkbookReader.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <cstdio>
@@ -169,7 +168,15 @@ bool ReadWorkbook(const QString& path, const ReadLimits& limits, WorkbookContent
         ok = package && ReadXlsxPackage(*package, limits, out, &reason);
         break;
     }
-    case FileKind::Xls: ok = ReadXlsFile(path, limits, out, &reason); break;
+    case FileKind::Xls: {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+            break;
+        }
+        ok = ReadXlsBytes(file.readAll(), limits, out, &reason);
+        break;
+    }
     case FileKind::NotWorkbook: break;
     }
     if (!ok && error) *error = Named(path, reason);
@@ -186,15 +193,7 @@ bool ReadWorkbookBytes(const QByteArray& bytes, const ReadLimits& limits, Workbo
         ok = package && ReadXlsxPackage(*package, limits, out, &reason);
         break;
     }
-    case FileKind::Xls: {
-        QTemporaryFile file;
-        if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-            reason = file.errorString();
-            break;
-        }
-        ok = ReadXlsFile(file.fileName(), limits, out, &reason);
-        break;
-    }
+    case FileKind::Xls: ok = ReadXlsBytes(bytes, limits, out, &reason); break;
     case FileKind::NotWorkbook: reason = QStringLiteral("содержимое не книга Excel"); break;
     }
     if (!ok && error) *error = reason;

@@ -3,7 +3,9 @@
 #include <freexl.h>
 
 #include <QFile>
+#include <QTemporaryFile>
 
+#include "account/workbook/BiffCheck.h"
 #include "account/workbook/CompoundFile.h"
 #include "account/workbook/ReaderParts.h"
 #include "model/DateTime.h"
@@ -92,12 +94,36 @@ int ActiveSheet(const WorkbookContent& content, const BiffGlobals& globals) {
 
 }  // namespace
 
-bool ReadXlsFile(const QString& path, const ReadLimits& limits, WorkbookContent* out,
-                 QString* error) {
+bool ReadXlsBytes(const QByteArray& file, const ReadLimits& limits, WorkbookContent* out,
+                  QString* error) {
     *out = WorkbookContent{};
     out->kind = FileKind::Xls;
+    // The workbook globals: the active tab and where each sheet's records are, for the formula
+    // results the library leaves out.
+    QByteArray stream;
+    if (!ReadWorkbookStream(file, &stream)) {
+        *error = QStringLiteral("в составном документе нет книги");
+        return false;
+    }
+    BiffGlobals globals;
+    if (!ReadBiffGlobals(stream, &globals)) {
+        *error = QStringLiteral("книга не начинается с описания листов");
+        return false;
+    }
+    if (!CheckBiffStream(stream, globals.biff8, error)) return false;
+
+    // The library reads the stream out of a container of our making: its own container reader
+    // trusts the lengths it finds (a directory entry's name length sends it reading past its
+    // buffer), and it fails on some small streams kept in the mini stream.
+    QTemporaryFile copy;
+    const QByteArray container =
+        MakeCompoundFile(stream, globals.biff8 ? QStringLiteral("Workbook") : QStringLiteral("Book"));
+    if (!copy.open() || copy.write(container) != container.size() || !copy.flush()) {
+        *error = copy.errorString();
+        return false;
+    }
     const void* handle = nullptr;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
+    const int opened = freexl_open(QFile::encodeName(copy.fileName()).constData(), &handle);
     struct Closer {
         const void* h;
         ~Closer() {
@@ -122,16 +148,6 @@ bool ReadXlsFile(const QString& path, const ReadLimits& limits, WorkbookContent*
         if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) == FREEXL_OK && name)
             sheet.name = QString::fromUtf8(name);
         out->sheets.push_back(std::move(sheet));
-    }
-    // The workbook globals: the active tab and where each sheet's records are, for the
-    // formula results the library leaves out.
-    QByteArray stream;
-    BiffGlobals globals;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !ReadWorkbookStream(file.readAll(), &stream) ||
-            !ReadBiffGlobals(stream, &globals))
-            globals = BiffGlobals{};
     }
     out->activeSheet = ActiveSheet(*out, globals);
     const std::vector<int> tabs = TabsOfSheets(*out, globals);

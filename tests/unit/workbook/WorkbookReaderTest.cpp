@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include "account/workbook/BiffCheck.h"
+#include "account/workbook/CompoundFile.h"
 #include "account/workbook/ReaderParts.h"
 #include "account/workbook/Workbook.h"
 #include "account/workbook/WorkbookReader.h"
@@ -146,6 +149,105 @@ TEST(WorkbookRead, RowAndColumnLimitsAndOneSheet) {
         EXPECT_EQ(book.sheets[1].rows.size(), 12u);
     }
 }
+
+// The BIFF library reads a legacy book out of a container we make from the workbook stream:
+// a container entry whose name length runs past the entry (which sent the library reading
+// past its buffer and then refusing the file) changes nothing; a stream far larger than the
+// header's list of FAT sectors, and one shorter than the mini stream's limit, read as well.
+TEST(WorkbookRead, LegacyBookThroughAContainerOfOurOwn) {
+    const QByteArray original = testsupport::ReadFile(Fixture("libreoffice.xls"));
+    WorkbookContent expected;
+    QString error;
+    ASSERT_TRUE(workbook::ReadWorkbookBytes(original, {}, &expected, &error)) << error.toStdString();
+
+    QByteArray lying = original;
+    const int directory = 512 + 512 * qFromLittleEndian<quint32>(lying.constData() + 0x30);
+    ASSERT_EQ(lying[directory + 2 * 128 + 0x42], 2);  // "\1CompObj", a stream
+    lying[directory + 2 * 128 + 0x40] = '\xFF';
+    lying[directory + 2 * 128 + 0x41] = '\xFF';
+
+    QByteArray stream;
+    ASSERT_TRUE(workbook::ReadWorkbookStream(original, &stream));
+    ASSERT_LT(stream.size(), 4096);  // kept in the mini stream
+    QByteArray huge = stream;
+    huge.append(8 * 1024 * 1024, '\0');  // empty records after the last one
+    const QByteArray large = workbook::MakeCompoundFile(huge, "Workbook");
+    ASSERT_GT(large.size(), 109 * 128 * 512);
+    QByteArray back;
+    ASSERT_TRUE(workbook::ReadWorkbookStream(large, &back));
+    EXPECT_EQ(back, huge);
+
+    for (const auto& [name, bytes] : {std::pair{"lying_entry", lying}, std::pair{"large", large},
+                                      std::pair{"small", workbook::MakeCompoundFile(stream, "Workbook")}}) {
+        SCOPED_TRACE(name);
+        WorkbookContent book;
+        ASSERT_TRUE(workbook::ReadWorkbookBytes(bytes, {}, &book, &error)) << error.toStdString();
+        ASSERT_EQ(book.sheets.size(), expected.sheets.size());
+        EXPECT_EQ(book.activeSheet, expected.activeSheet);
+        for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+            EXPECT_EQ(book.sheets[s].name, expected.sheets[s].name);
+            ASSERT_EQ(book.sheets[s].rows.size(), expected.sheets[s].rows.size());
+            for (int r = 0; r < static_cast<int>(book.sheets[s].rows.size()); ++r)
+                EXPECT_EQ(RowTexts(book.sheets[s], r, 12), RowTexts(expected.sheets[s], r, 12));
+        }
+    }
+}
+
+// BIFF records as the check before the BIFF library sees them: a text whose stated length
+// runs past its record, a string table that ends inside a string or names strings it does not
+// hold, and a record cut off at the end of the stream are refused; continuations of the string
+// table, rich text and phonetic bytes are read as the format lays them out.
+QByteArray Record(std::uint16_t type, const QByteArray& data) {
+    QByteArray r(4, '\0');
+    qToLittleEndian<quint16>(type, r.data());
+    qToLittleEndian<quint16>(static_cast<quint16>(data.size()), r.data() + 2);
+    return r + data;
+}
+QByteArray Le16(int v) { QByteArray b(2, '\0'); qToLittleEndian<quint16>(static_cast<quint16>(v), b.data()); return b; }
+QByteArray Le32(quint32 v) { QByteArray b(4, '\0'); qToLittleEndian<quint32>(v, b.data()); return b; }
+QByteArray Byte(int v) { return QByteArray(1, static_cast<char>(v)); }
+
+struct BiffCase {
+    const char* name;
+    QByteArray stream;
+    bool biff8;
+    bool ok;
+};
+class BiffCheck : public ::testing::TestWithParam<BiffCase> {};
+TEST_P(BiffCheck, RecordsAgainstTheirLengths) {
+    QString why;
+    EXPECT_EQ(workbook::CheckBiffStream(GetParam().stream, GetParam().biff8, &why), GetParam().ok)
+        << why.toStdString();
+    EXPECT_EQ(why.isEmpty(), GetParam().ok);
+}
+const QByteArray kBof = Record(0x0809, QByteArray::fromHex("0006050000000000"));
+const QByteArray kCell = Le16(1) + Le16(2) + Le16(15);  // row, column, format
+// Two strings: "абв" in two-byte characters, broken after "а" into a continuation that starts
+// with a flags byte of its own, then "ok".
+const QByteArray kSstSplit = Record(0x00FC, Le32(2) + Le32(2) + Le16(3) + Byte(1) + QByteArray::fromHex("3004")) +
+                             Record(0x003C, Byte(1) + QByteArray::fromHex("31043204") + Le16(2) + Byte(0) + "ok");
+INSTANTIATE_TEST_SUITE_P(
+    Streams, BiffCheck,
+    ::testing::Values(
+        BiffCase{"format_fits", kBof + Record(0x041E, Le16(164) + Le16(7) + Byte(0) + "General"), true, true},
+        BiffCase{"format_too_long", kBof + Record(0x041E, Le16(164) + Le16(0xFFEB) + Byte(0xFF) + "General"), true, false},
+        BiffCase{"biff5_format", kBof + Record(0x041E, Le16(164) + Byte(7) + "General"), false, true},
+        BiffCase{"biff5_format_too_long", kBof + Record(0x041E, Le16(164) + Byte(8) + "General"), false, false},
+        BiffCase{"sheet_name_fits", kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(0) + "abc"), true, true},
+        BiffCase{"sheet_name_wide_too_long", kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(1) + "abcde"), true, false},
+        BiffCase{"label_fits", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab"), true, true},
+        BiffCase{"label_rich_runs_past", kBof + Record(0x0204, kCell + Le16(2) + Byte(8) + Le16(1) + "ab"), true, false},
+        BiffCase{"cut_record", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab").chopped(1), true, false},
+        BiffCase{"sst_continued", kBof + kSstSplit + Record(0x00FD, kCell + Le32(1)), true, true},
+        BiffCase{"sst_index_past", kBof + kSstSplit + Record(0x00FD, kCell + Le32(2)), true, false},
+        BiffCase{"labelsst_without_sst", kBof + Record(0x00FD, kCell + Le32(0)), true, false},
+        BiffCase{"sst_string_past_the_end", kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(5) + Byte(0) + "abc"), true, false},
+        BiffCase{"sst_fewer_than_declared", kBof + Record(0x00FC, Le32(3) + Le32(3) + Le16(1) + Byte(0) + "a" + Le16(1) + Byte(0) + "b") + Record(0x00FD, kCell + Le32(1)), true, true},
+        BiffCase{"sst_fewer_index_past", kBof + Record(0x00FC, Le32(3) + Le32(3) + Le16(1) + Byte(0) + "a" + Le16(1) + Byte(0) + "b") + Record(0x00FD, kCell + Le32(2)), true, false},
+        BiffCase{"sst_count_impossible", kBof + Record(0x00FC, Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le16(1) + Byte(0) + "a"), true, false},
+        BiffCase{"sst_phonetic_runs_on", kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(1) + Byte(4) + Le32(6) + "a" + "xyz") + Record(0x003C, "xyz"), true, true},
+        BiffCase{"sst_phonetic_past_the_end", kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(1) + Byte(4) + Le32(9) + "a" + "xyz"), true, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Our own writer: shared strings (in memory) and inline strings (streaming); a large sheet
 // read for a preview stops at the rows asked for.
