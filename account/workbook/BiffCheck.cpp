@@ -10,6 +10,7 @@ namespace {
 
 enum Record : std::uint16_t {
     kBoundSheet = 0x0085,
+    kDimension = 0x0200,
     kContinue = 0x003C,
     kFormat = 0x041E,
     kLabel = 0x0204,
@@ -17,6 +18,10 @@ enum Record : std::uint16_t {
     kRString = 0x00D6,
     kSst = 0x00FC,
 };
+
+// The largest sheet of the legacy format.
+constexpr std::uint32_t kMaxRows = 65536;
+constexpr std::uint32_t kMaxColumns = 256;
 
 std::uint32_t Byte(const QByteArray& b, qsizetype at) { return static_cast<unsigned char>(b[at]); }
 std::uint32_t U16(const QByteArray& b, qsizetype at) { return Byte(b, at) | (Byte(b, at + 1) << 8); }
@@ -174,6 +179,21 @@ bool CheckBiffStream(const QByteArray& stream, bool biff8, QString* why) {
             for (std::size_t c = i + 1; c < records.size() && types[c] == kContinue; ++c) pieces.push_back(records[c]);
             strings = SstWalk(stream, std::move(pieces)).Count();
             fits = strings >= 0;
+            break;
+        }
+        case kDimension: {
+            // The library lays out a table of the sheet's rows by columns from it.
+            const qsizetype need = biff8 ? 14 : 10;
+            if (r.end - r.begin < need) {
+                fits = false;
+                break;
+            }
+            const std::uint32_t firstRow = biff8 ? U32(stream, r.begin) : U16(stream, r.begin);
+            const std::uint32_t endRow = biff8 ? U32(stream, r.begin + 4) : U16(stream, r.begin + 2);
+            const qsizetype columns = r.begin + (biff8 ? 8 : 4);
+            const std::uint32_t firstColumn = U16(stream, columns);
+            const std::uint32_t endColumn = U16(stream, columns + 2);
+            fits = firstRow <= endRow && endRow <= kMaxRows && firstColumn <= endColumn && endColumn <= kMaxColumns;
             break;
         }
         case kLabelSst:

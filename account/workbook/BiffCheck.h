@@ -10,7 +10,8 @@ namespace workbook {
 
 // True when every record of the BIFF5/BIFF8 `stream` lies inside it and the texts of the
 // records the library reads (sheet tabs, number formats, text cells, the shared string table
-// with its continuations and the cells that name its strings) fit their records. False, with
+// with its continuations and the cells that name its strings) fit their records, and each
+// sheet's stated size is within the format's 65 536 rows by 256 columns. False, with
 // the reason in *why, otherwise.
 bool CheckBiffStream(const QByteArray& stream, bool biff8, QString* why);
 

@@ -195,7 +195,8 @@ TEST(WorkbookRead, LegacyBookThroughAContainerOfOurOwn) {
 
 // BIFF records as the check before the BIFF library sees them: a text whose stated length
 // runs past its record, a string table that ends inside a string or names strings it does not
-// hold, and a record cut off at the end of the stream are refused; continuations of the string
+// hold, a sheet size past the format's or without its fields, and a record cut off at the end
+// of the stream are refused; continuations of the string
 // table, rich text and phonetic bytes are read as the format lays them out.
 QByteArray Record(std::uint16_t type, const QByteArray& data) {
     QByteArray r(4, '\0');
@@ -237,6 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
         BiffCase{"sheet_name_wide_too_long", kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(1) + "abcde"), true, false},
         BiffCase{"label_fits", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab"), true, true},
         BiffCase{"label_rich_runs_past", kBof + Record(0x0204, kCell + Le16(2) + Byte(8) + Le16(1) + "ab"), true, false},
+        BiffCase{"dimension", kBof + Record(0x0200, Le32(0) + Le32(65536) + Le16(0) + Le16(256) + Le16(0)), true, true},
+        BiffCase{"dimension_too_many_rows", kBof + Record(0x0200, Le32(0) + Le32(65537) + Le16(0) + Le16(4) + Le16(0)), true, false},
+        BiffCase{"dimension_short", kBof + Record(0x0200, QByteArray()), true, false},
+        BiffCase{"biff5_dimension_too_many_columns", kBof + Record(0x0200, Le16(0) + Le16(9) + Le16(0) + Le16(257) + Le16(0)), false, false},
         BiffCase{"cut_record", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab").chopped(1), true, false},
         BiffCase{"sst_continued", kBof + kSstSplit + Record(0x00FD, kCell + Le32(1)), true, true},
         BiffCase{"sst_index_past", kBof + kSstSplit + Record(0x00FD, kCell + Le32(2)), true, false},
