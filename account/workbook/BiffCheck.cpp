@@ -1,5 +1,7 @@
 #include "account/workbook/BiffCheck.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -23,9 +25,10 @@ enum Record : std::uint16_t {
 constexpr std::uint32_t kMaxRows = 65536;
 constexpr std::uint32_t kMaxColumns = 256;
 
+// Callers check that the bytes are inside the stream.
 std::uint32_t Byte(const QByteArray& b, qsizetype at) { return static_cast<unsigned char>(b[at]); }
-std::uint32_t U16(const QByteArray& b, qsizetype at) { return Byte(b, at) | (Byte(b, at + 1) << 8); }
-std::uint32_t U32(const QByteArray& b, qsizetype at) { return U16(b, at) | (U16(b, at + 2) << 16); }
+std::uint32_t U16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+std::uint32_t U32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 
 struct Span {
     qsizetype begin;

@@ -4,9 +4,6 @@
 #include <zip.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QDir>
-#include <QRandomGenerator>
 
 #include <cctype>
 #include <cerrno>
@@ -16,6 +13,7 @@
 #include <new>
 
 #include "account/workbook/RowShift.h"
+#include "account/workbook/Workbook.h"
 #include "account/workbook/XlsxLayout.h"
 #include "account/workbook/XmlPull.h"
 #include "account/workbook/ZipPackage.h"
@@ -361,14 +359,6 @@ std::string AttrOf(pugi::xml_node n, const char* local) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
         if (xml::LocalPart(a.name()) == local) return a.value();
     return {};
-}
-
-QString TemporaryNameFor(const QString& path) {
-    const QFileInfo info(path);
-    return info.dir().filePath(
-        QStringLiteral(".%1.%2.part")
-            .arg(info.fileName())
-            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
 }
 
 }  // namespace

@@ -122,4 +122,8 @@ private:
     QString error_;
 };
 
+// A hidden name beside `path` that no other save uses (".name.<random>.part"): a file written
+// there and renamed over `path` stays within one directory and so within one file system.
+QString TemporaryNameFor(const QString& path);
+
 }  // namespace workbook

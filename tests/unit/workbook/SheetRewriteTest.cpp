@@ -1,7 +1,5 @@
 // Rows written into the active sheet of an existing .xlsx: references that follow the content
 // down, and a package where only that sheet's part (and the dropped calculation chain) change.
-#include <zip.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +9,7 @@
 #include "account/workbook/WorkbookReader.h"
 #include "account/workbook/ZipPackage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/workbook/ZipParts.h"
 
 namespace {
 
@@ -58,18 +57,8 @@ TEST(ShiftRange, AttributesOfCellsAndRanges) {
     EXPECT_EQ(workbook::ColumnLetters(16383), "XFD");
 }
 
-using Parts = std::vector<std::pair<std::string, std::string>>;
-
-void WriteZip(const QString& path, const Parts& parts) {
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, text] : parts) {
-        zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
+using Parts = testsupport::ZipParts;
+using testsupport::WriteZip;
 
 std::string Part(const QString& path, const std::string& name) {
     QString error;

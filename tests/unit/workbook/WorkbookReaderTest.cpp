@@ -1,8 +1,6 @@
 // The workbook reader: content sniffing, cells as shown, the active sheet and the row limit,
 // over fixture files written by LibreOffice Calc and xlwt (tests/data/workbooks, made by
 // make_fixtures.py there) and books our own writer makes; the pull reader underneath.
-#include <zip.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,11 +13,13 @@
 #include "account/workbook/WorkbookReader.h"
 #include "account/workbook/XmlPull.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/workbook/ZipParts.h"
 
 namespace {
 
 using workbook::FileKind;
 using workbook::ReadLimits;
+using testsupport::WriteZip;
 using workbook::WorkbookContent;
 
 QString Fixture(const char* name) { return testsupport::DataFolder() + "/workbooks/" + name; }
@@ -37,17 +37,6 @@ WorkbookContent Read(const QString& path, ReadLimits limits = {}) {
     return content;
 }
 
-// A zip archive holding the given parts.
-void WriteZip(const QString& path, const std::vector<std::pair<std::string, std::string>>& parts) {
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, text] : parts) {
-        zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
 
 TEST(WorkbookSniff, TellsWorkbooksByContentNotName) {
     QTemporaryDir dir;
