@@ -27,8 +27,12 @@ constexpr std::uint32_t kMaxColumns = 256;
 
 // Callers check that the bytes are inside the stream.
 std::uint32_t Byte(const QByteArray& b, qsizetype at) { return static_cast<unsigned char>(b[at]); }
-std::uint32_t U16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-std::uint32_t U32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+std::uint32_t U16(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+std::uint32_t U32(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 struct Span {
     qsizetype begin;
@@ -58,8 +62,8 @@ bool TextFits(const QByteArray& s, Span r, qsizetype offset, int prefix, bool bi
         phonetic = U32(s, at);
         at += 4;
     }
-    return at + static_cast<qsizetype>(chars) * ((flags & 1) ? 2 : 1) + 4 * static_cast<qsizetype>(runs) +
-               static_cast<qsizetype>(phonetic) <=
+    return at + static_cast<qsizetype>(chars) * ((flags & 1) ? 2 : 1) +
+               4 * static_cast<qsizetype>(runs) + static_cast<qsizetype>(phonetic) <=
            r.end;
 }
 
@@ -169,43 +173,55 @@ bool CheckBiffStream(const QByteArray& stream, bool biff8, QString* why) {
         const Span r = records[i];
         bool fits = true;
         switch (types[i]) {
-        case kBoundSheet: fits = TextFits(stream, r, 6, 1, biff8); break;
-        case kFormat: fits = TextFits(stream, r, 2, biff8 ? 2 : 1, biff8); break;
-        case kLabel:
-        case kRString: fits = TextFits(stream, r, 6, 2, biff8); break;
-        case kSst: {
-            if (!biff8 || strings >= 0) {
-                fits = false;
+            case kBoundSheet:
+                fits = TextFits(stream, r, 6, 1, biff8);
+                break;
+            case kFormat:
+                fits = TextFits(stream, r, 2, biff8 ? 2 : 1, biff8);
+                break;
+            case kLabel:
+            case kRString:
+                fits = TextFits(stream, r, 6, 2, biff8);
+                break;
+            case kSst: {
+                if (!biff8 || strings >= 0) {
+                    fits = false;
+                    break;
+                }
+                std::vector<Span> pieces{r};
+                for (std::size_t c = i + 1; c < records.size() && types[c] == kContinue; ++c)
+                    pieces.push_back(records[c]);
+                strings = SstWalk(stream, std::move(pieces)).Count();
+                fits = strings >= 0;
                 break;
             }
-            std::vector<Span> pieces{r};
-            for (std::size_t c = i + 1; c < records.size() && types[c] == kContinue; ++c) pieces.push_back(records[c]);
-            strings = SstWalk(stream, std::move(pieces)).Count();
-            fits = strings >= 0;
-            break;
-        }
-        case kDimension: {
-            // The library lays out a table of the sheet's rows by columns from it.
-            const qsizetype need = biff8 ? 14 : 10;
-            if (r.end - r.begin < need) {
-                fits = false;
+            case kDimension: {
+                // The library lays out a table of the sheet's rows by columns from it.
+                const qsizetype need = biff8 ? 14 : 10;
+                if (r.end - r.begin < need) {
+                    fits = false;
+                    break;
+                }
+                const std::uint32_t firstRow = biff8 ? U32(stream, r.begin) : U16(stream, r.begin);
+                const std::uint32_t endRow =
+                    biff8 ? U32(stream, r.begin + 4) : U16(stream, r.begin + 2);
+                const qsizetype columns = r.begin + (biff8 ? 8 : 4);
+                const std::uint32_t firstColumn = U16(stream, columns);
+                const std::uint32_t endColumn = U16(stream, columns + 2);
+                fits = firstRow <= endRow && endRow <= kMaxRows && firstColumn <= endColumn &&
+                       endColumn <= kMaxColumns;
                 break;
             }
-            const std::uint32_t firstRow = biff8 ? U32(stream, r.begin) : U16(stream, r.begin);
-            const std::uint32_t endRow = biff8 ? U32(stream, r.begin + 4) : U16(stream, r.begin + 2);
-            const qsizetype columns = r.begin + (biff8 ? 8 : 4);
-            const std::uint32_t firstColumn = U16(stream, columns);
-            const std::uint32_t endColumn = U16(stream, columns + 2);
-            fits = firstRow <= endRow && endRow <= kMaxRows && firstColumn <= endColumn && endColumn <= kMaxColumns;
-            break;
-        }
-        case kLabelSst:
-            fits = r.end - r.begin >= 10 && strings >= 0 && U32(stream, r.begin + 6) < static_cast<std::uint64_t>(strings);
-            break;
-        default: break;
+            case kLabelSst:
+                fits = r.end - r.begin >= 10 && strings >= 0 &&
+                       U32(stream, r.begin + 6) < static_cast<std::uint64_t>(strings);
+                break;
+            default:
+                break;
         }
         if (!fits) {
-            *why = QStringLiteral("запись 0x%1 книги не сходится со своей длиной").arg(types[i], 4, 16, QLatin1Char('0'));
+            *why = QStringLiteral("запись 0x%1 книги не сходится со своей длиной")
+                       .arg(types[i], 4, 16, QLatin1Char('0'));
             return false;
         }
     }

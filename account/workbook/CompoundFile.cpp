@@ -26,7 +26,8 @@ std::uint16_t U16(const QByteArray& b, qsizetype at) {
 }
 
 std::uint32_t U32(const QByteArray& b, qsizetype at) {
-    return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+    return static_cast<std::uint32_t>(U16(b, at)) |
+           (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
 }
 
 void PutU16(QByteArray* b, qsizetype at, std::uint16_t v) {
@@ -64,19 +65,22 @@ public:
         sectorSize_ = qsizetype(1) << shift;
         miniCutoff_ = U32(file_, 0x38);
         const std::uint32_t fatSectors = U32(file_, 0x2C);
-        sectorCount_ = static_cast<std::uint32_t>((file_.size() - 512 + sectorSize_ - 1) / sectorSize_);
+        sectorCount_ =
+            static_cast<std::uint32_t>((file_.size() - 512 + sectorSize_ - 1) / sectorSize_);
         if (fatSectors > sectorCount_) return false;
 
         // The FAT: its sectors are listed by the header's 109 entries and then the DIFAT chain.
         std::vector<std::uint32_t> fatList;
-        for (int i = 0; i < 109 && fatList.size() < fatSectors; ++i) fatList.push_back(U32(file_, 0x4C + 4 * i));
+        for (int i = 0; i < 109 && fatList.size() < fatSectors; ++i)
+            fatList.push_back(U32(file_, 0x4C + 4 * i));
         std::uint32_t difat = U32(file_, 0x44);
         std::uint32_t guard = 0;
         while (fatList.size() < fatSectors && difat <= kMaxRegular) {
             if (++guard > sectorCount_ || !SectorInFile(difat)) return false;
             const qsizetype at = Offset(difat);
             const qsizetype per = sectorSize_ / 4 - 1;
-            for (qsizetype i = 0; i < per && fatList.size() < fatSectors; ++i) fatList.push_back(U32(file_, at + 4 * i));
+            for (qsizetype i = 0; i < per && fatList.size() < fatSectors; ++i)
+                fatList.push_back(U32(file_, at + 4 * i));
             difat = U32(file_, at + 4 * per);
         }
         for (std::uint32_t s : fatList) {
@@ -92,7 +96,8 @@ public:
         QByteArray miniFat;
         if (U32(file_, 0x3C) <= kMaxRegular) {
             if (!ReadChain(fat_, U32(file_, 0x3C), sectorSize_, nullptr, &miniFat)) return false;
-            for (qsizetype i = 0; i + 4 <= miniFat.size(); i += 4) miniFat_.push_back(U32(miniFat, i));
+            for (qsizetype i = 0; i + 4 <= miniFat.size(); i += 4)
+                miniFat_.push_back(U32(miniFat, i));
         }
         return true;
     }
@@ -128,7 +133,9 @@ private:
     bool SectorInFile(std::uint32_t s) const {
         return s < sectorCount_ && Offset(s) + sectorSize_ <= file_.size();
     }
-    qsizetype Offset(std::uint32_t s) const { return 512 + static_cast<qsizetype>(s) * sectorSize_; }
+    qsizetype Offset(std::uint32_t s) const {
+        return 512 + static_cast<qsizetype>(s) * sectorSize_;
+    }
 
     // Follows a chain through `table`, reading units of `unit` bytes from the file (or from
     // `mini`, the mini stream, when given). A loop or a unit outside its source fails.
@@ -184,7 +191,8 @@ QByteArray MakeCompoundFile(const QByteArray& stream, const QString& name) {
     for (;;) {
         const std::uint32_t total = data + 1 + fat + difat;
         const std::uint32_t needFat = (total + kPerSector - 1) / kPerSector;
-        const std::uint32_t needDifat = needFat > 109 ? (needFat - 109 + kPerSector - 2) / (kPerSector - 1) : 0;
+        const std::uint32_t needDifat =
+            needFat > 109 ? (needFat - 109 + kPerSector - 2) / (kPerSector - 1) : 0;
         if (needFat == fat && needDifat == difat) break;
         fat = needFat;
         difat = needDifat;
@@ -206,19 +214,25 @@ QByteArray MakeCompoundFile(const QByteArray& stream, const QString& name) {
     PutU32(&file, 0x3C, kEndOfChain);
     PutU32(&file, 0x44, difat ? firstDifat : kEndOfChain);
     PutU32(&file, 0x48, difat);
-    for (std::uint32_t i = 0; i < 109; ++i) PutU32(&file, 0x4C + 4 * i, i < fat ? firstFat + i : kFreeSector);
+    for (std::uint32_t i = 0; i < 109; ++i)
+        PutU32(&file, 0x4C + 4 * i, i < fat ? firstFat + i : kFreeSector);
 
     auto sector = [](std::uint32_t s) { return kSector * (1 + static_cast<qsizetype>(s)); };
-    std::memcpy(file.data() + sector(0), stream.constData(), static_cast<std::size_t>(stream.size()));
+    std::memcpy(file.data() + sector(0), stream.constData(),
+                static_cast<std::size_t>(stream.size()));
 
     const qsizetype entries = static_cast<qsizetype>(fat) * kPerSector;
     for (qsizetype i = 0; i < entries; ++i) {
         std::uint32_t next = kFreeSector;
         const auto s = static_cast<std::uint32_t>(i);
-        if (s + 1 < data) next = s + 1;
-        else if (s + 1 == data || s == directory) next = kEndOfChain;
-        else if (s >= firstFat && s < firstDifat) next = kFatSector;
-        else if (s >= firstDifat && s < firstDifat + difat) next = kDifatSector;
+        if (s + 1 < data)
+            next = s + 1;
+        else if (s + 1 == data || s == directory)
+            next = kEndOfChain;
+        else if (s >= firstFat && s < firstDifat)
+            next = kFatSector;
+        else if (s >= firstDifat && s < firstDifat + difat)
+            next = kDifatSector;
         PutU32(&file, sector(firstFat) + 4 * i, next);
     }
     for (std::uint32_t d = 0; d < difat; ++d) {
@@ -268,7 +282,8 @@ bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out) {
                 const qsizetype bytes = chars * (wide ? 2 : 1);
                 if (8 + bytes <= length) {
                     if (wide) {
-                        for (int i = 0; i < chars; ++i) tab.name += QChar(U16(stream, data + 8 + 2 * i));
+                        for (int i = 0; i < chars; ++i)
+                            tab.name += QChar(U16(stream, data + 8 + 2 * i));
                     } else {
                         tab.name = QString::fromLatin1(stream.constData() + data + 8, chars);
                     }
@@ -288,8 +303,8 @@ bool ReadBiffGlobals(const QByteArray& stream, BiffGlobals* out) {
     return true;
 }
 
-std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream, std::uint32_t offset,
-                                                      bool biff8) {
+std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream,
+                                                      std::uint32_t offset, bool biff8) {
     std::vector<BiffFormulaResult> results;
     qsizetype at = offset;
     bool pendingString = false;  // the last formula's text comes in the next STRING record
@@ -306,7 +321,7 @@ std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream, 
             first = false;
             continue;
         }
-        if (type == 0x000A) break;  // the sheet's EOF
+        if (type == 0x000A) break;             // the sheet's EOF
         if (type == 0x0006 && length >= 14) {  // FORMULA
             BiffFormulaResult r;
             r.row = U16(stream, data);
@@ -322,7 +337,8 @@ std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream, 
                     continue;
                 }
                 if (kind == 1) {
-                    r.cell = {Cell::Kind::Boolean, code ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ"),
+                    r.cell = {Cell::Kind::Boolean,
+                              code ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ"),
                               code ? 1.0 : 0.0};
                 } else if (kind == 2) {
                     static const std::pair<int, const char*> kErrors[] = {

@@ -29,7 +29,7 @@ QByteArray MakeCompoundFile(const QByteArray& stream, const QString& name);
 
 struct BiffTab {
     QString name;
-    int type = 0;            // 0 worksheet, 1 macro sheet, 2 chart, 6 VBA module
+    int type = 0;              // 0 worksheet, 1 macro sheet, 2 chart, 6 VBA module
     std::uint32_t offset = 0;  // where the sheet's substream starts in the stream
 };
 
@@ -51,7 +51,7 @@ struct BiffFormulaResult {
     int column = 0;
     Cell cell;
 };
-std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream, std::uint32_t offset,
-                                                      bool biff8);
+std::vector<BiffFormulaResult> ReadBiffFormulaResults(const QByteArray& stream,
+                                                      std::uint32_t offset, bool biff8);
 
 }  // namespace workbook

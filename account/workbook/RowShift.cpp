@@ -58,8 +58,8 @@ bool ParseEnd(std::string_view s, RefEnd* end) {
     }
     if (i == s.size()) return !end->column.empty() && !end->rowAbsolute;
     const auto [p, ec] = std::from_chars(s.data() + i, s.data() + s.size(), end->row);
-    return ec == std::errc() && p == s.data() + s.size() && end->row >= 1 && end->row <= kSheetRows &&
-           s[i] != '+' && s[i] != '-';
+    return ec == std::errc() && p == s.data() + s.size() && end->row >= 1 &&
+           end->row <= kSheetRows && s[i] != '+' && s[i] != '-';
 }
 
 bool ShiftEnd(RefEnd* end, int rows) {
@@ -95,7 +95,8 @@ bool IsRowToken(std::string_view t) {
 
 std::string ColumnLetters(int column) {
     std::string s;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
     return s;
 }
 
@@ -212,13 +213,14 @@ std::string ShiftFormula(std::string_view f, int rows, std::string_view sheet) {
             const std::string_view token = f.substr(i, j - i);
             const char next = j < f.size() ? f[j] : '\0';
             const bool afterColon = !out.empty() && out.back() == ':';
-            if (next == '!' || (next == ':' && j + 1 < f.size() && !IsCellToken(token) &&
-                                !IsRowToken(token) && owner == Owner::None &&
-                                f.find('!', j) != std::string_view::npos &&
-                                f.find_first_of("(),+-*/&=<> ", j) > f.find('!', j))) {
+            if (next == '!' ||
+                (next == ':' && j + 1 < f.size() && !IsCellToken(token) && !IsRowToken(token) &&
+                 owner == Owner::None && f.find('!', j) != std::string_view::npos &&
+                 f.find_first_of("(),+-*/&=<> ", j) > f.find('!', j))) {
                 // A sheet name ("Sheet2!" or the first of "Sheet1:Sheet3!").
                 const bool single = next == '!';
-                owner = single && !external && EqualIgnoringCase(token, sheet) ? Owner::Ours : Owner::Other;
+                owner = single && !external && EqualIgnoringCase(token, sheet) ? Owner::Ours
+                                                                               : Owner::Other;
                 external = false;
                 out.append(token);
                 i = j;

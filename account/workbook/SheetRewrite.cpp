@@ -1,7 +1,7 @@
 #include "account/workbook/SheetRewrite.h"
 
-#include <pugixml.hpp>
 #include <zip.h>
+#include <pugixml.hpp>
 
 #include <QFile>
 
@@ -38,14 +38,17 @@ std::string CellTextXml(const QString& text) {
         const bool control = c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
         const bool invalid = c.unicode() == 0xFFFE || c.unicode() == 0xFFFF ||
                              (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < text.size() &&
-                                                   text[i + 1].isLowSurrogate())) ;
+                                                   text[i + 1].isLowSurrogate()));
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             s += c;
             s += text[++i];
             continue;
         }
         if (control || invalid) {
-            s += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper().replace(u'X', u'x');
+            s += QStringLiteral("_x%1_")
+                     .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                     .toUpper()
+                     .replace(u'X', u'x');
             continue;
         }
         if (c == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
@@ -89,7 +92,8 @@ int ColumnOf(std::string_view ref) {
     int c = 0;
     std::size_t i = 0;
     if (i < ref.size() && ref[i] == '$') ++i;
-    for (; i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z')); ++i)
+    for (; i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'));
+         ++i)
         c = c * 26 + ((ref[i] | 0x20) - 'a' + 1);
     return c - 1;
 }
@@ -164,7 +168,8 @@ bool SheetRewriter::OldDataStart(const xml::PullReader& r, QString* error) {
         if (const std::string* at = r.Attribute("r")) {
             const auto moved = ShiftRange(*at, shift);
             if (!moved) {
-                *error = QStringLiteral("неверная ссылка на ячейку «%1»").arg(QString::fromStdString(*at));
+                *error = QStringLiteral("неверная ссылка на ячейку «%1»")
+                             .arg(QString::fromStdString(*at));
                 return false;
             }
             oldLastColumn_ = std::max(oldLastColumn_, ColumnOf(*at));
@@ -273,7 +278,8 @@ bool SheetRewriter::Run(xml::ChunkSource source, std::string* out, QString* erro
                 const std::string qname(r.QualifiedName());
                 const std::string prefix = qname.substr(0, qname.size() - name.size());
                 out_ += "<" + qname;
-                for (const auto& [n, v] : r.Attributes()) out_ += " " + n + "=\"" + xml::Escape(v, true) + "\"";
+                for (const auto& [n, v] : r.Attributes())
+                    out_ += " " + n + "=\"" + xml::Escape(v, true) + "\"";
                 out_ += ">";
                 WriteNewRows(prefix);
                 if (r.SelfClosing()) {
@@ -329,7 +335,9 @@ bool SheetRewriter::Run(xml::ChunkSource source, std::string* out, QString* erro
 
 struct StringWriter : pugi::xml_writer {
     std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    void write(const void* data, size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
 };
 
 // `part` without the elements for which `drop` is true (direct children of the root).
@@ -395,19 +403,23 @@ bool WriteRowsToActiveSheet(const QString& path, const std::vector<QStringList>&
         std::string relsPart;
         if (!layout.calcChainPart.empty()) {
             const std::string calc = "/" + layout.calcChainPart;
-            if (!WithoutChildren(*package, "[Content_Types].xml",
-                                 [&](pugi::xml_node n) { return Same(AttrOf(n, "PartName"), calc); },
-                                 &contentTypes, &reason))
+            if (!WithoutChildren(
+                    *package, "[Content_Types].xml",
+                    [&](pugi::xml_node n) { return Same(AttrOf(n, "PartName"), calc); },
+                    &contentTypes, &reason))
                 return fail(reason);
             const auto slash = layout.workbookPart.rfind('/');
-            relsPart = (slash == std::string::npos ? std::string() : layout.workbookPart.substr(0, slash + 1)) +
+            relsPart = (slash == std::string::npos ? std::string()
+                                                   : layout.workbookPart.substr(0, slash + 1)) +
                        "_rels/" + layout.workbookPart.substr(slash + 1) + ".rels";
-            if (!WithoutChildren(*package, relsPart,
-                                 [&](pugi::xml_node n) {
-                                     const std::string type = AttrOf(n, "Type");
-                                     return type.size() >= 9 && type.compare(type.size() - 9, 9, "calcChain") == 0;
-                                 },
-                                 &workbookRels, &reason))
+            if (!WithoutChildren(
+                    *package, relsPart,
+                    [&](pugi::xml_node n) {
+                        const std::string type = AttrOf(n, "Type");
+                        return type.size() >= 9 &&
+                               type.compare(type.size() - 9, 9, "calcChain") == 0;
+                    },
+                    &workbookRels, &reason))
                 return fail(reason);
         }
 
@@ -427,18 +439,21 @@ bool WriteRowsToActiveSheet(const QString& path, const std::vector<QStringList>&
             const std::string* replaced = nullptr;
             if (!layout.calcChainPart.empty() && Same(name, layout.calcChainPart)) continue;
             if (Same(name, tab.part)) replaced = &sheetXml;
-            if (!contentTypes.empty() && Same(name, "[Content_Types].xml")) replaced = &contentTypes;
+            if (!contentTypes.empty() && Same(name, "[Content_Types].xml"))
+                replaced = &contentTypes;
             if (!workbookRels.empty() && Same(name, relsPart)) replaced = &workbookRels;
             zip_source_t* source =
                 replaced ? zip_source_buffer(out, replaced->data(), replaced->size(), 0)
-                         : zip_source_zip(out, package->Handle(), static_cast<zip_uint64_t>(i), 0, 0, -1);
+                         : zip_source_zip(out, package->Handle(), static_cast<zip_uint64_t>(i), 0,
+                                          0, -1);
             if (!source) return abandon(QString::fromUtf8(zip_strerror(out)));
             const zip_int64_t index = zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
                 zip_source_free(source);
                 return abandon(QString::fromUtf8(zip_strerror(out)));
             }
-            if (replaced) zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+            if (replaced)
+                zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
         }
         if (zip_close(out) != 0) return abandon(QString::fromUtf8(zip_strerror(out)));
         QFile::setPermissions(temp, QFile::permissions(path));

@@ -86,12 +86,19 @@ NumberShape ShapeOfFormatCode(std::string_view code) {
             i = close;
         } else {
             switch (c | 0x20) {
-            case 'd':
-            case 'y': date = true; break;
-            case 'h':
-            case 's': time = true; break;
-            case 'm': month = true; break;
-            default: break;
+                case 'd':
+                case 'y':
+                    date = true;
+                    break;
+                case 'h':
+                case 's':
+                    time = true;
+                    break;
+                case 'm':
+                    month = true;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -125,7 +132,7 @@ FileKind SniffBytes(const QByteArray& bytes) {
         const auto package = ZipPackage::OpenBytes(bytes, &ignored);
         XlsxLayout layout;
         return package && ReadXlsxLayout(*package, &layout, &ignored) ? FileKind::Xlsx
-                                                                       : FileKind::NotWorkbook;
+                                                                      : FileKind::NotWorkbook;
     }
     QByteArray stream;
     if (HasCompoundSignature(bytes) && ReadWorkbookStream(bytes, &stream)) return FileKind::Xls;
@@ -163,21 +170,22 @@ bool ReadWorkbook(const QString& path, const ReadLimits& limits, WorkbookContent
     QString reason;
     bool ok = false;
     switch (SniffFile(path, &reason)) {
-    case FileKind::Xlsx: {
-        const auto package = ZipPackage::OpenFile(path, &reason);
-        ok = package && ReadXlsxPackage(*package, limits, out, &reason);
-        break;
-    }
-    case FileKind::Xls: {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reason = file.errorString();
+        case FileKind::Xlsx: {
+            const auto package = ZipPackage::OpenFile(path, &reason);
+            ok = package && ReadXlsxPackage(*package, limits, out, &reason);
             break;
         }
-        ok = ReadXlsBytes(file.readAll(), limits, out, &reason);
-        break;
-    }
-    case FileKind::NotWorkbook: break;
+        case FileKind::Xls: {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                reason = file.errorString();
+                break;
+            }
+            ok = ReadXlsBytes(file.readAll(), limits, out, &reason);
+            break;
+        }
+        case FileKind::NotWorkbook:
+            break;
     }
     if (!ok && error) *error = Named(path, reason);
     return ok;
@@ -188,13 +196,17 @@ bool ReadWorkbookBytes(const QByteArray& bytes, const ReadLimits& limits, Workbo
     QString reason;
     bool ok = false;
     switch (SniffBytes(bytes)) {
-    case FileKind::Xlsx: {
-        const auto package = ZipPackage::OpenBytes(bytes, &reason);
-        ok = package && ReadXlsxPackage(*package, limits, out, &reason);
-        break;
-    }
-    case FileKind::Xls: ok = ReadXlsBytes(bytes, limits, out, &reason); break;
-    case FileKind::NotWorkbook: reason = QStringLiteral("содержимое не книга Excel"); break;
+        case FileKind::Xlsx: {
+            const auto package = ZipPackage::OpenBytes(bytes, &reason);
+            ok = package && ReadXlsxPackage(*package, limits, out, &reason);
+            break;
+        }
+        case FileKind::Xls:
+            ok = ReadXlsBytes(bytes, limits, out, &reason);
+            break;
+        case FileKind::NotWorkbook:
+            reason = QStringLiteral("содержимое не книга Excel");
+            break;
     }
     if (!ok && error) *error = reason;
     return ok;

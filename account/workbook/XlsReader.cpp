@@ -16,12 +16,18 @@ namespace {
 
 QString FreexlError(int code) {
     switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("файл не найден");
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("недостаточно памяти");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("в файле нет книги");
-    case FREEXL_UNSUPPORTED_CHARSET: return QStringLiteral("неизвестная кодировка книги");
-    case FREEXL_CRAFTED_FILE: return QStringLiteral("файл повреждён");
-    default: return QStringLiteral("файл повреждён или не читается (код %1)").arg(code);
+        case FREEXL_FILE_NOT_FOUND:
+            return QStringLiteral("файл не найден");
+        case FREEXL_INSUFFICIENT_MEMORY:
+            return QStringLiteral("недостаточно памяти");
+        case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+            return QStringLiteral("в файле нет книги");
+        case FREEXL_UNSUPPORTED_CHARSET:
+            return QStringLiteral("неизвестная кодировка книги");
+        case FREEXL_CRAFTED_FILE:
+            return QStringLiteral("файл повреждён");
+        default:
+            return QStringLiteral("файл повреждён или не читается (код %1)").arg(code);
     }
 }
 
@@ -44,20 +50,23 @@ Cell DateCell(const char* text, unsigned char type) {
 
 Cell ToCell(const FreeXL_CellValue& v) {
     switch (v.type) {
-    case FREEXL_CELL_INT: return NumberCell(v.value.int_value, NumberShape::General);
-    case FREEXL_CELL_DOUBLE: return NumberCell(v.value.double_value, NumberShape::General);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: {
-        Cell c;
-        c.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
-        c.kind = c.text.isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
-        return c;
-    }
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return v.value.text_value ? DateCell(v.value.text_value, v.type) : Cell{};
-    default: return {};
+        case FREEXL_CELL_INT:
+            return NumberCell(v.value.int_value, NumberShape::General);
+        case FREEXL_CELL_DOUBLE:
+            return NumberCell(v.value.double_value, NumberShape::General);
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT: {
+            Cell c;
+            c.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+            c.kind = c.text.isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
+            return c;
+        }
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            return v.value.text_value ? DateCell(v.value.text_value, v.type) : Cell{};
+        default:
+            return {};
     }
 }
 
@@ -73,7 +82,8 @@ std::vector<int> TabsOfSheets(const WorkbookContent& content, const BiffGlobals&
         int found = -1;
         for (std::size_t t = 0; t < globals.tabs.size(); ++t)
             if (globals.tabs[t].name == sheet.name) found = static_cast<int>(t);
-        if (found < 0 && ordinal < static_cast<int>(worksheetTabs.size())) found = worksheetTabs[ordinal];
+        if (found < 0 && ordinal < static_cast<int>(worksheetTabs.size()))
+            found = worksheetTabs[ordinal];
         ++ordinal;
         tabs.push_back(found);
     }
@@ -116,8 +126,8 @@ bool ReadXlsBytes(const QByteArray& file, const ReadLimits& limits, WorkbookCont
     // trusts the lengths it finds (a directory entry's name length sends it reading past its
     // buffer), and it fails on some small streams kept in the mini stream.
     QTemporaryFile copy;
-    const QByteArray container =
-        MakeCompoundFile(stream, globals.biff8 ? QStringLiteral("Workbook") : QStringLiteral("Book"));
+    const QByteArray container = MakeCompoundFile(
+        stream, globals.biff8 ? QStringLiteral("Workbook") : QStringLiteral("Book"));
     if (!copy.open() || copy.write(container) != container.size() || !copy.flush()) {
         *error = copy.errorString();
         return false;
@@ -145,7 +155,8 @@ bool ReadXlsBytes(const QByteArray& file, const ReadLimits& limits, WorkbookCont
     for (unsigned int s = 0; s < count && s < 0xFFFF; ++s) {
         const char* name = nullptr;
         SheetContent sheet;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) == FREEXL_OK && name)
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) == FREEXL_OK &&
+            name)
             sheet.name = QString::fromUtf8(name);
         out->sheets.push_back(std::move(sheet));
     }
@@ -175,7 +186,8 @@ bool ReadXlsBytes(const QByteArray& file, const ReadLimits& limits, WorkbookCont
             std::vector<Cell> cells;
             for (unsigned int c = 0; c < columnLimit; ++c) {
                 FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &value) != FREEXL_OK)
+                if (freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &value) !=
+                    FREEXL_OK)
                     continue;
                 Cell cell = ToCell(value);
                 if (cell.kind == Cell::Kind::Empty) continue;
@@ -188,8 +200,10 @@ bool ReadXlsBytes(const QByteArray& file, const ReadLimits& limits, WorkbookCont
             }
         }
         if (tabs[s] < 0) continue;
-        for (BiffFormulaResult& f : ReadBiffFormulaResults(stream, globals.tabs[tabs[s]].offset, globals.biff8)) {
-            if (f.row >= static_cast<int>(rowLimit) || f.column >= static_cast<int>(columnLimit)) continue;
+        for (BiffFormulaResult& f :
+             ReadBiffFormulaResults(stream, globals.tabs[tabs[s]].offset, globals.biff8)) {
+            if (f.row >= static_cast<int>(rowLimit) || f.column >= static_cast<int>(columnLimit))
+                continue;
             if (static_cast<int>(sheet.rows.size()) <= f.row) sheet.rows.resize(f.row + 1);
             auto& cells = sheet.rows[f.row];
             if (static_cast<int>(cells.size()) <= f.column) cells.resize(f.column + 1);

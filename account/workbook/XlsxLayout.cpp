@@ -29,8 +29,9 @@ bool Parse(const ZipPackage& package, const std::string& part, pugi::xml_documen
     const pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size());
     if (!parsed) {
         if (error)
-            *error = QStringLiteral("часть %1: %2").arg(QString::fromStdString(part),
-                                                        QString::fromUtf8(parsed.description()));
+            *error =
+                QStringLiteral("часть %1: %2")
+                    .arg(QString::fromStdString(part), QString::fromUtf8(parsed.description()));
         return false;
     }
     return true;

@@ -74,7 +74,8 @@ bool ParseDouble(std::string_view s, double* out) {
 bool ParseCellRef(std::string_view ref, int* column, int* row) {
     std::size_t i = 0;
     int c = 0;
-    while (i < ref.size() && i < 3 && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+    while (i < ref.size() && i < 3 &&
+           ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
         c = c * 26 + ((ref[i] | 0x20) - 'a' + 1);
         ++i;
     }
@@ -160,7 +161,8 @@ bool SheetPull::Read(xml::ChunkSource source, std::size_t sheetIndex, SheetConte
                 int r = row_ + 1;
                 if (const std::string* at = reader.Attribute("r")) {
                     if (!ParseInt(*at, &r) || r < 1 || r > kMaxRow) {
-                        *error = QStringLiteral("неверный номер строки «%1»").arg(QString::fromStdString(*at));
+                        *error = QStringLiteral("неверный номер строки «%1»")
+                                     .arg(QString::fromStdString(*at));
                         return false;
                     }
                     --r;
@@ -177,7 +179,8 @@ bool SheetPull::Read(xml::ChunkSource source, std::size_t sheetIndex, SheetConte
                 int c = column_ + 1, r = row_;
                 if (const std::string* at = reader.Attribute("r")) {
                     if (!ParseCellRef(*at, &c, &r)) {
-                        *error = QStringLiteral("неверная ссылка на ячейку «%1»").arg(QString::fromStdString(*at));
+                        *error = QStringLiteral("неверная ссылка на ячейку «%1»")
+                                     .arg(QString::fromStdString(*at));
                         return false;
                     }
                 }
@@ -212,7 +215,8 @@ bool SheetPull::Read(xml::ChunkSource source, std::size_t sheetIndex, SheetConte
     }
 }
 
-void SheetPull::Finish(std::size_t sheetIndex, SheetContent* sheet, std::vector<SharedRef>* shared) {
+void SheetPull::Finish(std::size_t sheetIndex, SheetContent* sheet,
+                       std::vector<SharedRef>* shared) {
     if (column_ >= kMaxColumn || (limits_.maxColumns >= 0 && column_ >= limits_.maxColumns)) return;
     Cell cell;
     if (type_ == "s") {
@@ -267,7 +271,8 @@ void SheetPull::Finish(std::size_t sheetIndex, SheetContent* sheet, std::vector<
 bool ResolveShared(const ZipPackage& package, const std::string& part, std::vector<SharedRef> refs,
                    WorkbookContent* out, QString* error) {
     if (refs.empty()) return true;
-    std::sort(refs.begin(), refs.end(), [](const SharedRef& a, const SharedRef& b) { return a.index < b.index; });
+    std::sort(refs.begin(), refs.end(),
+              [](const SharedRef& a, const SharedRef& b) { return a.index < b.index; });
     if (!part.empty()) {
         xml::ChunkSource source = package.Stream(part, error);
         if (!source) return false;
@@ -285,7 +290,8 @@ bool ResolveShared(const ZipPackage& package, const std::string& part, std::vect
             }
             if (token == xml::PullReader::Token::End) break;
             if (token == xml::PullReader::Token::Text) {
-                if (inItem && inT && phonetic == 0 && next->index == index) current += reader.Text();
+                if (inItem && inT && phonetic == 0 && next->index == index)
+                    current += reader.Text();
                 continue;
             }
             const std::string_view name = reader.LocalName();
@@ -332,7 +338,8 @@ bool ReadXlsxPackage(const ZipPackage& package, const ReadLimits& limits, Workbo
     for (std::size_t t = 0; t < layout.tabs.size(); ++t) {
         const XlsxTab& tab = layout.tabs[t];
         if (!tab.worksheet) continue;
-        if (static_cast<int>(t) == layout.activeTab) out->activeSheet = static_cast<int>(out->sheets.size());
+        if (static_cast<int>(t) == layout.activeTab)
+            out->activeSheet = static_cast<int>(out->sheets.size());
         SheetContent sheet;
         sheet.name = tab.name;
         out->sheets.push_back(std::move(sheet));

@@ -86,21 +86,28 @@ std::string Escape(std::string_view text, bool attribute) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-        case '\n':
-        case '\r':
-        case '\t':
-            // Attribute values keep these only as references (a parser turns the characters
-            // themselves into blanks).
-            if (attribute) {
-                out += c == '"' ? "&quot;" : c == '\n' ? "&#10;" : c == '\r' ? "&#13;" : "&#9;";
+            case '&':
+                out += "&amp;";
                 break;
-            }
-            [[fallthrough]];
-        default: out.push_back(c);
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+            case '\n':
+            case '\r':
+            case '\t':
+                // Attribute values keep these only as references (a parser turns the characters
+                // themselves into blanks).
+                if (attribute) {
+                    out += c == '"' ? "&quot;" : c == '\n' ? "&#10;" : c == '\r' ? "&#13;" : "&#9;";
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -142,7 +149,8 @@ bool PullReader::FindFrom(std::size_t from, std::string_view what, std::size_t* 
             *at = found;
             return true;
         }
-        if (buffer_.size() >= what.size()) searched = std::max(from, buffer_.size() - what.size() + 1);
+        if (buffer_.size() >= what.size())
+            searched = std::max(from, buffer_.size() - what.size() + 1);
         if (eof_ || !Fill(buffer_.size() - pos_ + 1)) {
             const std::size_t last = buffer_.find(what, searched);
             if (last == std::string::npos) return false;

@@ -67,7 +67,7 @@ private:
 
     ChunkSource source_;
     std::string buffer_;
-    std::size_t pos_ = 0;        // start of the unread input in buffer_
+    std::size_t pos_ = 0;         // start of the unread input in buffer_
     std::uint64_t consumed_ = 0;  // bytes dropped from the front of buffer_
     bool eof_ = false;
     bool pendingEnd_ = false;  // a self-closing element's EndElement is due

@@ -37,9 +37,8 @@ std::unique_ptr<ZipPackage> ZipPackage::OpenBytes(const QByteArray& bytes, QStri
     package->bytes_ = bytes;
     zip_error_t zerror;
     zip_error_init(&zerror);
-    zip_source_t* source = zip_source_buffer_create(package->bytes_.constData(),
-                                                    static_cast<zip_uint64_t>(bytes.size()), 0,
-                                                    &zerror);
+    zip_source_t* source = zip_source_buffer_create(
+        package->bytes_.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zerror);
     if (source) {
         package->archive_ = zip_open_from_source(source, ZIP_RDONLY, &zerror);
         if (!package->archive_) zip_source_free(source);
@@ -81,12 +80,15 @@ bool ZipPackage::Read(const std::string& name, std::string* out, QString* error,
     for (;;) {
         const std::int64_t got = source(chunk.data(), static_cast<std::int64_t>(chunk.size()));
         if (got < 0) {
-            if (error) *error = QStringLiteral("часть %1 не читается").arg(QString::fromStdString(name));
+            if (error)
+                *error = QStringLiteral("часть %1 не читается").arg(QString::fromStdString(name));
             return false;
         }
         if (got == 0) return true;
         if (static_cast<std::int64_t>(out->size()) + got > limit) {
-            if (error) *error = QStringLiteral("часть %1 слишком велика").arg(QString::fromStdString(name));
+            if (error)
+                *error =
+                    QStringLiteral("часть %1 слишком велика").arg(QString::fromStdString(name));
             return false;
         }
         out->append(chunk.data(), static_cast<std::size_t>(got));
@@ -102,15 +104,16 @@ xml::ChunkSource ZipPackage::Stream(const std::string& name, QString* error) con
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
         if (error) {
-            *error = QStringLiteral("часть %1 не открывается: %2")
-                         .arg(QString::fromStdString(name),
-                              QString::fromUtf8(zip_strerror(archive_)));
+            *error =
+                QStringLiteral("часть %1 не открывается: %2")
+                    .arg(QString::fromStdString(name), QString::fromUtf8(zip_strerror(archive_)));
         }
         return {};
     }
     std::shared_ptr<zip_file_t> handle(file, [](zip_file_t* f) { zip_fclose(f); });
     return [handle](char* buffer, std::int64_t capacity) -> std::int64_t {
-        const zip_int64_t got = zip_fread(handle.get(), buffer, static_cast<zip_uint64_t>(capacity));
+        const zip_int64_t got =
+            zip_fread(handle.get(), buffer, static_cast<zip_uint64_t>(capacity));
         return got < 0 ? -1 : got;
     };
 }
@@ -121,7 +124,8 @@ std::string ResolvePartName(const std::string& source, const std::string& target
         joined = target.substr(1);
     } else {
         const auto slash = source.rfind('/');
-        joined = (slash == std::string::npos ? std::string() : source.substr(0, slash + 1)) + target;
+        joined =
+            (slash == std::string::npos ? std::string() : source.substr(0, slash + 1)) + target;
     }
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -68,16 +68,18 @@ int main(int argc, char** argv) {
                 return std::fprintf(stderr, "%s\n", qUtf8Printable(error)), 1;
             best = std::min(best, Since(start));
         }
-        std::printf("preview: %d rows x 10 columns (file %.1f MB) opened for the 10x10 preview in %.3f s "
-                    "(best of 5), peak RSS %.1f MB\n",
-                    rows, QFileInfo(path).size() / 1048576.0, best, PeakMb());
+        std::printf(
+            "preview: %d rows x 10 columns (file %.1f MB) opened for the 10x10 preview in %.3f s "
+            "(best of 5), peak RSS %.1f MB\n",
+            rows, QFileInfo(path).size() / 1048576.0, best, PeakMb());
         return 0;
     }
 
     const ContactList contacts = Contacts(rows);
     const bool existing = std::strcmp(mode, "new") != 0;
     if (existing) {
-        const auto made = contactexport::SaveAsExcel({path, contactexport::ExportRows(contacts), false});
+        const auto made =
+            contactexport::SaveAsExcel({path, contactexport::ExportRows(contacts), false});
         if (!made.ok) return std::fprintf(stderr, "%s\n", qUtf8Printable(made.error)), 1;
     }
     const auto start = std::chrono::steady_clock::now();

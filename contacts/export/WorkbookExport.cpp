@@ -20,7 +20,8 @@ bool WriteTextRows(workbook::Sheet* sheet, const std::vector<QStringList>& rows,
         const QStringList& cells = rows[r];
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (cells[c].isEmpty()) continue;
-            if (!sheet->WriteText(from + static_cast<int>(r), static_cast<int>(c), cells[c])) return false;
+            if (!sheet->WriteText(from + static_cast<int>(r), static_cast<int>(c), cells[c]))
+                return false;
         }
         if (progress) progress(static_cast<int>(r) + 1);
     }
@@ -65,7 +66,8 @@ ExportResult SaveNew(const ExportJob& job, const ExportProgress& progress) {
     workbook::Workbook book(job.path, workbook::Workbook::Mode::Streaming);
     workbook::Sheet* sheet = book.AddSheet();
     QString error;
-    if (!sheet || !WriteTextRows(sheet, job.rows, 0, progress)) return Failed(job.path, book.Error());
+    if (!sheet || !WriteTextRows(sheet, job.rows, 0, progress))
+        return Failed(job.path, book.Error());
     sheet->FitColumns(0, kColumns - 1);
     if (!book.Save(&error)) return Failed(job.path, error);
     return Succeeded(job.path, static_cast<int>(job.rows.size()));
@@ -86,16 +88,18 @@ QString FreeBackupName(const QString& path) {
 ExportResult ConvertLegacy(const ExportJob& job, const ExportProgress& progress) {
     const QString target = ConvertedName(job.path);
     if (QFileInfo::exists(target)) {
-        return Failed(job.path,
-                      QStringLiteral("книгу старого формата (Excel 97-2003) нельзя дополнить на месте, "
-                                     "а файл «%1» для новой книги уже есть. Выберите для экспорта его "
-                                     "или другой файл")
-                          .arg(QFileInfo(target).fileName()));
+        return Failed(
+            job.path,
+            QStringLiteral("книгу старого формата (Excel 97-2003) нельзя дополнить на месте, "
+                           "а файл «%1» для новой книги уже есть. Выберите для экспорта его "
+                           "или другой файл")
+                .arg(QFileInfo(target).fileName()));
     }
     workbook::WorkbookContent old;
     QString error;
     if (!workbook::ReadWorkbook(job.path, {}, &old, &error)) return Failed(job.path, error);
-    if (old.activeSheet < 0) return Failed(job.path, QStringLiteral("активный лист книги не лист с ячейками"));
+    if (old.activeSheet < 0)
+        return Failed(job.path, QStringLiteral("активный лист книги не лист с ячейками"));
 
     workbook::Workbook book(target, workbook::Workbook::Mode::Streaming);
     for (std::size_t s = 0; s < old.sheets.size(); ++s) {
@@ -106,7 +110,8 @@ ExportResult ConvertLegacy(const ExportJob& job, const ExportProgress& progress)
         if (static_cast<int>(s) == old.activeSheet) {
             sheet->Activate();
             ok = WriteTextRows(sheet, job.rows, 0, progress);
-            if (ok && !job.overwrite) ok = WriteCells(sheet, old.sheets[s], static_cast<int>(job.rows.size()));
+            if (ok && !job.overwrite)
+                ok = WriteCells(sheet, old.sheets[s], static_cast<int>(job.rows.size()));
             sheet->FitColumns(0, kColumns - 1);
         } else {
             ok = WriteCells(sheet, old.sheets[s], 0);
@@ -143,36 +148,42 @@ ExportResult SaveAsExcel(const ExportJob& job, const ExportProgress& progress) {
     if (!QFileInfo::exists(job.path)) return SaveNew(job, progress);
     QString why;
     switch (workbook::SniffFile(job.path, &why)) {
-    case workbook::FileKind::Xlsx: {
-        QString error;
-        if (!workbook::WriteRowsToActiveSheet(job.path, job.rows,
-                                              job.overwrite ? workbook::Placement::ReplaceAll
-                                                            : workbook::Placement::OnTop,
-                                              progress, &error))
-            return Failed(job.path, error);
-        return Succeeded(job.path, static_cast<int>(job.rows.size()));
-    }
-    case workbook::FileKind::Xls: return ConvertLegacy(job, progress);
-    case workbook::FileKind::NotWorkbook: break;
+        case workbook::FileKind::Xlsx: {
+            QString error;
+            if (!workbook::WriteRowsToActiveSheet(
+                    job.path, job.rows,
+                    job.overwrite ? workbook::Placement::ReplaceAll : workbook::Placement::OnTop,
+                    progress, &error))
+                return Failed(job.path, error);
+            return Succeeded(job.path, static_cast<int>(job.rows.size()));
+        }
+        case workbook::FileKind::Xls:
+            return ConvertLegacy(job, progress);
+        case workbook::FileKind::NotWorkbook:
+            break;
     }
     return Failed(job.path, QStringLiteral("файл не книга Excel (%1)").arg(why));
 }
 
 QString ResultMessage(const ExportResult& result, const QString& requestedPath) {
     if (!result.ok) {
-        return QStringLiteral("255=Контакты не сохранены в файл \"%1\":\n255=%2\n0=Файл не изменён.")
+        return QStringLiteral(
+                   "255=Контакты не сохранены в файл \"%1\":\n255=%2\n0=Файл не изменён.")
             .arg(requestedPath, result.error);
     }
-    QString text = QStringLiteral("0=Результаты сохранения:\n0=в файл: \"%1\"\n0=сохранено номеров: %2.")
-                       .arg(result.path)
-                       .arg(result.written);
+    QString text =
+        QStringLiteral("0=Результаты сохранения:\n0=в файл: \"%1\"\n0=сохранено номеров: %2.")
+            .arg(result.path)
+            .arg(result.written);
     if (result.path != requestedPath) {
-        text += QStringLiteral("\n255=Файл \"%1\" в старом формате Excel 97-2003 нельзя дополнить на месте: "
-                               "книга сохранена в новом формате рядом с ним")
+        text += QStringLiteral(
+                    "\n255=Файл \"%1\" в старом формате Excel 97-2003 нельзя дополнить на месте: "
+                    "книга сохранена в новом формате рядом с ним")
                     .arg(requestedPath);
         text += result.backupPath.isEmpty()
                     ? QStringLiteral(", прежний файл оставлен как был.")
-                    : QStringLiteral(", прежний файл оставлен под именем \"%1\".").arg(result.backupPath);
+                    : QStringLiteral(", прежний файл оставлен под именем \"%1\".")
+                          .arg(result.backupPath);
     }
     return text;
 }

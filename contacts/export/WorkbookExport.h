@@ -22,9 +22,9 @@ inline const QString kChooseBookOrGroup =
     QStringLiteral("0=Необходимо выбрать адресную книгу или группу");
 inline const QString kNothingToExport = QStringLiteral("255=Нет данных для экспорта");
 inline const QString kProgressCaption = QStringLiteral("Экспортирование данных");
-inline const QString kOverwriteQuestion =
-    QStringLiteral("0=Перезаписать содержимое активного листа?\n"
-                   "255=(в случае отрицательного ответа данные будут добавлены в начало листа)");
+inline const QString kOverwriteQuestion = QStringLiteral(
+    "0=Перезаписать содержимое активного листа?\n"
+    "255=(в случае отрицательного ответа данные будут добавлены в начало листа)");
 inline const QString kFileFilter = QStringLiteral("Excel files |*.xls|Все файлы |*.*");
 
 // The name the workbook is saved under: a chosen name that does not contain ".xls" anywhere
@@ -39,17 +39,17 @@ QString ProgressText(int i);
 std::vector<QStringList> ExportRows(const ContactList& contacts);
 
 struct ExportJob {
-    QString path;                    // the file name as ExportFileName gives it
-    std::vector<QStringList> rows;   // ExportRows
-    bool overwrite = false;          // "Да": the active sheet is emptied first
+    QString path;                   // the file name as ExportFileName gives it
+    std::vector<QStringList> rows;  // ExportRows
+    bool overwrite = false;         // "Да": the active sheet is emptied first
 };
 
 struct ExportResult {
     bool ok = false;
-    int written = 0;      // rows written (all of them on success, none on failure)
-    QString path;         // the file that holds the contacts now
-    QString backupPath;   // a legacy .xls kept under this name (when it was converted)
-    QString error;        // why it failed
+    int written = 0;     // rows written (all of them on success, none on failure)
+    QString path;        // the file that holds the contacts now
+    QString backupPath;  // a legacy .xls kept under this name (when it was converted)
+    QString error;       // why it failed
 };
 
 // Called with the number of rows laid out so far (on the worker's thread).

@@ -17,7 +17,8 @@
 
 namespace {
 
-bool SameTexts(const workbook::SheetContent& a, int fromA, const workbook::SheetContent& b, int count) {
+bool SameTexts(const workbook::SheetContent& a, int fromA, const workbook::SheetContent& b,
+               int count) {
     for (int r = 0; r < count; ++r) {
         const int columns = static_cast<int>(b.rows[r].size());
         if (static_cast<int>(a.rows[fromA + r].size()) != columns) return false;
@@ -27,17 +28,21 @@ bool SameTexts(const workbook::SheetContent& a, int fromA, const workbook::Sheet
     return true;
 }
 
-void CheckRewrite(const QByteArray& bytes, const workbook::WorkbookContent& before, bool overwrite) {
+void CheckRewrite(const QByteArray& bytes, const workbook::WorkbookContent& before,
+                  bool overwrite) {
     static QTemporaryDir dir;
     const QString path = dir.filePath("book.xlsx");
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) return;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size())
+            return;
     }
     static const std::vector<QStringList> rows = {{"+79001234567", "Иванов", "", "x&<"}, {"00123"}};
     QString error;
     const bool written = workbook::WriteRowsToActiveSheet(
-        path, rows, overwrite ? workbook::Placement::ReplaceAll : workbook::Placement::OnTop, {}, &error);
+        path, rows, overwrite ? workbook::Placement::ReplaceAll : workbook::Placement::OnTop, {},
+        &error);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) __builtin_trap();
     if (!written) {
@@ -46,7 +51,8 @@ void CheckRewrite(const QByteArray& bytes, const workbook::WorkbookContent& befo
     }
     workbook::WorkbookContent after;
     if (!workbook::ReadWorkbook(path, {}, &after, &error)) __builtin_trap();
-    if (after.activeSheet != before.activeSheet || after.sheets.size() != before.sheets.size()) __builtin_trap();
+    if (after.activeSheet != before.activeSheet || after.sheets.size() != before.sheets.size())
+        __builtin_trap();
     const workbook::SheetContent& now = after.sheets[after.activeSheet];
     const workbook::SheetContent& old = before.sheets[before.activeSheet];
     const int n = static_cast<int>(rows.size());

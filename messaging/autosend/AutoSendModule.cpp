@@ -53,11 +53,13 @@ std::vector<pid_t> RunningProcesses(const QString& name) {
 
 StartResult StartModule(const QString& program) {
     const QFileInfo info(program);
-    if (!RunningProcesses(info.fileName()).empty()) return {StartOutcome::AlreadyRunning, kModuleAlreadyRunning};
+    if (!RunningProcesses(info.fileName()).empty())
+        return {StartOutcome::AlreadyRunning, kModuleAlreadyRunning};
     if (!info.isFile()) {
         return {StartOutcome::Missing,
-                QStringLiteral("255=Модуль автоматической отправки не найден:\n0=%1\n0=Установите модуль в "
-                               "папку программы.")
+                QStringLiteral(
+                    "255=Модуль автоматической отправки не найден:\n0=%1\n0=Установите модуль в "
+                    "папку программы.")
                     .arg(QDir::toNativeSeparators(program))};
     }
     if (!qEnvironmentVariableIsEmpty("VESTREL_NO_OPEN")) {

@@ -26,7 +26,7 @@ inline constexpr int kListedColumns = 11;  // A to K
 
 struct SheetPreview {
     QString name;
-    QStringList captions;  // "1" to "10"
+    QStringList captions;     // "1" to "10"
     QList<QStringList> rows;  // kPreviewRows rows of kPreviewColumns texts each ("" when empty)
 };
 

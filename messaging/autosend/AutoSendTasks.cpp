@@ -28,7 +28,8 @@ bool ReadText(const QString& path, QString* text, QString* error) {
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("255=Не удалось прочитать список задач \"%1\": %2").arg(path, file.errorString());
+        *error = QStringLiteral("255=Не удалось прочитать список задач \"%1\": %2")
+                     .arg(path, file.errorString());
         return false;
     }
     *text = cp1251::Decode(file.readAll());
@@ -77,7 +78,8 @@ bool ReadTasks(const QString& path, std::vector<TASM>* tasks, QString* error) {
 QString FileNameProblem(const QString& path) {
     if (path.isEmpty()) return QStringLiteral("имя файла не задано");
     if (path.contains(u'~')) return QStringLiteral("в имени файла есть знак \"~\"");
-    if (path.contains(u'\n') || path.contains(u'\r')) return QStringLiteral("в имени файла есть перевод строки");
+    if (path.contains(u'\n') || path.contains(u'\r'))
+        return QStringLiteral("в имени файла есть перевод строки");
     if (path.contains(kBlank)) return QStringLiteral("в имени файла есть \"++\"");
     if (path.contains(QStringLiteral("+ ")) || path.contains(QStringLiteral(" +")))
         return QStringLiteral("в имени файла знак \"+\" стоит рядом с пробелом");
@@ -101,8 +103,9 @@ QString NewTaskLine(int lineCount, const TaskChoice& choice) {
 bool AddASTask(const QString& path, const TaskChoice& choice, QString* error) {
     const QString problem = FileNameProblem(choice.file);
     if (!problem.isEmpty()) {
-        *error = QStringLiteral("255=Файл \"%1\" нельзя добавить в задачи автоматической отправки:\n255=%2.\n"
-                                "0=Переименуйте файл или перенесите его в другую папку.")
+        *error = QStringLiteral(
+                     "255=Файл \"%1\" нельзя добавить в задачи автоматической отправки:\n255=%2.\n"
+                     "0=Переименуйте файл или перенесите его в другую папку.")
                      .arg(choice.file, problem);
         return false;
     }
@@ -113,9 +116,10 @@ bool AddASTask(const QString& path, const TaskChoice& choice, QString* error) {
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(cp1251::Encode(text::JoinLines(lines))) < 0 ||
-        !file.commit()) {
-        *error = QStringLiteral("255=Не удалось записать список задач \"%1\": %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(cp1251::Encode(text::JoinLines(lines))) < 0 || !file.commit()) {
+        *error = QStringLiteral("255=Не удалось записать список задач \"%1\": %2")
+                     .arg(path, file.errorString());
         return false;
     }
     return true;

@@ -77,13 +77,15 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         haveOffice_ = !testsupport::Soffice().isEmpty();
         havePython_ = !testsupport::PythonWithOpenpyxl().isEmpty();
-        if (!haveOffice_ && !havePython_) GTEST_SKIP() << "neither LibreOffice nor openpyxl is installed";
+        if (!haveOffice_ && !havePython_)
+            GTEST_SKIP() << "neither LibreOffice nor openpyxl is installed";
     }
     // The active sheet as LibreOffice shows it (its CSV export shows the active sheet).
     QList<QStringList> OfficeRows(const QString& path) {
         const QString out = dir_.filePath("csv");
         QString log;
-        EXPECT_TRUE(testsupport::ConvertToCsv({path}, out, dir_.filePath("profile"), &log)) << log.toStdString();
+        EXPECT_TRUE(testsupport::ConvertToCsv({path}, out, dir_.filePath("profile"), &log))
+            << log.toStdString();
         return testsupport::ParseCsv(QString::fromUtf8(
             testsupport::ReadFile(out + "/" + QFileInfo(path).completeBaseName() + ".csv")));
     }
@@ -173,7 +175,8 @@ TEST_F(ExportPeers, ExportIntoActiveSheetKeepsOtherSheetsFormulasAndStyles) {
     if (!havePython_) GTEST_SKIP() << "python3 with openpyxl is not installed";
     const QString path = dir_.filePath("styled.xlsx");
     Python(kMakeStyledBook, {path});
-    const auto result = contactexport::SaveAsExcel({path, contactexport::ExportRows(Contacts(2, "+7900")), false});
+    const auto result =
+        contactexport::SaveAsExcel({path, contactexport::ExportRows(Contacts(2, "+7900")), false});
     ASSERT_TRUE(result.ok) << result.error.toStdString();
 
     const QJsonObject read = Python(kReadStyledBook, {path});
@@ -236,9 +239,11 @@ TEST_F(ExportPeers, FilesThatAreNoWorkbookAreRefusedUntouched) {
     f.write("Письмо клиентам\n");
     f.close();
     QProcess convert;
-    convert.start(testsupport::Soffice(),
-                  {"-env:UserInstallation=" + QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
-                   "--headless", "--norestore", "--convert-to", "doc:MS Word 97", "--outdir", dir_.path(), text});
+    convert.start(
+        testsupport::Soffice(),
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
+         "--headless", "--norestore", "--convert-to", "doc:MS Word 97", "--outdir", dir_.path(),
+         text});
     ASSERT_TRUE(convert.waitForFinished(240000));
     const QString doc = dir_.filePath("letter.doc");
     ASSERT_TRUE(QFileInfo::exists(doc)) << convert.readAll().toStdString();
@@ -248,7 +253,8 @@ TEST_F(ExportPeers, FilesThatAreNoWorkbookAreRefusedUntouched) {
 
     for (const QString& path : {named, text}) {
         const QByteArray before = testsupport::ReadFile(path);
-        const auto result = contactexport::SaveAsExcel({path, contactexport::ExportRows(Contacts(2, "+7900")), true});
+        const auto result = contactexport::SaveAsExcel(
+            {path, contactexport::ExportRows(Contacts(2, "+7900")), true});
         EXPECT_FALSE(result.ok) << path.toStdString();
         EXPECT_EQ(testsupport::ReadFile(path), before) << path.toStdString();
     }
@@ -300,7 +306,8 @@ TEST_F(ExportPeers, ReaderOpensBooksOfLibreOfficeAndXlwt) {
         for (const char* filter : {"xlsx:Calc MS Excel 2007 XML", "xls:MS Excel 97"}) {
             QProcess convert;
             convert.start(testsupport::Soffice(),
-                          {"-env:UserInstallation=" + QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
+                          {"-env:UserInstallation=" +
+                               QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
                            "--headless", "--norestore", "--convert-to", filter, "--outdir",
                            dir_.filePath("office"), source});
             ASSERT_TRUE(convert.waitForFinished(240000));
@@ -327,10 +334,12 @@ TEST_F(ExportPeers, ReaderOpensBooksOfLibreOfficeAndXlwt) {
             const QStringList want = {QString("+7944%1").arg(i, 7, 10, QChar('0')),
                                       QString("Текст «%1»; с запятой, и \"кавычками\"").arg(i),
                                       Decimal(i * 1.25), QString::number(79440000000LL + i)};
-            ASSERT_EQ(QStringList({s.Text(i, 0), s.Text(i, 1), s.Text(i, 2), s.Text(i, 3)}), want) << "row " << i + 1;
+            ASSERT_EQ(QStringList({s.Text(i, 0), s.Text(i, 1), s.Text(i, 2), s.Text(i, 3)}), want)
+                << "row " << i + 1;
         }
         workbook::WorkbookContent preview;
-        ASSERT_TRUE(workbook::ReadWorkbook(book, {10, 10, -1}, &preview, &error)) << error.toStdString();
+        ASSERT_TRUE(workbook::ReadWorkbook(book, {10, 10, -1}, &preview, &error))
+            << error.toStdString();
         EXPECT_EQ(preview.sheets[0].rows.size(), 10u);
     }
 }

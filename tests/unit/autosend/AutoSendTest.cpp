@@ -27,14 +27,16 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(AutoSendTasks, LinesAsTasks) {
-    const TASM t = autosend::ParseTaskLine("3~1~01.02.2027++10:00~5~/home/Мои++файлы/рассылка.xls~1~2~0~4");
+    const TASM t =
+        autosend::ParseTaskLine("3~1~01.02.2027++10:00~5~/home/Мои++файлы/рассылка.xls~1~2~0~4");
     EXPECT_EQ(t.ID, "3");
     EXPECT_EQ(t.Status, 1);
     EXPECT_EQ(t.DT, "01.02.2027 10:00");
     EXPECT_EQ(t.Delta, "5");
     EXPECT_EQ(t.FN, "/home/Мои файлы/рассылка.xls");
     EXPECT_EQ(QStringList({t.C1, t.C2, t.C3, t.CDelta}), QStringList({"1", "2", "0", "4"}));
-    EXPECT_EQ(autosend::TaskRow(t), QStringList({"1", "01.02.2027 10:00", "/home/Мои файлы/рассылка.xls"}));
+    EXPECT_EQ(autosend::TaskRow(t),
+              QStringList({"1", "01.02.2027 10:00", "/home/Мои файлы/рассылка.xls"}));
 
     // Missing fields stay empty; a Status that is no number stops the reading there.
     const TASM shortLine = autosend::ParseTaskLine("7~2~~");
@@ -57,11 +59,13 @@ TEST(AutoSendTasks, NewTaskGoesFirstWithTheLineCountAsId) {
 
     const TaskChoice first{1, 2, 0, "/data/Мои файлы/первая.xls", 0};
     ASSERT_TRUE(autosend::AddASTask(cfg, first, &error)) << error.toStdString();
-    EXPECT_EQ(testsupport::ReadFile(cfg), cp1251::Encode(u"0~2~~~/data/Мои++файлы/первая.xls~1~2~0~0\r\n"));
+    EXPECT_EQ(testsupport::ReadFile(cfg),
+              cp1251::Encode(u"0~2~~~/data/Мои++файлы/первая.xls~1~2~0~0\r\n"));
 
     // The module changed the file meanwhile: the new task goes on top of what is there now.
-    WriteBytes(cfg, cp1251::Encode(u"2~1~01.01.2027++9:00~~/a.xls~1~2~3~0\r\n1~2~~~/b.xls~1~2~0~0\r\n"
-                                   u"0~0~~~/c.xls~1~2~0~0\r\n"));
+    WriteBytes(cfg,
+               cp1251::Encode(u"2~1~01.01.2027++9:00~~/a.xls~1~2~3~0\r\n1~2~~~/b.xls~1~2~0~0\r\n"
+                              u"0~0~~~/c.xls~1~2~0~0\r\n"));
     ASSERT_TRUE(autosend::AddASTask(cfg, {3, 1, 2, "/d.xlsx", 5}, &error)) << error.toStdString();
     ASSERT_TRUE(autosend::ReadTasks(cfg, &tasks, &error));
     ASSERT_EQ(tasks.size(), 4u);
@@ -72,7 +76,8 @@ TEST(AutoSendTasks, NewTaskGoesFirstWithTheLineCountAsId) {
               QStringList({"3", "1", "2", "5"}));
     EXPECT_EQ(tasks[1].DT, "01.01.2027 9:00");
     EXPECT_EQ(tasks[3].FN, "/c.xls");
-    EXPECT_EQ(QDir(dir.filePath("Data")).entryList(QDir::Files | QDir::Hidden), QStringList({"as.cfg"}));
+    EXPECT_EQ(QDir(dir.filePath("Data")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"as.cfg"}));
 }
 
 // A task file that cannot be read, or a folder where it cannot be written, is an error message,
@@ -113,14 +118,16 @@ TEST(AutoSendTasks, RefusesNamesTheFileCannotHold) {
         EXPECT_TRUE(error.startsWith("255=")) << error.toStdString();
         EXPECT_EQ(testsupport::ReadFile(cfg), before);
     }
-    for (const QString& name : {QString("/data/Мои файлы/c+d.xls"), QString("/data/№1 «итог».xlsx")})
+    for (const QString& name :
+         {QString("/data/Мои файлы/c+d.xls"), QString("/data/№1 «итог».xlsx")})
         EXPECT_EQ(autosend::FileNameProblem(name), "") << name.toStdString();
 }
 
 TEST(AutoSendPreview, BlockOfEverySheetAndTheColumnsToChoose) {
     autosend::WorkbookPreview preview;
     QString error;
-    ASSERT_TRUE(autosend::LoadPreview(testsupport::DataFolder() + "/workbooks/libreoffice.xlsx", &preview, &error))
+    ASSERT_TRUE(autosend::LoadPreview(testsupport::DataFolder() + "/workbooks/libreoffice.xlsx",
+                                      &preview, &error))
         << error.toStdString();
     ASSERT_EQ(preview.sheets.size(), 2u);
     const auto& mailing = preview.sheets[1];
@@ -128,12 +135,15 @@ TEST(AutoSendPreview, BlockOfEverySheetAndTheColumnsToChoose) {
     EXPECT_EQ(mailing.captions.size(), 10);
     EXPECT_EQ(mailing.captions.last(), "10");
     ASSERT_EQ(mailing.rows.size(), 10);
-    EXPECT_EQ(mailing.rows[9].mid(0, 4), QStringList({"+79000000010", "Текст 10", "01.01.2027 10:10", ""}));
-    EXPECT_EQ(preview.columns, (std::vector<autosend::ColumnRef>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2}, {2, 3}}));
+    EXPECT_EQ(mailing.rows[9].mid(0, 4),
+              QStringList({"+79000000010", "Текст 10", "01.01.2027 10:10", ""}));
+    EXPECT_EQ(preview.columns, (std::vector<autosend::ColumnRef>{
+                                   {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2}, {2, 3}}));
     EXPECT_EQ(autosend::ColumnChoices({{2, 3}}),
               QStringList({"столбец не указан", "Лист: 2 Столбец (колонка): 3"}));
 
-    EXPECT_FALSE(autosend::LoadPreview(testsupport::DataFolder() + "/workbooks/make_fixtures.py", &preview, &error));
+    EXPECT_FALSE(autosend::LoadPreview(testsupport::DataFolder() + "/workbooks/make_fixtures.py",
+                                       &preview, &error));
     EXPECT_TRUE(error.startsWith("255=")) << error.toStdString();
 }
 
@@ -162,8 +172,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         module_ = dir_.filePath(autosend::kModuleName);
-        WriteBytes(module_, "#!/bin/sh\necho started > \"$(dirname \"$0\")/ran\"\n"
-                            "trap 'exit 0' TERM\nwhile :; do sleep 0.2; done\n");
+        WriteBytes(module_,
+                   "#!/bin/sh\necho started > \"$(dirname \"$0\")/ran\"\n"
+                   "trap 'exit 0' TERM\nwhile :; do sleep 0.2; done\n");
         QFile::setPermissions(module_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("VESTREL_NO_OPEN");
         // Another copy of the module may run on this machine (another test run): start clean.

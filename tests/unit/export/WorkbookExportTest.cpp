@@ -40,7 +40,8 @@ workbook::SheetContent ActiveSheet(const QString& path) {
 
 QStringList Column(const workbook::SheetContent& sheet, int column) {
     QStringList texts;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) texts << sheet.Text(static_cast<int>(r), column);
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r)
+        texts << sheet.Text(static_cast<int>(r), column);
     return texts;
 }
 
@@ -63,10 +64,13 @@ TEST(WorkbookExport, FileNameGetsXlsUnlessItHasIt) {
 class ExportIntoFile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    contactexport::ExportResult Export(const QString& path, const ContactList& contacts, bool overwrite) {
+    contactexport::ExportResult Export(const QString& path, const ContactList& contacts,
+                                       bool overwrite) {
         return SaveAsExcel(ExportJob{path, contactexport::ExportRows(contacts), overwrite});
     }
-    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList Files() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     QTemporaryDir dir_;
 };
 
@@ -96,7 +100,8 @@ TEST_F(ExportIntoFile, NewThenExtendedThenOverwritten) {
 
     result = Export(path, abc, true);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(Column(ActiveSheet(path), 0), QStringList({"+79001000002", "+79001000001", "+79001000000"}));
+    EXPECT_EQ(Column(ActiveSheet(path), 0),
+              QStringList({"+79001000002", "+79001000001", "+79001000000"}));
     EXPECT_EQ(contactexport::ResultMessage(result, path),
               "0=Результаты сохранения:\n0=в файл: \"" + path + "\"\n0=сохранено номеров: 3.");
     EXPECT_EQ(Files(), QStringList({"контакты.xls"}));

@@ -70,35 +70,41 @@ std::string Part(const QString& path, const std::string& name) {
 
 const std::string kOtherSheet =
     "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>"
-    "<row r='1'><c r='A1' s='1' t='str'><f>Лист1!A1&amp;\"!\"</f><v>old!</v></c></row></sheetData></worksheet>";
-const std::string kStyles = "<styleSheet><cellXfs><xf numFmtId='0'/><xf numFmtId='0' fontId='1'/></cellXfs></styleSheet>";
+    "<row r='1'><c r='A1' s='1' "
+    "t='str'><f>Лист1!A1&amp;\"!\"</f><v>old!</v></c></row></sheetData></worksheet>";
+const std::string kStyles =
+    "<styleSheet><cellXfs><xf numFmtId='0'/><xf numFmtId='0' fontId='1'/></cellXfs></styleSheet>";
 
 // A book whose second tab, "Лист1", is active: two rows, a formula over them, a merged range,
 // a selection and a row break; a calculation chain; another sheet with a formula and a style.
 Parts Book(const std::string& activeSheet) {
-    return {{"[Content_Types].xml",
-             "<Types xmlns='http://schemas.openxmlformats.org/package/2006/content-types'>"
-             "<Override PartName='/xl/workbook.xml' ContentType='main'/>"
-             "<Override PartName='/xl/calcChain.xml' ContentType='calc'/></Types>"},
-            {"_rels/.rels",
-             "<Relationships><Relationship Id='r' Type='x/officeDocument' Target='xl/workbook.xml'/></Relationships>"},
-            {"xl/workbook.xml",
-             "<workbook xmlns:r='urn:r'><bookViews><workbookView activeTab='1'/></bookViews><sheets>"
-             "<sheet name='Другой' sheetId='1' r:id='o'/><sheet name='Лист1' sheetId='2' r:id='a'/></sheets></workbook>"},
-            {"xl/_rels/workbook.xml.rels",
-             "<Relationships><Relationship Id='o' Type='x/worksheet' Target='worksheets/other.xml'/>"
-             "<Relationship Id='a' Type='x/worksheet' Target='worksheets/active.xml'/>"
-             "<Relationship Id='s' Type='x/styles' Target='styles.xml'/>"
-             "<Relationship Id='c' Type='x/calcChain' Target='calcChain.xml'/></Relationships>"},
-            {"xl/styles.xml", kStyles},
-            {"xl/calcChain.xml", "<calcChain><c r='A3' i='2'/></calcChain>"},
-            {"xl/worksheets/other.xml", kOtherSheet},
-            {"xl/worksheets/active.xml", activeSheet}};
+    return {
+        {"[Content_Types].xml",
+         "<Types xmlns='http://schemas.openxmlformats.org/package/2006/content-types'>"
+         "<Override PartName='/xl/workbook.xml' ContentType='main'/>"
+         "<Override PartName='/xl/calcChain.xml' ContentType='calc'/></Types>"},
+        {"_rels/.rels",
+         "<Relationships><Relationship Id='r' Type='x/officeDocument' "
+         "Target='xl/workbook.xml'/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r='urn:r'><bookViews><workbookView activeTab='1'/></bookViews><sheets>"
+         "<sheet name='Другой' sheetId='1' r:id='o'/><sheet name='Лист1' sheetId='2' "
+         "r:id='a'/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id='o' Type='x/worksheet' Target='worksheets/other.xml'/>"
+         "<Relationship Id='a' Type='x/worksheet' Target='worksheets/active.xml'/>"
+         "<Relationship Id='s' Type='x/styles' Target='styles.xml'/>"
+         "<Relationship Id='c' Type='x/calcChain' Target='calcChain.xml'/></Relationships>"},
+        {"xl/styles.xml", kStyles},
+        {"xl/calcChain.xml", "<calcChain><c r='A3' i='2'/></calcChain>"},
+        {"xl/worksheets/other.xml", kOtherSheet},
+        {"xl/worksheets/active.xml", activeSheet}};
 }
 
 const std::string kActiveSheet =
     "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
-    "<dimension ref='A1:B3'/><sheetViews><sheetView><selection activeCell='B3' sqref='B3'/></sheetView></sheetViews>"
+    "<dimension ref='A1:B3'/><sheetViews><sheetView><selection activeCell='B3' "
+    "sqref='B3'/></sheetView></sheetViews>"
     "<cols><col min='1' max='1' width='20'/></cols><sheetData>"
     "<row r='1'><c r='A1' t='inlineStr'><is><t>старое 1</t></is></c><c r='B1'><v>1</v></c></row>"
     "<row><c t='inlineStr'><is><t>старое 2</t></is></c><c><v>2</v></c></row>"
@@ -129,8 +135,9 @@ protected:
 TEST_F(SheetRewrite, OnTopMovesTheSheetDownAndKeepsEveryOtherPart) {
     std::vector<int> progress;
     QString error;
-    ASSERT_TRUE(workbook::WriteRowsToActiveSheet(path_, rows_, workbook::Placement::OnTop,
-                                                 [&](int done) { progress.push_back(done); }, &error))
+    ASSERT_TRUE(workbook::WriteRowsToActiveSheet(
+        path_, rows_, workbook::Placement::OnTop, [&](int done) { progress.push_back(done); },
+        &error))
         << error.toStdString();
     EXPECT_EQ(progress, (std::vector<int>{1, 2}));
 
@@ -149,10 +156,11 @@ TEST_F(SheetRewrite, OnTopMovesTheSheetDownAndKeepsEveryOtherPart) {
     EXPECT_EQ(s.Text(4, 1), "3");
 
     const std::string sheet = Part(path_, "xl/worksheets/active.xml");
-    for (const char* kept : {"<dimension ref=\"A1:D5\"/>", "<f>SUM(B3:B4)</f>", "mergeCell ref=\"C3:D4\"",
-                             "activeCell=\"B5\"", "<brk id=\"4\" max=\"16383\"/>",
-                             "<brk id='2' max='1048575'/>", "<col min='1' max='1' width='20'/>",
-                             "_x005F_x0041_", "_x000B_", "xml:space=\"preserve\""})
+    for (const char* kept :
+         {"<dimension ref=\"A1:D5\"/>", "<f>SUM(B3:B4)</f>", "mergeCell ref=\"C3:D4\"",
+          "activeCell=\"B5\"", "<brk id=\"4\" max=\"16383\"/>", "<brk id='2' max='1048575'/>",
+          "<col min='1' max='1' width='20'/>", "_x005F_x0041_", "_x000B_",
+          "xml:space=\"preserve\""})
         EXPECT_NE(sheet.find(kept), std::string::npos) << kept << "\n" << sheet;
     // The other parts as they were; the calculation chain gone with its references.
     EXPECT_EQ(Part(path_, "xl/worksheets/other.xml"), kOtherSheet);
@@ -166,7 +174,8 @@ TEST_F(SheetRewrite, OnTopMovesTheSheetDownAndKeepsEveryOtherPart) {
 
 TEST_F(SheetRewrite, ReplaceAllLeavesNoOldCell) {
     QString error;
-    ASSERT_TRUE(workbook::WriteRowsToActiveSheet(path_, rows_, workbook::Placement::ReplaceAll, {}, &error))
+    ASSERT_TRUE(
+        workbook::WriteRowsToActiveSheet(path_, rows_, workbook::Placement::ReplaceAll, {}, &error))
         << error.toStdString();
     const auto book = ReadBack();
     ASSERT_EQ(book.sheets[1].rows.size(), 2u);
@@ -191,7 +200,9 @@ TEST_F(SheetRewrite, FailuresLeaveTheFileAsItWas) {
         "<Relationship Id='a' Type='x/chartsheet' Target='worksheets/active.xml'/></Relationships>";
     Parts malformed = Book("<worksheet><sheetData><row r='1'><c r='A1'><v>1</v></c></sheetData>");
     malformed.back().second = "<worksheet><sheetData><row r='x'></row></sheetData></worksheet>";
-    Parts full = Book("<worksheet><sheetData><row r='1048575'><c r='A1048575'><v>1</v></c></row></sheetData></worksheet>");
+    Parts full = Book(
+        "<worksheet><sheetData><row r='1048575'><c "
+        "r='A1048575'><v>1</v></c></row></sheetData></worksheet>");
     const Case cases[] = {{"chart_sheet_active", chartActive, workbook::Placement::OnTop},
                           {"bad_row_number", malformed, workbook::Placement::OnTop},
                           {"no_room_below", full, workbook::Placement::OnTop}};

@@ -17,9 +17,9 @@
 
 namespace {
 
+using testsupport::WriteZip;
 using workbook::FileKind;
 using workbook::ReadLimits;
-using testsupport::WriteZip;
 using workbook::WorkbookContent;
 
 QString Fixture(const char* name) { return testsupport::DataFolder() + "/workbooks/" + name; }
@@ -36,7 +36,6 @@ WorkbookContent Read(const QString& path, ReadLimits limits = {}) {
     EXPECT_TRUE(workbook::ReadWorkbook(path, limits, &content, &error)) << error.toStdString();
     return content;
 }
-
 
 TEST(WorkbookSniff, TellsWorkbooksByContentNotName) {
     QTemporaryDir dir;
@@ -67,7 +66,8 @@ TEST(WorkbookSniff, TellsWorkbooksByContentNotName) {
                  {dir.filePath("missing.xlsx"), FileKind::NotWorkbook}};
     for (const Case& c : cases) {
         EXPECT_EQ(workbook::SniffFile(c.path), c.kind) << c.path.toStdString();
-        EXPECT_EQ(workbook::SniffBytes(testsupport::ReadFile(c.path)), c.kind) << c.path.toStdString();
+        EXPECT_EQ(workbook::SniffBytes(testsupport::ReadFile(c.path)), c.kind)
+            << c.path.toStdString();
     }
     WorkbookContent content;
     QString error;
@@ -147,7 +147,8 @@ TEST(WorkbookRead, LegacyBookThroughAContainerOfOurOwn) {
     const QByteArray original = testsupport::ReadFile(Fixture("libreoffice.xls"));
     WorkbookContent expected;
     QString error;
-    ASSERT_TRUE(workbook::ReadWorkbookBytes(original, {}, &expected, &error)) << error.toStdString();
+    ASSERT_TRUE(workbook::ReadWorkbookBytes(original, {}, &expected, &error))
+        << error.toStdString();
 
     QByteArray lying = original;
     const int directory = 512 + 512 * qFromLittleEndian<quint32>(lying.constData() + 0x30);
@@ -166,8 +167,9 @@ TEST(WorkbookRead, LegacyBookThroughAContainerOfOurOwn) {
     ASSERT_TRUE(workbook::ReadWorkbookStream(large, &back));
     EXPECT_EQ(back, huge);
 
-    for (const auto& [name, bytes] : {std::pair{"lying_entry", lying}, std::pair{"large", large},
-                                      std::pair{"small", workbook::MakeCompoundFile(stream, "Workbook")}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"lying_entry", lying}, std::pair{"large", large},
+          std::pair{"small", workbook::MakeCompoundFile(stream, "Workbook")}}) {
         SCOPED_TRACE(name);
         WorkbookContent book;
         ASSERT_TRUE(workbook::ReadWorkbookBytes(bytes, {}, &book, &error)) << error.toStdString();
@@ -185,16 +187,24 @@ TEST(WorkbookRead, LegacyBookThroughAContainerOfOurOwn) {
 // BIFF records as the check before the BIFF library sees them: a text whose stated length
 // runs past its record, a string table that ends inside a string or names strings it does not
 // hold, a sheet size past the format's or without its fields, and a record cut off at the end
-// of the stream are refused; continuations of the string
-// table, rich text and phonetic bytes are read as the format lays them out.
+// of the stream are refused; continuations of the string table, rich text and phonetic bytes
+// are read as the format lays them out.
 QByteArray Record(std::uint16_t type, const QByteArray& data) {
     QByteArray r(4, '\0');
     qToLittleEndian<quint16>(type, r.data());
     qToLittleEndian<quint16>(static_cast<quint16>(data.size()), r.data() + 2);
     return r + data;
 }
-QByteArray Le16(int v) { QByteArray b(2, '\0'); qToLittleEndian<quint16>(static_cast<quint16>(v), b.data()); return b; }
-QByteArray Le32(quint32 v) { QByteArray b(4, '\0'); qToLittleEndian<quint32>(v, b.data()); return b; }
+QByteArray Le16(int v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(v), b.data());
+    return b;
+}
+QByteArray Le32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, b.data());
+    return b;
+}
 QByteArray Byte(int v) { return QByteArray(1, static_cast<char>(v)); }
 
 struct BiffCase {
@@ -214,33 +224,71 @@ const QByteArray kBof = Record(0x0809, QByteArray::fromHex("0006050000000000"));
 const QByteArray kCell = Le16(1) + Le16(2) + Le16(15);  // row, column, format
 // Two strings: "абв" in two-byte characters, broken after "а" into a continuation that starts
 // with a flags byte of its own, then "ok".
-const QByteArray kSstSplit = Record(0x00FC, Le32(2) + Le32(2) + Le16(3) + Byte(1) + QByteArray::fromHex("3004")) +
-                             Record(0x003C, Byte(1) + QByteArray::fromHex("31043204") + Le16(2) + Byte(0) + "ok");
+const QByteArray kSstSplit =
+    Record(0x00FC, Le32(2) + Le32(2) + Le16(3) + Byte(1) + QByteArray::fromHex("3004")) +
+    Record(0x003C, Byte(1) + QByteArray::fromHex("31043204") + Le16(2) + Byte(0) + "ok");
 INSTANTIATE_TEST_SUITE_P(
     Streams, BiffCheck,
     ::testing::Values(
-        BiffCase{"format_fits", kBof + Record(0x041E, Le16(164) + Le16(7) + Byte(0) + "General"), true, true},
-        BiffCase{"format_too_long", kBof + Record(0x041E, Le16(164) + Le16(0xFFEB) + Byte(0xFF) + "General"), true, false},
-        BiffCase{"biff5_format", kBof + Record(0x041E, Le16(164) + Byte(7) + "General"), false, true},
-        BiffCase{"biff5_format_too_long", kBof + Record(0x041E, Le16(164) + Byte(8) + "General"), false, false},
-        BiffCase{"sheet_name_fits", kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(0) + "abc"), true, true},
-        BiffCase{"sheet_name_wide_too_long", kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(1) + "abcde"), true, false},
+        BiffCase{"format_fits", kBof + Record(0x041E, Le16(164) + Le16(7) + Byte(0) + "General"),
+                 true, true},
+        BiffCase{"format_too_long",
+                 kBof + Record(0x041E, Le16(164) + Le16(0xFFEB) + Byte(0xFF) + "General"), true,
+                 false},
+        BiffCase{"biff5_format", kBof + Record(0x041E, Le16(164) + Byte(7) + "General"), false,
+                 true},
+        BiffCase{"biff5_format_too_long", kBof + Record(0x041E, Le16(164) + Byte(8) + "General"),
+                 false, false},
+        BiffCase{"sheet_name_fits",
+                 kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(0) + "abc"), true, true},
+        BiffCase{"sheet_name_wide_too_long",
+                 kBof + Record(0x0085, Le32(0) + Le16(0) + Byte(3) + Byte(1) + "abcde"), true,
+                 false},
         BiffCase{"label_fits", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab"), true, true},
-        BiffCase{"label_rich_runs_past", kBof + Record(0x0204, kCell + Le16(2) + Byte(8) + Le16(1) + "ab"), true, false},
-        BiffCase{"dimension", kBof + Record(0x0200, Le32(0) + Le32(65536) + Le16(0) + Le16(256) + Le16(0)), true, true},
-        BiffCase{"dimension_too_many_rows", kBof + Record(0x0200, Le32(0) + Le32(65537) + Le16(0) + Le16(4) + Le16(0)), true, false},
+        BiffCase{"label_rich_runs_past",
+                 kBof + Record(0x0204, kCell + Le16(2) + Byte(8) + Le16(1) + "ab"), true, false},
+        BiffCase{"dimension",
+                 kBof + Record(0x0200, Le32(0) + Le32(65536) + Le16(0) + Le16(256) + Le16(0)), true,
+                 true},
+        BiffCase{"dimension_too_many_rows",
+                 kBof + Record(0x0200, Le32(0) + Le32(65537) + Le16(0) + Le16(4) + Le16(0)), true,
+                 false},
         BiffCase{"dimension_short", kBof + Record(0x0200, QByteArray()), true, false},
-        BiffCase{"biff5_dimension_too_many_columns", kBof + Record(0x0200, Le16(0) + Le16(9) + Le16(0) + Le16(257) + Le16(0)), false, false},
-        BiffCase{"cut_record", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab").chopped(1), true, false},
+        BiffCase{"biff5_dimension_too_many_columns",
+                 kBof + Record(0x0200, Le16(0) + Le16(9) + Le16(0) + Le16(257) + Le16(0)), false,
+                 false},
+        BiffCase{"cut_record", kBof + Record(0x0204, kCell + Le16(2) + Byte(0) + "ab").chopped(1),
+                 true, false},
         BiffCase{"sst_continued", kBof + kSstSplit + Record(0x00FD, kCell + Le32(1)), true, true},
         BiffCase{"sst_index_past", kBof + kSstSplit + Record(0x00FD, kCell + Le32(2)), true, false},
         BiffCase{"labelsst_without_sst", kBof + Record(0x00FD, kCell + Le32(0)), true, false},
-        BiffCase{"sst_string_past_the_end", kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(5) + Byte(0) + "abc"), true, false},
-        BiffCase{"sst_fewer_than_declared", kBof + Record(0x00FC, Le32(3) + Le32(3) + Le16(1) + Byte(0) + "a" + Le16(1) + Byte(0) + "b") + Record(0x00FD, kCell + Le32(1)), true, true},
-        BiffCase{"sst_fewer_index_past", kBof + Record(0x00FC, Le32(3) + Le32(3) + Le16(1) + Byte(0) + "a" + Le16(1) + Byte(0) + "b") + Record(0x00FD, kCell + Le32(2)), true, false},
-        BiffCase{"sst_count_impossible", kBof + Record(0x00FC, Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le16(1) + Byte(0) + "a"), true, false},
-        BiffCase{"sst_phonetic_runs_on", kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(1) + Byte(4) + Le32(6) + "a" + "xyz") + Record(0x003C, "xyz"), true, true},
-        BiffCase{"sst_phonetic_past_the_end", kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(1) + Byte(4) + Le32(9) + "a" + "xyz"), true, false}),
+        BiffCase{"sst_string_past_the_end",
+                 kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(5) + Byte(0) + "abc"), true, false},
+        BiffCase{"sst_fewer_than_declared",
+                 kBof +
+                     Record(0x00FC,
+                            Le32(3) + Le32(3) + Le16(1) + Byte(0) + "a" + Le16(1) + Byte(0) + "b") +
+                     Record(0x00FD, kCell + Le32(1)),
+                 true, true},
+        BiffCase{"sst_fewer_index_past",
+                 kBof +
+                     Record(0x00FC,
+                            Le32(3) + Le32(3) + Le16(1) + Byte(0) + "a" + Le16(1) + Byte(0) + "b") +
+                     Record(0x00FD, kCell + Le32(2)),
+                 true, false},
+        BiffCase{
+            "sst_count_impossible",
+            kBof + Record(0x00FC, Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le16(1) + Byte(0) + "a"),
+            true, false},
+        BiffCase{"sst_phonetic_runs_on",
+                 kBof +
+                     Record(0x00FC, Le32(1) + Le32(1) + Le16(1) + Byte(4) + Le32(6) + "a" + "xyz") +
+                     Record(0x003C, "xyz"),
+                 true, true},
+        BiffCase{
+            "sst_phonetic_past_the_end",
+            kBof + Record(0x00FC, Le32(1) + Le32(1) + Le16(1) + Byte(4) + Le32(9) + "a" + "xyz"),
+            true, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Our own writer: shared strings (in memory) and inline strings (streaming); a large sheet
@@ -248,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WorkbookRead, BooksOfOurOwnWriter) {
     QTemporaryDir dir;
     for (auto mode : {workbook::Workbook::Mode::InMemory, workbook::Workbook::Mode::Streaming}) {
-        const QString path = dir.filePath(mode == workbook::Workbook::Mode::InMemory ? "m.xlsx" : "s.xlsx");
+        const QString path =
+            dir.filePath(mode == workbook::Workbook::Mode::InMemory ? "m.xlsx" : "s.xlsx");
         workbook::Workbook book(path, mode);
         workbook::Sheet* sheet = book.AddSheet(QString::fromUtf8("Лист & <1>"));
         for (int r = 0; r < 20000; ++r) {
@@ -280,28 +329,35 @@ TEST(WorkbookRead, BooksOfOurOwnWriter) {
 TEST(WorkbookRead, PackageLaidOutByAnotherWriter) {
     QTemporaryDir dir;
     const QString path = dir.filePath("other.xlsx");
-    WriteZip(path,
-             {{"[Content_Types].xml", "<Types/>"},
-              {"_rels/.rels",
-               "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
-               "<Relationship Id='r1' Type='http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument' "
-               "Target='/book/main.xml'/></Relationships>"},
-              {"book/main.xml",
-               "<x:workbook xmlns:x='urn:main' xmlns:r='urn:r'><x:workbookPr date1904='1'/>"
-               "<x:sheets><x:sheet name='Один' sheetId='1' r:id='a'/></x:sheets></x:workbook>"},
-              {"book/_rels/main.xml.rels",
-               "<Relationships><Relationship Id='a' Type='x/worksheet' Target='sheets/one.xml'/>"
-               "<Relationship Id='s' Type='x/styles' Target='../book/st.xml'/></Relationships>"},
-              {"book/st.xml",
-               "<styleSheet><numFmts><numFmt numFmtId='170' formatCode='[$-419]d\\ mmmm\\ yyyy'/></numFmts>"
-               "<cellXfs><xf numFmtId='0'/><xf numFmtId='170'/></cellXfs></styleSheet>"},
-              {"book/sheets/one.xml",
-               "<?xml version='1.0'?><!-- written by hand --><x:worksheet xmlns:x='urn:main'><x:sheetData>"
-               "<x:row><x:c t='inlineStr'><x:is><x:r><x:t>Пол</x:t></x:r><x:r><x:t xml:space='preserve'>ный </x:t></x:r>"
-               "<x:rPh><x:t>фонетика</x:t></x:rPh></x:is></x:c><x:c t='str'><x:f>A1&amp;\"!\"</x:f><x:v>Полный !</x:v></x:c>"
-               "<x:c t='e'><x:v>#DIV/0!</x:v></x:c></x:row>"
-               "<x:row><x:c s='1'><x:v>0</x:v></x:c><x:c t='b'><x:v>0</x:v></x:c><x:c><x:v><![CDATA[12]]></x:v></x:c></x:row>"
-               "</x:sheetData></x:worksheet>"}});
+    WriteZip(
+        path,
+        {{"[Content_Types].xml", "<Types/>"},
+         {"_rels/.rels",
+          "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+          "<Relationship Id='r1' "
+          "Type='http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument' "
+          "Target='/book/main.xml'/></Relationships>"},
+         {"book/main.xml",
+          "<x:workbook xmlns:x='urn:main' xmlns:r='urn:r'><x:workbookPr date1904='1'/>"
+          "<x:sheets><x:sheet name='Один' sheetId='1' r:id='a'/></x:sheets></x:workbook>"},
+         {"book/_rels/main.xml.rels",
+          "<Relationships><Relationship Id='a' Type='x/worksheet' Target='sheets/one.xml'/>"
+          "<Relationship Id='s' Type='x/styles' Target='../book/st.xml'/></Relationships>"},
+         {"book/st.xml",
+          "<styleSheet><numFmts><numFmt numFmtId='170' formatCode='[$-419]d\\ mmmm\\ "
+          "yyyy'/></numFmts>"
+          "<cellXfs><xf numFmtId='0'/><xf numFmtId='170'/></cellXfs></styleSheet>"},
+         {"book/sheets/one.xml",
+          "<?xml version='1.0'?><!-- written by hand --><x:worksheet "
+          "xmlns:x='urn:main'><x:sheetData>"
+          "<x:row><x:c t='inlineStr'><x:is><x:r><x:t>Пол</x:t></x:r><x:r><x:t "
+          "xml:space='preserve'>ный </x:t></x:r>"
+          "<x:rPh><x:t>фонетика</x:t></x:rPh></x:is></x:c><x:c "
+          "t='str'><x:f>A1&amp;\"!\"</x:f><x:v>Полный !</x:v></x:c>"
+          "<x:c t='e'><x:v>#DIV/0!</x:v></x:c></x:row>"
+          "<x:row><x:c s='1'><x:v>0</x:v></x:c><x:c "
+          "t='b'><x:v>0</x:v></x:c><x:c><x:v><![CDATA[12]]></x:v></x:c></x:row>"
+          "</x:sheetData></x:worksheet>"}});
     const WorkbookContent book = Read(path);
     ASSERT_EQ(book.sheets.size(), 1u);
     EXPECT_EQ(book.sheets[0].name, "Один");
@@ -363,11 +419,13 @@ struct PullToken {
     bool operator==(const PullToken&) const = default;
 };
 
-std::vector<PullToken> Tokens(const std::string& text, std::int64_t chunk, std::string* error = nullptr) {
+std::vector<PullToken> Tokens(const std::string& text, std::int64_t chunk,
+                              std::string* error = nullptr) {
     std::size_t at = 0;
     workbook::xml::PullReader reader([&](char* buffer, std::int64_t capacity) -> std::int64_t {
-        const std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(capacity),
-                                                     static_cast<std::size_t>(chunk), text.size() - at});
+        const std::size_t n =
+            std::min<std::size_t>({static_cast<std::size_t>(capacity),
+                                   static_cast<std::size_t>(chunk), text.size() - at});
         std::memcpy(buffer, text.data() + at, n);
         at += n;
         return static_cast<std::int64_t>(n);
@@ -398,15 +456,19 @@ TEST(XmlPull, SameTokensWhateverTheChunkSize) {
         "<?xml version='1.0'?><!-- a > comment --><x:a k=\"1 &gt; 0\" j='&#1046;&#x436;'>"
         "t&amp;t<b/><![CDATA[<raw>]]></x:a>";
     using T = workbook::xml::PullReader::Token;
-    const std::vector<PullToken> expected = {
-        {T::StartElement, "a k=1 > 0 j=Жж"}, {T::Text, "t&t"}, {T::StartElement, "b"},
-        {T::EndElement, "b"}, {T::Text, "<raw>"}, {T::EndElement, "a"}};
-    for (std::int64_t chunk : {1, 2, 3, 7, 1 << 20}) EXPECT_EQ(Tokens(text, chunk), expected) << chunk;
+    const std::vector<PullToken> expected = {{T::StartElement, "a k=1 > 0 j=Жж"},
+                                             {T::Text, "t&t"},
+                                             {T::StartElement, "b"},
+                                             {T::EndElement, "b"},
+                                             {T::Text, "<raw>"},
+                                             {T::EndElement, "a"}};
+    for (std::int64_t chunk : {1, 2, 3, 7, 1 << 20})
+        EXPECT_EQ(Tokens(text, chunk), expected) << chunk;
 }
 
 TEST(XmlPull, RefusesWhatNoWorkbookPartHolds) {
-    for (const char* bad : {"<!DOCTYPE x [<!ENTITY e 'boom'>]><x>&e;</x>", "<a b='1>", "<a>&bogus;</a>",
-                            "<a><!-- never closed", "<a b=1/>", "<a>&#0;</a>"}) {
+    for (const char* bad : {"<!DOCTYPE x [<!ENTITY e 'boom'>]><x>&e;</x>", "<a b='1>",
+                            "<a>&bogus;</a>", "<a><!-- never closed", "<a b=1/>", "<a>&#0;</a>"}) {
         std::string error;
         const auto tokens = Tokens(bad, 3, &error);
         ASSERT_FALSE(tokens.empty()) << bad;
