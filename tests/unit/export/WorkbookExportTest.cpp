@@ -149,6 +149,15 @@ TEST_F(ExportIntoFile, RefusalsAndFailuresChangeNoFile) {
         EXPECT_EQ(testsupport::ReadFile(taken), takenBefore);
         EXPECT_EQ(Files(), files);
     }
+
+    // A new file that cannot be written (its folder is gone): nothing written, nothing counted.
+    const QString nowhere = dir_.filePath("missing/new.xls");
+    const auto result = Export(nowhere, Contacts(3), false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.written, 0);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_FALSE(contactexport::ResultMessage(result, nowhere).contains("сохранено номеров"));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("missing")));
 }
 
 // A legacy .xls cannot be written back: the result is an .xlsx beside it with every sheet's
