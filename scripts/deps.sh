@@ -5,6 +5,7 @@ VESTREL_PACKAGES="cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils xvfb xauth faketime
   at-spi2-core python3-pyatspi xdotool dbus x11-utils
   libreoffice-writer-nogui libreoffice-calc-nogui libxlsxwriter-dev python3-openpyxl
+  libzip-dev libfreexl-dev python3-xlwt
   tinyproxy python3-aiosmtpd mdbtools mdbtools-dev python3-vobject"
 
 vestrel_install_deps() {

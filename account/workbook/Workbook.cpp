@@ -21,8 +21,8 @@ namespace {
 
 QString LibraryError(lxw_error code) { return QString::fromUtf8(lxw_strerror(code)); }
 
-// A name beside `path` that no other save uses: the rename at the end of Save stays within
-// one directory and so within one file system.
+}  // namespace
+
 QString TemporaryNameFor(const QString& path) {
     const QFileInfo info(path);
     return info.dir().filePath(
@@ -30,8 +30,6 @@ QString TemporaryNameFor(const QString& path) {
             .arg(info.fileName())
             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Sheet
@@ -135,6 +133,8 @@ bool Sheet::SetRowStyle(int row, CellStyle style) {
     rowStyles_[row] = style;
     return true;
 }
+
+void Sheet::Activate() { worksheet_activate(sheet_); }
 
 void Sheet::FitColumns(int firstColumn, int lastColumn) {
     if (firstColumn < 0 || lastColumn < firstColumn) return;

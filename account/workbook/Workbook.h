@@ -57,6 +57,9 @@ public:
 
     const QString& Name() const { return name_; }
 
+    // Makes this the sheet that is in front when the file opens (by default the first).
+    void Activate();
+
 private:
     friend class Workbook;
     Sheet(Workbook* book, lxw_worksheet* sheet, QString name);
@@ -118,5 +121,9 @@ private:
     std::map<std::pair<int, bool>, lxw_format*> formats_;
     QString error_;
 };
+
+// A hidden name beside `path` that no other save uses (".name.<random>.part"): a file written
+// there and renamed over `path` stays within one directory and so within one file system.
+QString TemporaryNameFor(const QString& path);
 
 }  // namespace workbook
