@@ -9,17 +9,10 @@ using testsupport::Contact;
 
 namespace {
 
-class Recipients : public ::testing::Test {
-protected:
-    void SetUp() override {
-        M.Contacts = {Contact("+79000000001", "A"), Contact("+79000000002", "B"),
-                      Contact("+79000000003", "C"), Contact("+79000000002", "B2")};
-        M.Contacts[2]->EMail = "c@example.org";
-    }
+TEST(Recipients, StatusOnMailingReturnsLastIndex) {
     TMailing M;
-};
-
-TEST_F(Recipients, StatusOnMailingReturnsLastIndex) {
+    M.Contacts = {Contact("+79000000001"), Contact("+79000000002"), Contact("+79000000003"),
+                  Contact("+79000000002")};
     EXPECT_EQ(SetContactStatus(M, "+79000000002", -1), 3);
     EXPECT_EQ(M.Contacts[1]->Status, -1);
     EXPECT_EQ(M.Contacts[3]->Status, -1);

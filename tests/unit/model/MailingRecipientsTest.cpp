@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 using namespace model;
+using testsupport::AddGroup;
 using testsupport::Contact;
 
 namespace {
@@ -75,22 +76,17 @@ TEST_F(Recipients, EditOfAnotherPhoneOnlyRefreshes) {
 
 TEST(CountInMailing, OwnOrEveryGroupBelow) {
     TABook book;
-    auto g = std::make_unique<TGroup>();
-    auto sg = std::make_unique<TGroup>();
-    auto ssg = std::make_unique<TGroup>();
-    ssg->Contacts = {Contact("+79000000005"), Contact("+79000000006")};
-    sg->Contacts = {Contact("+79000000001"), Contact("+79000000005")};
-    sg->SubGroups.push_back(std::move(ssg));
-    g->Contacts = {Contact("+79000000001"), Contact("+79000000002")};
-    g->SubGroups.push_back(std::move(sg));
     book.Contacts = {Contact("+79000000001"), Contact("+79000000003")};
-    book.Groups.push_back(std::move(g));
+    TGroup* g = AddGroup(book.Groups, "g");
+    g->Contacts = {Contact("+79000000001"), Contact("+79000000002")};
+    TGroup* sg = AddGroup(g->SubGroups, "sg");
+    sg->Contacts = {Contact("+79000000001"), Contact("+79000000005")};
+    AddGroup(sg->SubGroups, "ssg")->Contacts = {Contact("+79000000005"), Contact("+79000000006")};
     book.Groups.push_back(nullptr);
     TMailing m;
     m.Contacts = {Contact("+79000000001"), Contact("+79000000005")};
-    const TGroup& group = *book.Groups[0];
-    EXPECT_EQ(getContactsCountInMailing(group, m, 1), 1);
-    EXPECT_EQ(getContactsCountInMailing(group, m, 0), 4);  // down to the sub-subgroup
+    EXPECT_EQ(getContactsCountInMailing(*g, m, 1), 1);
+    EXPECT_EQ(getContactsCountInMailing(*g, m, 0), 4);  // down to the sub-subgroup
     EXPECT_EQ(getContactsCountInMailing(book, m, 1), 1);
     EXPECT_EQ(getContactsCountInMailing(book, m, 0), 5);
     EXPECT_EQ(getContactsCountInMailing(book, TMailing{}, 0), 0);
