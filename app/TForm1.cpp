@@ -17,6 +17,7 @@
 #include "app/AppTitle.h"
 #include "app/FirstActivation.h"
 #include "app/Pictures.h"
+#include "app/SectionWindows.h"
 #include "app/SessionSaver.h"
 #include "app/TForm4.h"
 #include "contacts/forms/ContactsPage.h"
@@ -303,6 +304,7 @@ void TForm1::BuildPages() {
     contacts_ = new ContactsPage(session_, *this);
     reports_ = new ReportsPage(session_, *this);
     settings_ = new SettingsPage(session_, *this);
+    settings_->SetWindows(SettingsWindows(session_, *this));
     support_ = new SupportPage(session_, *this);
     invoices_ = new InvoicesPage(session_, *this);
     autoSend_ = new AutoSendPage(session_, *this);

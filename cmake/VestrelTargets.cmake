@@ -115,23 +115,18 @@ function(vestrel_gui_test name)
     ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
-# vestrel_forms_library(SUBSYSTEM)
-# The Qt Widgets side of a subsystem (its sections of the main window and its dialogs), built
-# from every .cpp of the calling folder as vestrel_<SUBSYSTEM>_forms. It links the subsystem's
-# logic library and the widget-role layer when those exist.
-function(vestrel_forms_library subsystem)
+# vestrel_forms_library(NAME [LINKS ...])
+# A Qt Widgets library (sections of the main window, dialogs, or what several sections share)
+# built from every .cpp of the calling folder. It links Qt Widgets, the widget-role layer and
+# LINKS: the logic it shows and the shared forms it builds on, never another section's forms.
+function(vestrel_forms_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
-  set(name vestrel_${subsystem}_forms)
   file(GLOB forms_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${forms_sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC Qt6::Widgets vestrel_model)
-  foreach(lib vestrel_ui vestrel_${subsystem})
-    if(TARGET ${lib})
-      target_link_libraries(${name} PUBLIC ${lib})
-    endif()
-  endforeach()
+  target_link_libraries(${name} PUBLIC Qt6::Widgets vestrel_ui ${ARG_LINKS})
 endfunction()
 
 # vestrel_check_program_folder()

@@ -1,7 +1,7 @@
 #include "contacts/EditForms.h"
 
-#include "messaging/MailingOps.h"
 #include "model/Blacklist.h"
+#include "model/MailingRecipients.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -216,7 +216,7 @@ SaveOutcome EditContact(TSession& session, ContactList& owner, int tag, TContact
     if (newNumberBlacklisted) C1.Status1 = 1;
     session.UpdateContactsByCascade(C1);
     for (const auto& m : session.Mailings)
-        if (m) messaging::UpdateAfterContactEdit(*m, before, C1);
+        if (m) model::UpdateAfterContactEdit(*m, before, C1);
     return Saved();
 }
 

@@ -1,6 +1,6 @@
 #include "contacts/Presentation.h"
 
-#include "messaging/MailingOps.h"
+#include "model/MailingRecipients.h"
 #include "model/TABook.h"
 
 namespace contacts {
@@ -51,7 +51,7 @@ namespace {
 
 template <class Owner>
 int SelectedOf(const Owner& o, int F, const TMailing* M) {
-    if (F == 1) return M ? messaging::getContactsCountInMailing(o, *M, 0) : 0;
+    if (F == 1) return M ? model::getContactsCountInMailing(o, *M, 0) : 0;
     int own = 0;
     return o.getField_1Count(own);
 }
@@ -69,7 +69,7 @@ InfoSource InfoFrom(const Owner& o, const Children& children, bool isBook, int F
     for (const auto& g : children) {
         if (!g) continue;
         if (F == 1) {
-            const int inMailing = M ? messaging::getContactsCountInMailing(*g, *M, 0) : 0;
+            const int inMailing = M ? model::getContactsCountInMailing(*g, *M, 0) : 0;
             s.groupTexts << g->Name + QStringLiteral(" (") +
                                 QString::number(g->getContactsCount()) + QStringLiteral(" / ") +
                                 QString::number(inMailing) + u')';

@@ -1,7 +1,8 @@
 #pragma once
 // What the contact hierarchy looks like on screen, as values: node texts, full names, the
 // contact icon rule, the rows of the list modes and the lines of the information panels.
-// The widget side (contacts/forms) only places these values into trees, lists and panels.
+// The widget side (ui/forms, shared by the sections) only places these values into trees,
+// lists and panels.
 #include <QList>
 #include <QString>
 #include <QStringList>

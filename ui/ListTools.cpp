@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-#include "contacts/ListSearch.h"
+#include "model/ListSearch.h"
 #include "ui/DelphiColor.h"
 #include "ui/Hint.h"
 #include "ui/IconList.h"
@@ -23,20 +23,19 @@ const QString kUnfilterHint = QStringLiteral("Снять фильтр");
 constexpr int kFilledColour = 0x00008000;
 constexpr int kEmptyColour = 0x00800000;
 
-bool NumberedList(const ReportList* LV) { return LV->objectName() == u"RzListView1"; }
-
 }  // namespace
 
 int FindText(ReportList* LV, QList<int>& tmFR, const QString& FS) {
     if (!LV) return 0;
     LV->ClearSelection();
     const ReportListModel& model = LV->Model();
-    tmFR = contacts::FindMatches(contacts::ParseSearch(FS), model.Count(),
-                                 [&](int i, const QString*& caption, const QStringList*& subItems) {
-                                     const ReportListModel::Row& row = model.At(i);
-                                     caption = &row.caption;
-                                     subItems = &row.subItems;
-                                 });
+    tmFR =
+        listsearch::FindMatches(listsearch::ParseSearch(FS), model.Count(),
+                                [&](int i, const QString*& caption, const QStringList*& subItems) {
+                                    const ReportListModel::Row& row = model.At(i);
+                                    caption = &row.caption;
+                                    subItems = &row.subItems;
+                                });
     if (!tmFR.isEmpty()) {
         LV->SetItemIndex(tmFR.first());
         LV->setFocus();
@@ -56,12 +55,11 @@ void NumberRows(ReportList* LV) {
     for (int i = 0; i < model.Count(); ++i) model.SetSubItem(i, 1, QString::number(i + 1));
 }
 
-int SortList(ReportList* LV, int N, ProgressHost* host) {
+int SortList(ReportList* LV, int N, const ListOptions& options, ProgressHost* host) {
     if (!LV || N < 0) return 0;
     ShellProgress progress(host, QStringLiteral("Сортировка списка ..."));
     ReportListModel& model = LV->Model();
-    const bool keepsSecond =
-        LV->objectName() != u"RzListView1" && LV->objectName() != u"RzListView3";
+    const bool keepsSecond = options.subItem1 == ListOptions::SubItem1::Column;
     const int n = model.Count();
 
     // The rows as they are read: caption, object, sub-item 0, icon and maybe sub-item 1.
@@ -78,21 +76,21 @@ int SortList(ReportList* LV, int N, ProgressHost* host) {
         row.subItems = from.subItems.mid(0, kept);
         const QString sub0 = from.subItems.value(0);
         const QString sub1 = keepsSecond ? from.subItems.value(1) : QString();
-        keys << contacts::SortKey(N, row.caption, sub0, row.imageIndex, sub1);
+        keys << listsearch::SortKey(N, row.caption, sub0, row.imageIndex, sub1);
     }
     std::vector<int> order;
     if (N == 2 && !keepsSecond) {
         order.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
     } else {
-        order = contacts::SortOrder(keys);
+        order = listsearch::SortOrder(keys);
     }
 
     model.BeginUpdate();
     model.Clear();
     for (int i : order) model.Append(std::move(rows[static_cast<std::size_t>(i)]));
-    model.SetColumns(contacts::MarkSortedColumn(model.Columns(), N));
-    if (NumberedList(LV)) NumberRows(LV);
+    model.SetColumns(listsearch::MarkSortedColumn(model.Columns(), N));
+    if (options.subItem1 == ListOptions::SubItem1::RowNumber) NumberRows(LV);
     model.EndUpdate();
     return 0;
 }
@@ -204,10 +202,10 @@ void SearchBar::GoTo(int matchIndex) {
     list_->setFocus();
 }
 
-void SearchBar::Next() { GoTo(contacts::GetNearestIndex(matches_, list_->currentIndex().row())); }
+void SearchBar::Next() { GoTo(listsearch::GetNearestIndex(matches_, list_->currentIndex().row())); }
 
 void SearchBar::Previous() {
-    GoTo(contacts::GetNearestIndex1(matches_, list_->currentIndex().row()));
+    GoTo(listsearch::GetNearestIndex1(matches_, list_->currentIndex().row()));
 }
 
 void SearchBar::DisableMatchButtons() {

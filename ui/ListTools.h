@@ -2,10 +2,8 @@
 // The list tools of every report-style list that shows contacts or messages: a search box
 // with find, next-match and previous-match buttons, a filter that keeps only the matching
 // rows, and sorting by a column. The rules (search modes ">5", "5<", "<5", plain text; sort
-// direction and order) are contacts/ListSearch.h; this is the widget side. Main thread only.
-//
-// A list whose objectName is "RzListView1" keeps each row's 1-based position in sub-item 1
-// (a value without a column of its own, found by searches).
+// direction and order) are model/ListSearch.h; this is the widget side. What differs between
+// lists is given by their owners as ListOptions. Main thread only.
 #include <QLineEdit>
 #include <QList>
 #include <QToolButton>
@@ -20,6 +18,17 @@ namespace ui {
 class ProgressHost;
 class Shell;
 
+// What a list's rows are to the sort; the page or dialog that owns the list passes them.
+struct ListOptions {
+    // What sub-item 1 of a row holds.
+    enum class SubItem1 {
+        Column,     // a column of its own: moves with its row, column 2 sorts by it
+        RowNumber,  // the row's 1-based position (no column; searches find it): numbered again
+        Dropped,    // nothing a sort keeps: rows lose it, and column 2 keeps the order
+    };
+    SubItem1 subItem1 = SubItem1::Column;
+};
+
 // Searches LV for FS: clears the selection, puts the matching rows' positions (ascending) in
 // tmFR and, when there is a match, selects the first one, makes it current and visible and
 // gives the list the focus. Returns the number of matches.
@@ -27,12 +36,11 @@ int FindText(ReportList* LV, QList<int>& tmFR, const QString& FS);
 
 // Sorts LV by column N (0 caption, 1 sub-item 0 and icon, 2 sub-item 1; nothing for N < 0):
 // descending when the first row's key is not above the last row's, else ascending, equal keys
-// in their order. Rows are rebuilt from caption, object, sub-item 0, icon and (except in
-// RzListView1 and RzListView3) sub-item 1; check marks and further sub-items are dropped. The
-// sorted column's caption gets the "*" sort mark, the others lose theirs. In RzListView1 the
-// rows are numbered again. With a host the progress panel "Сортировка списка ..." shows
-// meanwhile. Returns 0.
-int SortList(ReportList* LV, int N, ProgressHost* progress = nullptr);
+// in their order. Rows are rebuilt from caption, object, sub-item 0, icon and (when it is a
+// column) sub-item 1; check marks and further sub-items are dropped. The sorted column's
+// caption gets the "*" sort mark, the others lose theirs. Numbered rows are numbered again.
+// With a host the progress panel "Сортировка списка ..." shows meanwhile. Returns 0.
+int SortList(ReportList* LV, int N, const ListOptions& options, ProgressHost* progress = nullptr);
 
 // The column whose caption carries the sort mark "*", or -1.
 int SortedColumn(const ReportList* LV);

@@ -12,8 +12,6 @@
 #include <QVBoxLayout>
 
 #include "account/forms/ButtonHover.h"
-#include "contacts/forms/TIgnorListForm.h"
-#include "messaging/forms/TAddTemplateForm.h"
 #include "model/StartPassword.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
@@ -325,7 +323,9 @@ QWidget* SettingsPage::BuildContactsSheet() {
     return sheet;
 }
 
-void SettingsPage::RzButton35Click() { TIgnorListForm::Open(session_, shell_, shell_.Window()); }
+void SettingsPage::RzButton35Click() {
+    if (windows_.blacklist) windows_.blacklist();
+}
 
 void SettingsPage::RzTabSheet1Show() {
     askPassword_->setChecked(false);
@@ -412,8 +412,7 @@ void SettingsPage::RzListView4KeyDown(QKeyEvent* e) {
 }
 
 void SettingsPage::RzButton17Click() {
-    TAddTemplateForm form(session_, shell_, nullptr, shell_.Window());
-    if (form.exec() == QDialog::Accepted) {
+    if (windows_.templateDialog && windows_.templateDialog(nullptr)) {
         FillTemplateList(static_cast<int>(session_.Templates.size()) - 1);
         TemplatesChanged();
     }
@@ -424,9 +423,8 @@ void SettingsPage::RzButton17Click() {
 void SettingsPage::RzListView13DblClick() {
     const int row = templateList_->currentRow();
     if (row < 0 || row >= static_cast<int>(session_.Templates.size())) return;
-    TAddTemplateForm form(session_, shell_, session_.Templates[static_cast<std::size_t>(row)].get(),
-                          shell_.Window());
-    if (form.exec() == QDialog::Accepted) {
+    if (windows_.templateDialog &&
+        windows_.templateDialog(session_.Templates[static_cast<std::size_t>(row)].get())) {
         FillTemplateList(row);
         TemplatesChanged();
     }

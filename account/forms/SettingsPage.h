@@ -18,6 +18,9 @@
 // its signatures. The centre list RzListView12 marks the active centre with its check box;
 // clicking or checking a centre there makes it active, as the menu does (so the credentials
 // shown and the ones "Сменить пользователя" acts on are always the same centre's).
+//
+// The blacklist window and the template dialog belong to other sections: the page opens them
+// through the openers the main window gives it (Windows).
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -29,6 +32,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+
 #include "account/AccountAnswers.h"
 #include "messaging/Send.h"
 #include "ui/ProgressPanel.h"
@@ -39,11 +44,21 @@
 class QActionGroup;
 class QKeyEvent;
 class TSession;
+class TTemplate;
 
 class SettingsPage : public ui::SectionPage {
     Q_OBJECT
 public:
     SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
+
+    // The windows of other sections the page opens, modal over the main window; the main
+    // window provides them (app/SectionWindows.h). Without one its button does nothing.
+    struct Windows {
+        std::function<void()> blacklist;  // "Черный список"
+        // The template dialog for `t` (null: a new template); true when it was accepted.
+        std::function<bool(TTemplate* t)> templateDialog;
+    };
+    void SetWindows(Windows windows) { windows_ = std::move(windows); }
 
     QTabWidget* RzPageControl5() const { return pages_; }
     QCheckBox* RzCheckBox2() const { return hintsOff_; }  // " Отключить всплывающие подсказки"
@@ -169,4 +184,5 @@ private:
     // The credentials check behind "Сменить пользователя", watched by Timer2.
     ui::WatchedOperation<int> check_{this, session_, &shell_, "Timer2"};
     service::Post post_;
+    Windows windows_;
 };

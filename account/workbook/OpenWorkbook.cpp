@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "libs/wordfill/DesktopOpen.h"
+#include "libs/common/DesktopOpen.h"
 
 namespace workbook {
 
@@ -14,12 +14,12 @@ bool OpenWithSpreadsheetApplication(const QString& path, QString* error) {
         if (error) *error = QStringLiteral("Файл не найден: %1").arg(path);
         return false;
     }
-    if (wordfill::OpeningDisabled()) {
+    if (desktop::OpeningDisabled()) {
         qInfo("vestrel: open %s", qUtf8Printable(path));
         return true;
     }
     std::string reason;
-    if (!wordfill::OpenWithDesktop(QFile::encodeName(path).toStdString(), &reason)) {
+    if (!desktop::OpenWithDesktop(QFile::encodeName(path).toStdString(), &reason)) {
         if (error) *error = QString::fromStdString(reason);
         return false;
     }

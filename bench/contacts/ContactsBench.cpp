@@ -14,10 +14,10 @@
 
 #include "bench/support/WidgetBench.h"
 #include "contacts/forms/ContactsPage.h"
-#include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "ui/MessageBox.h"
+#include "ui/forms/TreePresentation.h"
 
 namespace {
 

@@ -11,12 +11,8 @@
 #include "contacts/Blacklist.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/Presentation.h"
-#include "contacts/forms/ContactLists.h"
-#include "contacts/forms/InfoPresentation.h"
-#include "contacts/forms/ListPresentation.h"
-#include "contacts/forms/TreePresentation.h"
-#include "messaging/MailingOps.h"
 #include "model/Blacklist.h"
+#include "model/MailingRecipients.h"
 #include "model/TSession.h"
 #include "ui/Hint.h"
 #include "ui/IconList.h"
@@ -25,11 +21,17 @@
 #include "ui/ProgressPanel.h"
 #include "ui/ShellProgress.h"
 #include "ui/Tag.h"
+#include "ui/forms/ContactLists.h"
+#include "ui/forms/InfoPresentation.h"
+#include "ui/forms/ListPresentation.h"
+#include "ui/forms/TreePresentation.h"
 
 namespace {
 
 const QString kHolderCaption = QStringLiteral("Необходимо выбрать адресную книгу или группу");
 const QString kPathSeparator = QStringLiteral("\\\\");
+// Sub-item 1 of the contact list's rows is their position, found by searches.
+const ui::ListOptions kListOptions{ui::ListOptions::SubItem1::RowNumber};
 
 // A menu caption that shows `name` as it is ("&" is not a mnemonic).
 QString MenuCaption(const QString& name) {
@@ -190,7 +192,7 @@ void ContactsPage::BuildControls() {
     connect(editButton_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
     connect(deleteButton_, &QPushButton::clicked, this, [this] { RzButton2Click(); });
     buttons->addSpacing(12);
-    search_ = contactforms::ContactSearchBar(list_, &shell_, buttonPanel_);
+    search_ = sharedforms::ContactSearchBar(list_, &shell_, buttonPanel_);
     search_->SetReload([this] { ReloadList(); });
     search_->SetAfterFilter([this] { SetListCaption(); });
     buttons->addWidget(search_, 1);
@@ -344,7 +346,7 @@ void ContactsPage::ReloadList() {
     else
         return;
     const int sorted = ui::SortedColumn(list_);
-    if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, &shell_);
+    if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, kListOptions, &shell_);
     ui::NumberRows(list_);
 }
 
@@ -390,7 +392,7 @@ void ContactsPage::RzTreeView2Click() {
                 presentation::ShowInfoInList(*group, list_, 2);
             }
             const int sorted = ui::SortedColumn(list_);
-            if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, &shell_);
+            if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, kListOptions, &shell_);
             ui::SetTag(panel_, node->AbsoluteIndex());
             shown_ = node->Data();
         }
@@ -491,7 +493,7 @@ void ContactsPage::RzToolButton4Click() {
     bool deleted = false;
     auto removePhones = [this](const QString& phones) {
         for (auto& m : session_.Mailings)
-            if (m) messaging::RemoveContacts(*m, phones);
+            if (m) model::RemoveContacts(*m, phones);
     };
     if (TABook* book = SelectedBook()) {
         if (shell_.MMessageBox(
@@ -667,7 +669,7 @@ void ContactsPage::RzListView1SelectItem() { editButton_->setEnabled(list_->SelC
 
 void ContactsPage::RzListView1ColumnClick(int column) {
     search_->DisableMatchButtons();
-    if (column == 0 || column == 1) ui::SortList(list_, column, &shell_);
+    if (column == 0 || column == 1) ui::SortList(list_, column, kListOptions, &shell_);
 }
 
 void ContactsPage::N24Click() {

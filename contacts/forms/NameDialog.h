@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "contacts/forms/EditDialog.h"
+#include "ui/forms/EditDialog.h"
 
 namespace contactforms {
 
-class NameDialog : public EditDialog {
+class NameDialog : public sharedforms::EditDialog {
     Q_OBJECT
 public:
     explicit NameDialog(ui::Shell& shell, QWidget* parent = nullptr);

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "contacts/EditForms.h"
-#include "contacts/forms/ListPresentation.h"
 #include "model/TSession.h"
 #include "ui/Clickable.h"
 #include "ui/DelphiColor.h"
 #include "ui/ReportList.h"
 #include "ui/Shell.h"
+#include "ui/forms/ListPresentation.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "contacts/forms/EditDialog.h"
 #include "model/TContact.h"
+#include "ui/forms/EditDialog.h"
 
 class TABook;
 class TGroup;
@@ -30,7 +30,7 @@ namespace ui {
 class ReportList;
 }
 
-class TACForm : public contactforms::EditDialog {
+class TACForm : public sharedforms::EditDialog {
     Q_OBJECT
 public:
     TACForm(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);

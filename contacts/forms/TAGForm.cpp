@@ -1,9 +1,9 @@
 #include "contacts/forms/TAGForm.h"
 
 #include "contacts/EditForms.h"
-#include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
+#include "ui/forms/TreePresentation.h"
 
 TAGForm::TAGForm(TSession& session, ui::Shell& shell, QWidget* parent)
     : NameDialog(shell, parent), session_(session) {

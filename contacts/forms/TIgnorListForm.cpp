@@ -9,15 +9,18 @@
 #include <cmath>
 
 #include "contacts/Blacklist.h"
-#include "contacts/forms/ContactLists.h"
-#include "contacts/forms/ListPresentation.h"
 #include "model/Blacklist.h"
 #include "model/TSession.h"
 #include "ui/Desktop.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
+#include "ui/forms/ContactLists.h"
+#include "ui/forms/ListPresentation.h"
 
 namespace {
+
+// The list numbers its rows in sub-item 1 after a sort, as the contact list does.
+const ui::ListOptions kListOptions{ui::ListOptions::SubItem1::RowNumber};
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -48,9 +51,9 @@ TIgnorListForm::TIgnorListForm(TSession& session, ui::Shell& shell, QWidget* par
     RzListView1->setObjectName(QStringLiteral("RzListView1"));
     RzListView1->AddColumn(QStringLiteral("Телефон"), 170);
     RzListView1->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"), 300);
-    contactforms::MakeCheckList(RzListView1);
+    sharedforms::MakeCheckList(RzListView1);
     boxLayout->addWidget(RzListView1, 1);
-    SearchRow = contactforms::ContactSearchBar(RzListView1, &shell_, RzGroupBox1);
+    SearchRow = sharedforms::ContactSearchBar(RzListView1, &shell_, RzGroupBox1);
     SearchRow->SetProgressHost(this);
     SearchRow->SetUnsearchedFilter(ui::SearchBar::UnsearchedFilter::KeepsNone);
     SearchRow->SetReload([this] { Fill(); }, QStringLiteral("Загрузка контактов ..."));
@@ -202,7 +205,7 @@ void TIgnorListForm::RzListView1ColumnClick(int column) {
     for (int i = 0; i < model.Count(); ++i)
         if (model.At(i).checked) checked.insert(model.At(i).caption);
     disconnect(RzListView1, &ui::ReportList::checkStateChange, this, nullptr);
-    ui::SortList(RzListView1, column, this);
+    ui::SortList(RzListView1, column, kListOptions, this);
     auto& m = RzListView1->Model();
     m.BeginUpdate();
     for (int i = 0; i < m.Count(); ++i)

@@ -13,9 +13,9 @@
 #include <exception>
 #include <string>
 
+#include "libs/common/DesktopOpen.h"
 #include "libs/common/WideString.h"
 #include "libs/wordfill/BlockCopy.h"
-#include "libs/wordfill/DesktopOpen.h"
 #include "libs/wordfill/PairsText.h"
 #include "libs/wordfill/WordDocument.h"
 
@@ -43,7 +43,7 @@ std::string FillTemplate(const std::string& templatePath, const std::string& out
     if (!document.Load(outputPath, &error)) return error;
     // An unchanged document stays the byte-for-byte copy of its template.
     if (document.Fill(pairs) > 0 && !document.Save(outputPath, &error)) return error;
-    if (!wordfill::OpeningDisabled() && !wordfill::OpenWithDesktop(outputPath, &error)) {
+    if (!desktop::OpeningDisabled() && !desktop::OpenWithDesktop(outputPath, &error)) {
         return error;
     }
     return {};

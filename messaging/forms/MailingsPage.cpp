@@ -7,8 +7,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "contacts/forms/ListPresentation.h"
-#include "contacts/forms/TreePresentation.h"
 #include "messaging/MailingOps.h"
 #include "messaging/forms/ConditionsBox.h"
 #include "messaging/forms/TAConForMForm.h"
@@ -23,6 +21,8 @@
 #include "ui/ProgressPanel.h"
 #include "ui/ShellProgress.h"
 #include "ui/Tag.h"
+#include "ui/forms/ListPresentation.h"
+#include "ui/forms/TreePresentation.h"
 
 namespace {
 
@@ -33,6 +33,8 @@ constexpr std::size_t kDeferredCheckRecipients = 10000;
 constexpr int kSendCheckPause = 150;  // ms
 constexpr int kGreen = 0x008000;
 constexpr int kRed = 0x0000FF;
+// A sort of the recipient list keeps phone, name and icon only.
+const ui::ListOptions kRecipientListOptions{ui::ListOptions::SubItem1::Dropped};
 
 QString RecipientsCaption(int n) {
     return QStringLiteral(" Контакты (адресаты) рассылки [") + QString::number(n) +
@@ -358,7 +360,7 @@ void MailingsPage::ShowRecipients(TMailing& mailing) {
     items.EndUpdate();
     list_->SetColumnCaption(0, email ? QStringLiteral("Адрес") : QStringLiteral("Телефон"));
     list_->SetColumnCaption(1, QStringLiteral("Фамилия, Имя и Отчество"));
-    if (sorted >= 0) ui::SortList(list_, sorted, &shell_);
+    if (sorted >= 0) ui::SortList(list_, sorted, kRecipientListOptions, &shell_);
 }
 
 void MailingsPage::SetRecipientsCaption(TMailing* mailing) {
@@ -501,7 +503,7 @@ void MailingsPage::RzListView3KeyDown(QKeyEvent* e) {
 }
 
 void MailingsPage::RzListView3ColumnClick(int column) {
-    if (column == 0 || column == 1) ui::SortList(list_, column, &shell_);
+    if (column == 0 || column == 1) ui::SortList(list_, column, kRecipientListOptions, &shell_);
 }
 
 void MailingsPage::RzListView3DblClick(int row) {

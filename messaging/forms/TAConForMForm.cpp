@@ -9,12 +9,8 @@
 #include <functional>
 
 #include "contacts/Presentation.h"
-#include "contacts/forms/ContactLists.h"
-#include "contacts/forms/InfoPresentation.h"
-#include "contacts/forms/ListPresentation.h"
-#include "contacts/forms/TreePresentation.h"
-#include "messaging/MailingOps.h"
 #include "model/GroupWalk.h"
+#include "model/MailingRecipients.h"
 #include "model/TABook.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
@@ -22,8 +18,15 @@
 #include "ui/LabelLines.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
+#include "ui/forms/ContactLists.h"
+#include "ui/forms/InfoPresentation.h"
+#include "ui/forms/ListPresentation.h"
+#include "ui/forms/TreePresentation.h"
 
 namespace {
+
+// The rows' sub-items are columns of their own: a sort keeps them with their rows.
+const ui::ListOptions kListOptions{};
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -104,9 +107,9 @@ TAConForMForm::TAConForMForm(TSession& session, ui::Shell& shell, TMailing* mail
     RzListView2->AddColumn(QStringLiteral("Телефон"), 130);
     RzListView2->AddColumn(QStringLiteral("E-Mail"), 150);
     RzListView2->AddColumn(QStringLiteral("Фамилия, Имя и Отчество"), 250);
-    contactforms::MakeCheckList(RzListView2);
+    sharedforms::MakeCheckList(RzListView2);
     boxLayout->addWidget(RzListView2, 1);
-    SearchRow = contactforms::ContactSearchBar(RzListView2, &shell_, RzGroupBox1);
+    SearchRow = sharedforms::ContactSearchBar(RzListView2, &shell_, RzGroupBox1);
     SearchRow->SetProgressHost(this);
     SearchRow->SetReload([this] { FillList(true); });
     SearchRow->SetAfterFilter([this] { ShowListTitle(); });
@@ -264,7 +267,7 @@ void TAConForMForm::done(int r) {
 // Sorting rebuilds the rows without their marks; they are set again from the mailing.
 void TAConForMForm::RzListView2ColumnClick(int column) {
     if (column < 0 || column > 2) return;
-    ui::SortList(RzListView2, column, this);
+    ui::SortList(RzListView2, column, kListOptions, this);
     CheckRows();
     SearchRow->DisableMatchButtons();
 }
@@ -336,7 +339,7 @@ void TAConForMForm::FillList(bool keepSort) {
     }
     items.EndUpdate();
     if (sorted >= 0) {
-        ui::SortList(RzListView2, sorted, this);
+        ui::SortList(RzListView2, sorted, kListOptions, this);
     } else {
         for (int k = 0; k < RzListView2->ColumnCount(); ++k)
             RzListView2->SetColumnCaption(k, RzListView2->ColumnCaption(k).remove(u'*'));
@@ -407,7 +410,7 @@ void TAConForMForm::ShowInfo() {
     QStringList texts;
     for (const auto& b : session_.ABooks) {
         if (!b) continue;
-        const int in = M1 ? messaging::getContactsCountInMailing(*b, *M1, 0) : 0;
+        const int in = M1 ? model::getContactsCountInMailing(*b, *M1, 0) : 0;
         texts << b->Name + QStringLiteral(" (") + QString::number(b->getContactsCount()) +
                      QStringLiteral(" / ") + QString::number(in) + u')';
     }

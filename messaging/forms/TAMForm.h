@@ -10,12 +10,12 @@
 
 #include <memory>
 
-#include "contacts/forms/EditDialog.h"
+#include "ui/forms/EditDialog.h"
 
 class TMailing;
 class TSession;
 
-class TAMForm : public contactforms::EditDialog {
+class TAMForm : public sharedforms::EditDialog {
     Q_OBJECT
 public:
     // M1 null: a new mailing; otherwise the mailing to rename.

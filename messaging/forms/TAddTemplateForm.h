@@ -10,12 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "contacts/forms/EditDialog.h"
+#include "ui/forms/EditDialog.h"
 
 class TSession;
 class TTemplate;
 
-class TAddTemplateForm : public contactforms::EditDialog {
+class TAddTemplateForm : public sharedforms::EditDialog {
     Q_OBJECT
 public:
     // T1 null: a new template; otherwise the template to edit.

@@ -12,12 +12,12 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
-#include "contacts/forms/EditDialog.h"
 #include "model/DateTime.h"
+#include "ui/forms/EditDialog.h"
 
 class TMailing;
 
-class TSetConditionForMailingForm : public contactforms::EditDialog {
+class TSetConditionForMailingForm : public sharedforms::EditDialog {
     Q_OBJECT
 public:
     // Positions of the choice list.

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "account/forms/SettingsPage.h"
-#include "contacts/forms/ListPresentation.h"
+#include "app/SectionWindows.h"
 #include "contacts/forms/TAABForm.h"
 #include "contacts/forms/TACForm.h"
 #include "contacts/forms/TAGForm.h"
@@ -21,6 +21,7 @@
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
+#include "ui/forms/ListPresentation.h"
 
 namespace {
 
@@ -477,6 +478,7 @@ private slots:
         TSession s;
         FakeShell shell;
         SettingsPage page(s, shell);
+        page.SetWindows(SettingsWindows(s, shell));
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         auto* tabs = page.findChild<QTabWidget*>("RzPageControl5");

@@ -10,6 +10,8 @@
 namespace {
 
 const ui::SearchBarNames kNames{"RzEdit3", "RzBitBtn1", "RzBitBtn5", "RzBitBtn4", "RzBitBtn2"};
+// The contact list's rows carry their position in sub-item 1.
+const ui::ListOptions kNumbered{ui::ListOptions::SubItem1::RowNumber};
 
 // A contact list as the contacts section has it: phone, full name, hidden row number.
 void Fill(ui::ReportList& list, const QList<QPair<QString, QString>>& rows) {
@@ -215,41 +217,50 @@ private slots:
         Fill(list, {{"+79003", "Б"}, {"+79001", "В"}, {"+79002", "А"}});
         list.Items()[0].SetChecked(true);
         list.Items()[0].AddSubItem("лишнее");
-        ui::SortList(&list, 0);
+        ui::SortList(&list, 0, kNumbered);
         QCOMPARE(Column(list, -1), (QStringList{"+79001", "+79002", "+79003"}));
         QCOMPARE(list.ColumnCaption(0), QString("*Телефон"));
         QCOMPARE(Column(list, 1), (QStringList{"1", "2", "3"}));  // numbered again
         QVERIFY(!list.Items()[2].Checked());
         QCOMPARE(list.Items()[2].SubItems().size(), 2);  // further sub-items dropped
-        ui::SortList(&list, 0);
+        ui::SortList(&list, 0, kNumbered);
         QCOMPARE(Column(list, -1), (QStringList{"+79003", "+79002", "+79001"}));
-        ui::SortList(&list, 1);
+        ui::SortList(&list, 1, kNumbered);
         QCOMPARE(Column(list, 0), (QStringList{"В", "Б", "А"}));  // "Б=40" <= "В=40": descending
         QCOMPARE(list.ColumnCaption(0), QString("Телефон"));
         QCOMPARE(list.ColumnCaption(1), QString("*Фамилия, Имя и Отчество"));
         QCOMPARE(ui::SortedColumn(&list), 1);
         const QStringList before = Column(list, -1);
-        ui::SortList(&list, 2);  // the contact list has no third column to sort by
+        ui::SortList(&list, 2, kNumbered);  // the contact list has no third column to sort by
         QCOMPARE(Column(list, -1), before);
         QCOMPARE(ui::SortedColumn(&list), -1);  // no column carries the mark now
 
         ui::ReportList one;
         Fill(one, {{"+79001", "А"}});
-        ui::SortList(&one, 0);
+        ui::SortList(&one, 0, kNumbered);
         QCOMPARE(Column(one, -1), QStringList{"+79001"});
     }
 
-    void sortKeepsSecondSubItemInOtherLists() {
-        ui::ReportList list;
-        list.setObjectName("RzListView5");
-        list.AddColumn("a");
-        list.AddColumn("b");
-        list.AddColumn("c");
-        list.Items().Add("x", {"1", "b"});
-        list.Items().Add("y", {"2", "a"});
-        ui::SortList(&list, 2);
-        QCOMPARE(Column(list, -1), (QStringList{"y", "x"}));  // "b" <= "a" is false: ascending
-        QCOMPARE(Column(list, 1), (QStringList{"a", "b"}));
+    // Sub-item 1 as a column moves with its row and sorts column 2; a dropped one is gone
+    // after a sort, and column 2 keeps the order.
+    void sortBySubItem1AsTheListSays() {
+        using S = ui::ListOptions::SubItem1;
+        for (const S kind : {S::Column, S::Dropped}) {
+            ui::ReportList list;
+            list.AddColumn("a");
+            list.AddColumn("b");
+            list.AddColumn("c");
+            list.Items().Add("x", {"1", "b"});
+            list.Items().Add("y", {"2", "a"});
+            ui::SortList(&list, 2, {kind});
+            if (kind == S::Column) {
+                QCOMPARE(Column(list, -1), (QStringList{"y", "x"}));  // "b" <= "a" is false
+                QCOMPARE(Column(list, 1), (QStringList{"a", "b"}));
+            } else {
+                QCOMPARE(Column(list, -1), (QStringList{"x", "y"}));
+                QCOMPARE(list.Items()[0].SubItems(), QStringList{"1"});
+            }
+        }
     }
 };
 

@@ -3,12 +3,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "contacts/forms/InfoPresentation.h"
-#include "contacts/forms/ListPresentation.h"
-#include "contacts/forms/TreePresentation.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
 #include "ui/LabelLines.h"
+#include "ui/forms/InfoPresentation.h"
+#include "ui/forms/ListPresentation.h"
+#include "ui/forms/TreePresentation.h"
 
 namespace {
 

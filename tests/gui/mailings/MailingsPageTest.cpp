@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "account/forms/SettingsPage.h"
+#include "app/SectionWindows.h"
 #include "messaging/EditorCounter.h"
 #include "messaging/VendorConfig.h"
 #include "messaging/forms/MailingsPage.h"
@@ -570,6 +571,7 @@ private slots:
         AddMailing(f.session, "Акция");
         f.Open();
         SettingsPage settings(f.session, f.shell);
+        settings.SetWindows(SettingsWindows(f.session, f.shell));
         emit f.shell.events.templatesChanged();
         QPushButton* templateButton = f.page->SmsPage()->RzMenuButton3;
         QVERIFY(templateButton->isEnabled());
@@ -592,6 +594,7 @@ private slots:
         f.session.Templates.back()->Name = "Первый";
         f.Open();
         SettingsPage settings(f.session, f.shell);
+        settings.SetWindows(SettingsWindows(f.session, f.shell));
         emit f.shell.events.templatesChanged();
 
         WhenShown<TAddTemplateForm>([](TAddTemplateForm& d) {

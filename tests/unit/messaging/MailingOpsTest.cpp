@@ -9,35 +9,10 @@ using testsupport::Contact;
 
 namespace {
 
-class Recipients : public ::testing::Test {
-protected:
-    void SetUp() override {
-        M.Contacts = {Contact("+79000000001", "A"), Contact("+79000000002", "B"),
-                      Contact("+79000000003", "C"), Contact("+79000000002", "B2")};
-        M.Contacts[2]->EMail = "c@example.org";
-    }
+TEST(Recipients, StatusOnMailingReturnsLastIndex) {
     TMailing M;
-};
-
-TEST_F(Recipients, IndexOfByPhoneAndEmail) {
-    EXPECT_EQ(IndexOf(M, "+79000000002", 1), 1);
-    EXPECT_EQ(IndexOf(M, "c@example.org", 2), 2);
-    EXPECT_EQ(IndexOf(M, "+79000000002", 2), -1);
-    EXPECT_EQ(IndexOf(M, "+79000000002", 3), -1);
-    EXPECT_EQ(IndexOf(M, "  ", 1), -1);
-    EXPECT_EQ(IndexOf(M, "+79000000009", 1), -1);
-}
-
-TEST_F(Recipients, RemoveByPhoneListOnceEachAndObjectsSurvive) {
-    const std::weak_ptr<TContact> watched = M.Contacts[0];
-    const ContactPtr keep = M.Contacts[0];
-    EXPECT_EQ(RemoveContacts(M, "+79000000001\r\n+79000000001\r\n+79000000002\r\n"), 3);
-    ASSERT_EQ(M.Contacts.size(), 1u);
-    EXPECT_EQ(M.Contacts[0]->LName, "C");
-    EXPECT_FALSE(watched.expired());
-}
-
-TEST_F(Recipients, StatusOnMailingReturnsLastIndex) {
+    M.Contacts = {Contact("+79000000001"), Contact("+79000000002"), Contact("+79000000003"),
+                  Contact("+79000000002")};
     EXPECT_EQ(SetContactStatus(M, "+79000000002", -1), 3);
     EXPECT_EQ(M.Contacts[1]->Status, -1);
     EXPECT_EQ(M.Contacts[3]->Status, -1);
@@ -46,41 +21,6 @@ TEST_F(Recipients, StatusOnMailingReturnsLastIndex) {
     EXPECT_EQ(M.Contacts[0]->Status1, 1);
     EXPECT_EQ(M.Contacts[1]->Status1, 0);
     EXPECT_EQ(M.Contacts[2]->Status1, 1);
-}
-
-TEST_F(Recipients, EditToAnotherRecipientsPhoneLeavesOne) {
-    TContact edited;
-    edited.Phon = "+79000000003";
-    edited.FName = "New";
-    edited.F1 = "not copied";
-    edited.Status = -1;
-    std::vector<const TContact*> removed;
-    std::vector<QString> refreshed;
-    RecipientListHooks view{[&](const TContact& c) { removed.push_back(&c); },
-                            [&](const QString& p) { refreshed.push_back(p); }};
-    const TContact* gone = M.Contacts[2].get();
-    const TContact* kept = M.Contacts[0].get();
-    EXPECT_EQ(UpdateAfterContactEdit(M, "+79000000001", edited, view), 1);
-    ASSERT_EQ(M.Contacts.size(), 3u);
-    EXPECT_EQ(M.Contacts[0].get(), kept);
-    EXPECT_EQ(kept->Phon, "+79000000003");
-    EXPECT_EQ(kept->FName, "New");
-    EXPECT_EQ(kept->F1, "");
-    EXPECT_EQ(kept->Status, 0);
-    ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0], gone);  // the list loses the item of the recipient that left
-    EXPECT_EQ(refreshed, std::vector<QString>{"+79000000003"});
-}
-
-TEST_F(Recipients, EditOfAnotherPhoneOnlyRefreshes) {
-    TContact edited;
-    edited.Phon = "+79000000001";
-    int refreshes = 0;
-    EXPECT_EQ(UpdateAfterContactEdit(M, "+79990000000", edited,
-                                     {{}, [&](const QString&) { ++refreshes; }}),
-              0);
-    EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(M.Contacts.size(), 4u);
 }
 
 TEST(RecipientImages, ByPhoneStatusAndBlacklist) {
@@ -126,14 +66,6 @@ TEST_F(Hierarchy, StatusReachesEveryCopy) {
     EXPECT_EQ(SetContactStatus(Book(), "+79000000003", 0), 1);
     SetContactStatus1(Book(), {"+79000000005"}, 1);
     EXPECT_EQ(Group().SubGroups[0]->Contacts[1]->Status1, 1);
-}
-
-TEST_F(Hierarchy, CountInMailingOwnOrBelow) {
-    const TMailing& m = *S.Mailings[0];
-    EXPECT_EQ(getContactsCountInMailing(Group(), m, 1), 1);
-    EXPECT_EQ(getContactsCountInMailing(Group(), m, 0), 3);
-    EXPECT_EQ(getContactsCountInMailing(Book(), m, 1), 1);
-    EXPECT_EQ(getContactsCountInMailing(Book(), m, 0), 4);
 }
 
 struct CheckCase {

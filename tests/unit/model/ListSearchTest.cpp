@@ -1,12 +1,12 @@
 // Search texts and matching, match navigation, sort order and direction of the list tools.
-#include "contacts/ListSearch.h"
+#include "model/ListSearch.h"
 #include "tests/support/TestSupport.h"
 
 #include <QRandomGenerator>
 
 namespace {
 
-using contacts::SearchText;
+using listsearch::SearchText;
 
 struct ModeCase {
     const char* name;
@@ -16,7 +16,7 @@ struct ModeCase {
 };
 class ParseSearch : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(ParseSearch, readsModeAndText) {
-    const SearchText s = contacts::ParseSearch(GetParam().in);
+    const SearchText s = listsearch::ParseSearch(GetParam().in);
     EXPECT_EQ(s.mode, GetParam().mode);
     EXPECT_EQ(s.text, GetParam().text);
 }
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 bool Matches(const QString& search, const QString& caption, const QStringList& subItems) {
-    return contacts::RowMatches(contacts::ParseSearch(search), caption, subItems);
+    return listsearch::RowMatches(listsearch::ParseSearch(search), caption, subItems);
 }
 
 TEST(RowMatches, containsComparesSubItemsUpperCasedAndCaptionAsStored) {
@@ -67,11 +67,11 @@ TEST(RowMatches, comparisonModesAreOrdinal) {
 TEST(FindMatches, listsMatchingRowsOnceAscending) {
     const QStringList captions{"+79001", "+79002", "+79003"};
     const QList<QStringList> subs{{"Иванов", "ива"}, {"Петров"}, {"Сиваков"}};
-    const auto found = contacts::FindMatches(contacts::ParseSearch("ива"), 3,
-                                             [&](int i, const QString*& c, const QStringList*& s) {
-                                                 c = &captions[i];
-                                                 s = &subs[i];
-                                             });
+    const auto found = listsearch::FindMatches(
+        listsearch::ParseSearch("ива"), 3, [&](int i, const QString*& c, const QStringList*& s) {
+            c = &captions[i];
+            s = &subs[i];
+        });
     EXPECT_EQ(found, (QList<int>{0, 2}));
 }
 
@@ -83,20 +83,20 @@ TEST(MatchNavigation, nextAndPreviousWrapAround) {
         int previous;
     } cases[] = {{-1, 0, 2}, {0, 0, 2}, {3, 1, 2}, {5, 1, 0}, {7, 2, 0}, {12, 0, 1}, {20, 0, 2}};
     for (const auto& k : cases) {
-        EXPECT_EQ(contacts::GetNearestIndex(m, k.focused), k.next) << k.focused;
-        EXPECT_EQ(contacts::GetNearestIndex1(m, k.focused), k.previous) << k.focused;
+        EXPECT_EQ(listsearch::GetNearestIndex(m, k.focused), k.next) << k.focused;
+        EXPECT_EQ(listsearch::GetNearestIndex1(m, k.focused), k.previous) << k.focused;
     }
-    EXPECT_EQ(contacts::GetNearestIndex({4}, 4), 0);
-    EXPECT_EQ(contacts::GetNearestIndex1({4}, 4), 0);
-    EXPECT_EQ(contacts::GetNearestIndex({}, 4), -1);
-    EXPECT_EQ(contacts::GetNearestIndex1({}, 4), -1);
+    EXPECT_EQ(listsearch::GetNearestIndex({4}, 4), 0);
+    EXPECT_EQ(listsearch::GetNearestIndex1({4}, 4), 0);
+    EXPECT_EQ(listsearch::GetNearestIndex({}, 4), -1);
+    EXPECT_EQ(listsearch::GetNearestIndex1({}, 4), -1);
 }
 
 TEST(SortKey, columns) {
-    EXPECT_EQ(contacts::SortKey(0, "+7", "Иванов", 40, "3"), "+7");
-    EXPECT_EQ(contacts::SortKey(1, "+7", "Иванов", 40, "3"), "Иванов=40");
-    EXPECT_EQ(contacts::SortKey(2, "+7", "Иванов", 40, "3"), "3");
-    EXPECT_EQ(contacts::SortKey(3, "+7", "Иванов", 40, "3"), "");
+    EXPECT_EQ(listsearch::SortKey(0, "+7", "Иванов", 40, "3"), "+7");
+    EXPECT_EQ(listsearch::SortKey(1, "+7", "Иванов", 40, "3"), "Иванов=40");
+    EXPECT_EQ(listsearch::SortKey(2, "+7", "Иванов", 40, "3"), "3");
+    EXPECT_EQ(listsearch::SortKey(3, "+7", "Иванов", 40, "3"), "");
 }
 
 // What the neighbour-exchange sort gives: the reference the fast sort must equal.
@@ -119,39 +119,39 @@ TEST(SortOrder, equalsTheNeighbourExchangeSortOnRandomKeys) {
         QStringList keys;
         const int n = static_cast<int>(rng.bounded(0, 40));
         for (int i = 0; i < n; ++i) keys << QString::number(rng.bounded(0, 8));  // many ties
-        EXPECT_EQ(contacts::SortOrder(keys), BubbleOrder(keys)) << keys.join(',').toStdString();
+        EXPECT_EQ(listsearch::SortOrder(keys), BubbleOrder(keys)) << keys.join(',').toStdString();
     }
 }
 
 TEST(SortOrder, directionAndReversal) {
     bool descending = false;
     // First key above the last: ascending.
-    EXPECT_EQ(contacts::SortOrder({"b", "c", "a"}, &descending), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(listsearch::SortOrder({"b", "c", "a"}, &descending), (std::vector<int>{2, 0, 1}));
     EXPECT_FALSE(descending);
     // First key not above the last (equal too): descending, ties in their order.
-    EXPECT_EQ(contacts::SortOrder({"a", "c", "a"}, &descending), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(listsearch::SortOrder({"a", "c", "a"}, &descending), (std::vector<int>{1, 0, 2}));
     EXPECT_TRUE(descending);
 }
 
 TEST(SortOrder, sortingTwiceReverses) {
     QStringList keys{"в", "а", "б", "г"};
-    std::vector<int> first = contacts::SortOrder(keys);
+    std::vector<int> first = listsearch::SortOrder(keys);
     QStringList sorted;
     for (int i : first) sorted << keys[i];
     EXPECT_EQ(sorted, (QStringList{"г", "в", "б", "а"}));  // "в" <= "г": descending
-    std::vector<int> second = contacts::SortOrder(sorted);
+    std::vector<int> second = listsearch::SortOrder(sorted);
     QStringList again;
     for (int i : second) again << sorted[i];
     EXPECT_EQ(again, (QStringList{"а", "б", "в", "г"}));
     bool descending = true;
-    EXPECT_EQ(contacts::SortOrder({"x"}, &descending), (std::vector<int>{0}));
+    EXPECT_EQ(listsearch::SortOrder({"x"}, &descending), (std::vector<int>{0}));
     EXPECT_FALSE(descending);
 }
 
 TEST(SortMark, onlyTheSortedColumnCarriesIt) {
-    EXPECT_EQ(contacts::MarkSortedColumn({"*Телефон", "Фамилия, Имя и Отчество"}, 1),
+    EXPECT_EQ(listsearch::MarkSortedColumn({"*Телефон", "Фамилия, Имя и Отчество"}, 1),
               (QStringList{"Телефон", "*Фамилия, Имя и Отчество"}));
-    EXPECT_EQ(contacts::MarkSortedColumn({"Те*л", "ФИО"}, 0), (QStringList{"*Тел", "ФИО"}));
+    EXPECT_EQ(listsearch::MarkSortedColumn({"Те*л", "ФИО"}, 0), (QStringList{"*Тел", "ФИО"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace ui {
 class Shell;
 }
 
-namespace contactforms {
+namespace sharedforms {
 
 class EditDialog : public QDialog {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     bool activated_ = false;
 };
 
-}  // namespace contactforms
+}  // namespace sharedforms

@@ -1,4 +1,4 @@
-#include "contacts/forms/EditDialog.h"
+#include "ui/forms/EditDialog.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -12,7 +12,7 @@
 #include "ui/DelphiColor.h"
 #include "ui/Shell.h"
 
-namespace contactforms {
+namespace sharedforms {
 
 EditDialog::EditDialog(ui::Shell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     setModal(true);
@@ -114,4 +114,4 @@ bool EditDialog::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-}  // namespace contactforms
+}  // namespace sharedforms

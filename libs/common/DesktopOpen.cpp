@@ -1,4 +1,4 @@
-#include "libs/wordfill/DesktopOpen.h"
+#include "libs/common/DesktopOpen.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace wordfill {
+namespace desktop {
 namespace {
 
 std::string FindOnPath(const std::string& program) {
@@ -97,4 +97,4 @@ bool OpenWithDesktop(const std::string& path, std::string* error) {
     return true;
 }
 
-}  // namespace wordfill
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "contacts/forms/ListPresentation.h"
+#include "ui/forms/ListPresentation.h"
 
 #include "contacts/Presentation.h"
 #include "model/GroupWalk.h"

@@ -1,4 +1,4 @@
-#include "contacts/forms/TreePresentation.h"
+#include "ui/forms/TreePresentation.h"
 
 #include "contacts/Presentation.h"
 #include "model/TSession.h"

@@ -1,4 +1,4 @@
-#include "contacts/forms/InfoPresentation.h"
+#include "ui/forms/InfoPresentation.h"
 
 #include <algorithm>
 

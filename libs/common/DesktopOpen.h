@@ -2,7 +2,7 @@
 // Opening a document with the desktop's default application.
 #include <string>
 
-namespace wordfill {
+namespace desktop {
 
 // Starts `xdg-open path` detached from the caller (own session, standard streams on
 // /dev/null, reaped at once, so it neither blocks the caller nor leaves a zombie) and returns
@@ -13,4 +13,4 @@ bool OpenWithDesktop(const std::string& path, std::string* error);
 // True when $VESTREL_NO_OPEN is set and not empty: documents are then only produced, not shown.
 bool OpeningDisabled();
 
-}  // namespace wordfill
+}  // namespace desktop

@@ -1,9 +1,9 @@
-#include "contacts/ListSearch.h"
+#include "model/ListSearch.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace contacts {
+namespace listsearch {
 
 SearchText ParseSearch(const QString& FS) {
     SearchText s;
@@ -88,4 +88,4 @@ QStringList MarkSortedColumn(QStringList captions, int N) {
     return captions;
 }
 
-}  // namespace contacts
+}  // namespace listsearch

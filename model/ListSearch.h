@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace contacts {
+namespace listsearch {
 
 struct SearchText {
     enum Mode { Contains, Greater, Less };
@@ -59,4 +59,4 @@ std::vector<int> SortOrder(const QStringList& keys, bool* descending = nullptr);
 // Column captions after sorting column N: every "*" removed, "*" in front of column N.
 QStringList MarkSortedColumn(QStringList captions, int N);
 
-}  // namespace contacts
+}  // namespace listsearch

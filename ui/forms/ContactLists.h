@@ -10,7 +10,7 @@ namespace ui {
 class Shell;
 }
 
-namespace contactforms {
+namespace sharedforms {
 
 // A list whose rows carry check boxes; several rows and whole rows are selected at once.
 inline void MakeCheckList(ui::ReportList* list) {
@@ -26,4 +26,4 @@ inline ui::SearchBar* ContactSearchBar(ui::ReportList* list, ui::Shell* shell, Q
                              QStringLiteral("поиск контактов"), shell, parent);
 }
 
-}  // namespace contactforms
+}  // namespace sharedforms
