@@ -54,7 +54,9 @@ TEST(TakeMailing, leavesTheSessionAndLivesOnWithTheCaller) {
                                                  : nullptr;
         const std::unique_ptr<TMailing> taken = TakeMailing(s, target);
         EXPECT_EQ(taken ? taken->Name : QString(), c.taken);
-        if (taken) EXPECT_EQ(taken.get(), target);
+        if (taken) {
+            EXPECT_EQ(taken.get(), target);
+        }
         EXPECT_EQ(Names(s), c.left);
         EXPECT_EQ(shared.use_count(), 4);  // the recipients go with their mailings only
     }
@@ -99,7 +101,9 @@ TEST(ToggleRecipients, addsRemovesOrInvertsByPhone) {
         QSet<QString> held;
         for (const auto& r : m.Contacts) held.insert(r->Phon);
         EXPECT_EQ(phones, held);
-        if (c.how == RecipientToggle::Add) EXPECT_EQ(m.Contacts.back(), picked[1]);
+        if (c.how == RecipientToggle::Add) {
+            EXPECT_EQ(m.Contacts.back(), picked[1]);  // the first picked object with +73
+        }
     }
 }
 
