@@ -152,10 +152,8 @@ int Save(TSession& session, const QString& r, const QString& d, int s,
     const QStringList lines = text::SplitLines(r);
     for (const QString& l : lines) record->Contacts.Add(l);
     for (const QString& ins : textInserts) record->TextInserts.Add(ins);
-    const int count = static_cast<int>(lines.size());
     session.SMessages.push_back(std::move(record));
-    session.Cnt = count;
-    return 0;
+    return static_cast<int>(lines.size());
 }
 
 int IndexOfValue(const TSMessage& message, const QString& v) {

@@ -49,9 +49,10 @@ int CheckSendMailingStatus(const TMailing* M, const TSession& session, QString& 
 
 // Records a gateway send: a new TSMessage dated d (local date-time text), status s, the active
 // centre's ID, the put-aside tmText/tmSign, one Contacts line per line of r; appended to
-// session.SMessages, and session.Cnt := number of lines. Main thread.
+// session.SMessages. Main thread.
 // textInserts, when given, are the lines' insert records (CreateTextInsertsList), one per line.
-// 0, or -1 when d cannot be read (nothing is recorded then).
+// The number of lines recorded (the send's outcome code), or -1 when d cannot be read (nothing
+// is recorded then).
 int Save(TSession& session, const QString& r, const QString& d, int s,
          const QStringList& textInserts = {});
 

@@ -175,7 +175,6 @@ void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& o
         mailing && std::any_of(session.Mailings.begin(), session.Mailings.end(),
                                [mailing](const auto& m) { return m.get() == mailing; });
     if (alive && outcome.requested && mailing->Sign.isEmpty()) mailing->Sign = outcome.signBoxText;
-    session.Cnt = outcome.Cnt;
 }
 
 int SendableRecipientCount(const TSession& session, const TMailing& mailing, bool conditionsOn) {

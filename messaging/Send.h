@@ -86,7 +86,8 @@ SendOutcome RunSend(const SendJob& job);
 
 // Main thread: the day list is merged, the records appended to SMessages, the mailing (when
 // still in the session) takes the signature box text when it has no Sign and a request was
-// made, and session.Cnt := outcome.Cnt.
+// made. The outcome code (outcome.Cnt) goes to the session's Cnt through the watched
+// operation.
 void ApplySendOutcome(TSession& session, TMailing* mailing, const SendOutcome& outcome);
 
 // Recipients that a send reaches: those with a phone blacklisted nowhere in the session and,

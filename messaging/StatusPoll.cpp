@@ -162,7 +162,6 @@ void ApplyPollOutcome(TSession& session, const PollOutcome& outcome) {
     }
     for (const auto& a : outcome.added)
         if (a) list.push_back(std::make_unique<TSMessage>(*a));
-    session.Cnt = outcome.Cnt;
 }
 
 }  // namespace messaging

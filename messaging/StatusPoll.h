@@ -76,7 +76,8 @@ PollOutcome RunPoll(PollJob job);
 int ApplyStatuses(TSMessage& record, const QHash<QString, QString>& answer);
 
 // Main thread: applies the changes (records found again by identity) and appends the new
-// records; session.Cnt := outcome.Cnt.
+// records. The outcome code (outcome.Cnt) goes to the session's Cnt through the watched
+// operation.
 void ApplyPollOutcome(TSession& session, const PollOutcome& outcome);
 
 }  // namespace messaging

@@ -28,8 +28,7 @@
 //   (-1 for a send, 0 for the others) and, once the result is there, the code `cnt` reads
 //   from it (a send: the lines recorded or -2; a report: 1 or -1; a status poll: 1, 2 or -1;
 //   a scheduled delete: -1 done or -2; the credentials check: -1 or -2; the credentials
-//   change: 1, -1 or -2). Logic Apply functions that also write it (ApplySendOutcome,
-//   ApplyPollOutcome) write the same code.
+//   change: 1, -1 or -2). Logic functions return the code and never write Cnt themselves.
 // - An operation without an outcome code (scheduled check, resend, spreadsheet report,
 //   balance check, version check, periodic save) leaves Cnt as it is: an Apply function that
 //   writes it inside `done` is undone right after `done`.

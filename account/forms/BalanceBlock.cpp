@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QTransform>
 
+#include "account/CredentialChange.h"
 #include "messaging/gateways/Gateway.h"
 #include "model/DateTime.h"
 #include "model/Notices.h"
@@ -110,10 +111,8 @@ void BalanceBlock::SetWindowParts(QLabel* infoLine, QLabel* connectionText,
 void BalanceBlock::Image19Click() {
     const QString missing = session_.CheckDlls();
     if (!missing.isEmpty()) shell_.MMessageBox(2, 0, missing);
-    if (!session_.ActiveSMSC && !session_.SMSCs.empty()) {
-        session_.ActiveSMSC = session_.SMSCs.front().get();
+    if (account::EnsureActiveCentre(session_))
         emit shell_.Events().accountDataChanged();  // the window names the active centre
-    }
     // One check at a time, also while a check that gave up still waits for its worker.
     if (Checking()) return;
 

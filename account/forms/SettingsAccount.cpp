@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "account/CredentialChange.h"
 #include "account/forms/SettingsPage.h"
 #include "account/forms/TANLPForm.h"
 #include "account/forms/TASetForm.h"
@@ -38,8 +39,7 @@ void SettingsPage::RzTabSheet2Show() {
     if (!sendingShown_) {
         sendingShown_ = true;
         FillCentreList();
-        if (!session_.ActiveSMSC && !session_.SMSCs.empty())
-            session_.ActiveSMSC = session_.SMSCs.front().get();
+        account::EnsureActiveCentre(session_);
         if (session_.ActiveSMSC) ReloadControlsForSMSC(session_.ActiveSMSC->ID);
     }
     // Opening the "Настройки" menu shows this page; the check's progress panel would close the
@@ -101,12 +101,10 @@ void SettingsPage::ShowCredentials() {
 int SettingsPage::ReloadControlsForSMSC(int SMSC_ID) {
     TSMSCenter* centre = Centre(session_, SMSC_ID);
     if (!centre) return -1;
-    session_.Login = centre->Login;
-    session_.Pswd = centre->Paswd;
+    // The vendor's signatures too (the account check keeps its centre's list in step): coming
+    // back from a gateway, its signatures must not stay in the mailing's signature box.
+    account::LoadCentreAccount(session_, *centre);
     const bool gateway = IsGateway(SMSC_ID);
-    // The vendor's too (the account check keeps its centre's list in step): coming back from a
-    // gateway, its signatures must not stay in the mailing's signature box.
-    session_.Signs = centre->Signs;
     ShowCredentials();
     signList_->clear();
     accountGroup_->setEnabled(true);
@@ -129,18 +127,7 @@ bool SettingsPage::ChooseCentre(int id) {
         ShowActiveCentre();
         return false;
     }
-    TSMSCenter* previous = session_.ActiveSMSC;
-    const bool changed = previous != centre;
-    if (changed && previous) {
-        // The session's pair is the active centre's account: the centre keeps its copy, so
-        // the pair comes back with it (a pair only the session held, such as the demo account
-        // before the first account answer, is not lost on the way).
-        previous->Login = session_.Login;
-        previous->Paswd = session_.Pswd;
-    }
-    session_.ActiveSMSC = centre;
-    // The balance was the previous centre's: unknown until the new one's check answers.
-    if (changed) session_.Balance = QStringLiteral("0");
+    const bool changed = account::ActivateCentre(session_, *centre);
     ReloadControlsForSMSC(id);
     if (changed) emit shell_.Events().centreChanged();
     shell_.RefreshBalance();
@@ -163,11 +150,7 @@ void SettingsPage::RzButton13Click() {
     TSMSCenter* active = session_.ActiveSMSC;
     if (active && IsGateway(active->ID)) {
         // A gateway's account is only checked by asking the gateway for the balance.
-        session_.Login = login_->text();
-        session_.Pswd = pswd_->text();
-        active->Login = session_.Login;
-        active->Paswd = session_.Pswd;
-        active->Signs = session_.Signs;
+        account::StoreGatewayAccount(session_, login_->text(), pswd_->text());
         emit shell_.Events().accountDataChanged();
         shell_.RefreshBalance();
         return;
@@ -203,17 +186,9 @@ void SettingsPage::CheckClientDone(int outcome, const QString& login, const QStr
                            QStringLiteral("0=Подобный пользователь существует.\n0=Вы "
                                           "действительно желаете сменить пользователя?")) != 0)
         return;
-    // The checked pair, not what the fields hold now.
-    session_.Login = login;
-    session_.Pswd = passwd;
-    if (TSMSCenter* active = session_.ActiveSMSC) {
-        active->Login = session_.Login;
-        active->Paswd = session_.Pswd;
-    }
-    session_.EMail.clear();
-    // The previous user's history and invoices; the pages clear their lists on the events.
-    session_.SMessages.clear();
-    session_.Invoices.clear();
+    // The checked pair, not what the fields hold now. The pages clear their lists of the
+    // previous user's history and invoices on the events.
+    account::ApplyUserChange(session_, login, passwd);
     emit shell_.Events().historyCleared();
     emit shell_.Events().mailingsChanged();
     emit shell_.Events().accountDataChanged();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "account/forms/ButtonHover.h"
+#include "messaging/MailingEdits.h"
 #include "model/StartPassword.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
@@ -434,13 +435,13 @@ void SettingsPage::RzListView13DblClick() {
 
 void SettingsPage::RzButton15Click() {
     const int row = templateList_->currentRow();
-    auto& list = session_.Templates;
+    const auto& list = session_.Templates;
     if (row < 0 || row >= static_cast<int>(list.size())) return;
     const int answer = shell_.MMessageBox(
         1, 1,
         QStringLiteral("0=Удалить шаблон: ") + list[static_cast<std::size_t>(row)]->Name + u'?');
     if (answer != 0) return;
-    list.erase(list.begin() + row);
+    messaging::DeleteTemplate(session_, row);
     // The same position, or the previous one when the last row went.
     FillTemplateList(row);
     TemplatesChanged();

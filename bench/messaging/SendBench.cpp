@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     const qint64 totalMs = total.elapsed();
 
     std::printf("recipients %d (sendable %d), recorded %d, successes %d\n", recipients, sendable,
-                session.Cnt, successes);
+                out.Cnt, successes);
     std::printf(
         "confirmation count %lld ms, snapshot %lld ms, worker (request, answer, record) "
         "%lld ms (of which the service and HTTP %lld ms), apply and count %lld ms\n",
@@ -97,5 +97,5 @@ int main(int argc, char** argv) {
         static_cast<long long>(sendMs), static_cast<long long>(g_postMs),
         static_cast<long long>(applyMs));
     std::printf("total %lld ms (target < 5000 ms)\n", static_cast<long long>(totalMs));
-    return session.Cnt == recipients ? 0 : 1;
+    return out.Cnt == recipients ? 0 : 1;
 }

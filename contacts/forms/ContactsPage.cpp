@@ -33,6 +33,9 @@ const QString kPathSeparator = QStringLiteral("\\\\");
 // Sub-item 1 of the contact list's rows is their position, found by searches.
 const ui::ListOptions kListOptions{ui::ListOptions::SubItem1::RowNumber};
 
+// The book or group a tree node or a menu item refers to.
+contacts::BookOrGroup Of(const ui::Attached& a) { return {a.As<TABook>(), a.As<TGroup>()}; }
+
 // A menu caption that shows `name` as it is ("&" is not a mnemonic).
 QString MenuCaption(const QString& name) {
     QString s = name;
@@ -221,10 +224,8 @@ void ContactsPage::RedrawPanel() {
         tree_->Click();
         return;
     }
-    if (TABook* book = shown_.As<TABook>())
-        presentation::ShowInfo(*book, panel_, 5, 10, 0, nullptr);
-    else if (TGroup* group = shown_.As<TGroup>())
-        presentation::ShowInfo(*group, panel_, 5, 10, 0, nullptr);
+    if (const contacts::BookOrGroup shown = Of(shown_))
+        shown.Visit([this](auto& x) { presentation::ShowInfo(x, panel_, 5, 10, 0, nullptr); });
 }
 
 void ContactsPage::BuildMenus() {
@@ -302,16 +303,10 @@ void ContactsPage::ContactsChanged() {
 
 void ContactsPage::MailingsChanged() { emit shell_.Events().mailingsChanged(); }
 
-TABook* ContactsPage::SelectedBook() const {
+contacts::BookOrGroup ContactsPage::Selected() const {
     ui::TreeNode* node = tree_->Selected();
-    return node && node->Level() == 1 && node->Data() == shown_ ? node->Data().As<TABook>()
-                                                                : nullptr;
-}
-
-TGroup* ContactsPage::SelectedGroup() const {
-    ui::TreeNode* node = tree_->Selected();
-    return node && node->Level() >= 2 && node->Data() == shown_ ? node->Data().As<TGroup>()
-                                                                : nullptr;
+    return node && node->Level() >= 1 && node->Data() == shown_ ? Of(node->Data())
+                                                                : contacts::BookOrGroup{};
 }
 
 std::vector<TContact*> ContactsPage::SelectedContacts() const {
@@ -339,12 +334,9 @@ void ContactsPage::ShowList(bool shown) {
 }
 
 void ContactsPage::ReloadList() {
-    if (TABook* b = SelectedBook())
-        presentation::ShowInfoInList(*b, list_, 2);
-    else if (TGroup* g = SelectedGroup())
-        presentation::ShowInfoInList(*g, list_, 2);
-    else
-        return;
+    const contacts::BookOrGroup selected = Selected();
+    if (!selected) return;
+    selected.Visit([this](auto& x) { presentation::ShowInfoInList(x, list_, 2); });
     const int sorted = ui::SortedColumn(list_);
     if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, kListOptions, &shell_);
     ui::NumberRows(list_);
@@ -371,26 +363,19 @@ void ContactsPage::RzTreeView2Click() {
         presentation::PlaceLines(panel_, lines, 5);
         ShowList(false);
     } else {
-        TABook* book = node->Data().As<TABook>();
-        TGroup* group = node->Data().As<TGroup>();
-        if (!book && !group) return;
+        const contacts::BookOrGroup clicked = Of(node->Data());
+        if (!clicked) return;
         if (shown_ == node->Data()) {
-            if (book)
-                presentation::UpdateInfo(*book, panel_, 0, nullptr);
-            else
-                presentation::UpdateInfo(*group, panel_, 0, nullptr);
+            clicked.Visit([this](auto& x) { presentation::UpdateInfo(x, panel_, 0, nullptr); });
         } else {
             search_->ResetFilter();
-            infoBox_->setTitle(book ? QStringLiteral(" Информация об адресной книге: ")
-                                    : QStringLiteral(" Информация о группе: "));
+            infoBox_->setTitle(clicked.book ? QStringLiteral(" Информация об адресной книге: ")
+                                            : QStringLiteral(" Информация о группе: "));
             ui::ShellProgress progress(shell_, QStringLiteral("Загрузка данных ..."));
-            if (book) {
-                presentation::ShowInfo(*book, panel_, 5, 10, 0, nullptr);
-                presentation::ShowInfoInList(*book, list_, 2);
-            } else {
-                presentation::ShowInfo(*group, panel_, 5, 10, 0, nullptr);
-                presentation::ShowInfoInList(*group, list_, 2);
-            }
+            clicked.Visit([this](auto& x) {
+                presentation::ShowInfo(x, panel_, 5, 10, 0, nullptr);
+                presentation::ShowInfoInList(x, list_, 2);
+            });
             const int sorted = ui::SortedColumn(list_);
             if (sorted == 0 || sorted == 1) ui::SortList(list_, sorted, kListOptions, &shell_);
             ui::SetTag(panel_, node->AbsoluteIndex());
@@ -444,25 +429,18 @@ void ContactsPage::RzButton3Click() {
 void ContactsPage::N34Click() {
     ui::TreeNode* node = tree_->Selected();
     if (!node || node->Level() == 0) return;
-    if (TABook* book = SelectedBook())
-        ShowGroupForm(-1, book, nullptr, nullptr);
-    else if (TGroup* group = SelectedGroup())
-        ShowGroupForm(-1, nullptr, group, nullptr);
+    if (const contacts::BookOrGroup selected = Selected())
+        ShowGroupForm(-1, selected.book, selected.group, nullptr);
     tree_->setFocus();
 }
 
 void ContactsPage::N33Click() {
     list_->ClearSelection();
-    TABook* book = SelectedBook();
-    TGroup* group = SelectedGroup();
-    if (book || group) {
-        ShowContactForm(-1, book, group, nullptr);
+    if (const contacts::BookOrGroup selected = Selected()) {
+        ShowContactForm(-1, selected.book, selected.group, nullptr);
         ui::NumberRows(list_);  // the new row's hidden number, found by searches
         RefreshNodeTexts();
-        if (book)
-            presentation::UpdateInfo(*book, panel_, 0, nullptr);
-        else
-            presentation::UpdateInfo(*group, panel_, 0, nullptr);
+        selected.Visit([this](auto& x) { presentation::UpdateInfo(x, panel_, 0, nullptr); });
     }
     SetListCaption();
     list_->setFocus();
@@ -472,58 +450,27 @@ void ContactsPage::RzToolButton3Click() {
     ui::TreeNode* node = tree_->Selected();
     if (!node || node->Level() == 0) return;
     const int position = node->Parent() ? node->Parent()->indexOfChild(node) : 0;
-    if (TABook* book = SelectedBook()) {
-        ShowBookForm(book);
-    } else if (TGroup* group = SelectedGroup()) {
-        ui::TreeNode* parent = node->Parent();
-        ShowGroupForm(position, parent->Data().As<TABook>(), parent->Data().As<TGroup>(), group);
+    const contacts::BookOrGroup selected = Selected();
+    if (selected.book) {
+        ShowBookForm(selected.book);
+    } else if (selected.group) {
+        const contacts::BookOrGroup parent = Of(node->Parent()->Data());
+        ShowGroupForm(position, parent.book, parent.group, selected.group);
     }
     tree_->setFocus();
 }
 
 void ContactsPage::RzToolButton4Click() {
-    ui::TreeNode* node = tree_->Selected();
-    if (!node || node->Level() == 0) {
-        tree_->setFocus();
-        CheckControls();
-        return;
-    }
-    ui::TreeNode* parent = node->Parent();
-    const int position = parent->indexOfChild(node);
-    bool deleted = false;
-    auto removePhones = [this](const QString& phones) {
-        for (auto& m : session_.Mailings)
-            if (m) model::RemoveContacts(*m, phones);
-    };
-    if (TABook* book = SelectedBook()) {
-        if (shell_.MMessageBox(
-                1, 1, QStringLiteral("0=Удалить адресную книгу: ") + book->Name + u'?') == 0) {
-            removePhones(book->getContactList(QString()));
-            auto& books = session_.ABooks;
-            if (position >= 0 && position < static_cast<int>(books.size()) &&
-                books[static_cast<std::size_t>(position)].get() == book)
-                books.erase(books.begin() + position);
-            deleted = true;
+    if (const contacts::BookOrGroup selected = Selected()) {
+        const QString question = (selected.book ? QStringLiteral("0=Удалить адресную книгу: ")
+                                                : QStringLiteral("0=Удалить группу: ")) +
+                                 selected.Visit([](const auto& x) { return x.Name; }) + u'?';
+        if (shell_.MMessageBox(1, 1, question) == 0 &&
+            contacts::DeleteBookOrGroup(session_, selected).deleted) {
+            FillContactsTree();
+            MailingsChanged();
+            ContactsChanged();
         }
-    } else if (TGroup* group = SelectedGroup()) {
-        if (shell_.MMessageBox(1, 1, QStringLiteral("0=Удалить группу: ") + group->Name + u'?') ==
-            0) {
-            removePhones(group->getContactList(QString()));
-            GroupList* siblings = nullptr;
-            if (TABook* b = parent->Data().As<TABook>())
-                siblings = &b->Groups;
-            else if (TGroup* g = parent->Data().As<TGroup>())
-                siblings = &g->SubGroups;
-            if (siblings && position >= 0 && position < static_cast<int>(siblings->size()) &&
-                (*siblings)[static_cast<std::size_t>(position)].get() == group)
-                siblings->erase(siblings->begin() + position);
-            deleted = true;
-        }
-    }
-    if (deleted) {
-        FillContactsTree();
-        MailingsChanged();
-        ContactsChanged();
     }
     tree_->setFocus();
     CheckControls();
@@ -533,18 +480,16 @@ void ContactsPage::RzButton1Click() {
     if (list_->SelCount() == 0) return;
     TContact* c = list_->Selected().Data().As<TContact>();
     if (!c) return;
-    TABook* book = SelectedBook();
-    TGroup* group = SelectedGroup();
-    if (!book && !group) return;
-    const int tag = book ? book->IndexOfName(c->Phon, 3) : group->IndexOfName(c->Phon, 3);
-    ShowContactForm(tag, book, group, c);
+    const contacts::BookOrGroup selected = Selected();
+    if (!selected) return;
+    const int tag = selected.Visit([c](const auto& x) { return x.IndexOfName(c->Phon, 3); });
+    ShowContactForm(tag, selected.book, selected.group, c);
 }
 
 void ContactsPage::RzButton2Click() {
     const QList<int> rows = list_->SelectedIndexes();
-    TABook* book = SelectedBook();
-    TGroup* group = SelectedGroup();
-    if (!rows.isEmpty() && (book || group)) {
+    const contacts::BookOrGroup selected = Selected();
+    if (!rows.isEmpty() && selected) {
         QStringList phones;
         for (int i : rows) phones << list_->Items()[i].Caption();
         const QString question =
@@ -554,13 +499,10 @@ void ContactsPage::RzButton2Click() {
                                    phones.first() + QStringLiteral(" ...\r\n0=(всего ") +
                                    QString::number(rows.size()) + QStringLiteral(") ?");
         if (shell_.MMessageBox(1, 1, question) == 0) {
-            contacts::DeleteContacts(session_, book ? book->Contacts : group->Contacts, phones);
-            if (book)
-                presentation::UpdateInfo(*book, panel_, 0, nullptr);
-            else
-                presentation::UpdateInfo(*group, panel_, 0, nullptr);
+            contacts::DeleteContacts(session_, *selected.Contacts(), phones);
+            selected.Visit([this](auto& x) { presentation::UpdateInfo(x, panel_, 0, nullptr); });
             if (ui::TreeNode* node = tree_->Selected())
-                node->SetText(book ? contacts::NodeText(*book) : contacts::NodeText(*group));
+                node->SetText(selected.Visit([](const auto& x) { return contacts::NodeText(x); }));
             const int first = rows.first();
             list_->Items().Delete(rows);
             ui::NumberRows(list_);  // the hidden numbers follow the rows' new positions
@@ -625,17 +567,11 @@ void ContactsPage::PopupMenuItemClick(QAction* item) {
     {
         ui::ShellProgress progress(
             shell_, move ? QStringLiteral("Перемещение ...") : QStringLiteral("Копирование ..."));
-        ContactList* destination = nullptr;
-        if (index >= 0 && index < static_cast<int>(destinations_.size())) {
-            const ui::Attached target = destinations_[static_cast<std::size_t>(index)];
-            if (TABook* b = target.As<TABook>())
-                destination = &b->Contacts;
-            else if (TGroup* g = target.As<TGroup>())
-                destination = &g->Contacts;
-        }
-        TABook* book = SelectedBook();
-        TGroup* group = SelectedGroup();
-        ContactList* source = book ? &book->Contacts : group ? &group->Contacts : nullptr;
+        ContactList* destination =
+            index >= 0 && index < static_cast<int>(destinations_.size())
+                ? Of(destinations_[static_cast<std::size_t>(index)]).Contacts()
+                : nullptr;
+        ContactList* source = Selected().Contacts();
         if (!destination || !source) {
             failed = true;
         } else {

@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "contacts/BookEdits.h"
 #include "ui/Attached.h"
 #include "ui/InfoPanel.h"
 #include "ui/ListTools.h"
@@ -95,11 +96,10 @@ private:
     void TreeKeyDown(QKeyEvent* e);
     void ListKeyDown(QKeyEvent* e);
     void BuildDestinationMenus();
-    // The book or group of the selected node when the section shows it (null at the root,
+    // The book or group of the selected node when the section shows it (neither at the root,
     // with no selection, or while another node's contacts are shown), so a command never acts
     // on an object other than the one the list and the panel show.
-    TABook* SelectedBook() const;
-    TGroup* SelectedGroup() const;
+    contacts::BookOrGroup Selected() const;
     // Rows' contacts, in list order.
     std::vector<TContact*> SelectedContacts() const;
     // Tells the other pages; this page does not rebuild its own tree for it.

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "messaging/MailingEdits.h"
 #include "messaging/MailingOps.h"
 #include "messaging/forms/ConditionsBox.h"
 #include "messaging/forms/TAConForMForm.h"
@@ -405,22 +406,17 @@ void MailingsPage::RzButton8Click() {
 void MailingsPage::RzButton9Click() {
     ui::TreeNode* node = tree_->Selected();
     TMailing* mailing = node ? node->Data().As<TMailing>() : nullptr;
-    if (mailing) {
-        const int answer =
-            shell_.MMessageBox(1, 1, QStringLiteral("0=Удалить рассылку: ") + mailing->Name + u'?');
-        if (answer == 0) {
+    if (mailing && shell_.MMessageBox(
+                       1, 1, QStringLiteral("0=Удалить рассылку: ") + mailing->Name + u'?') == 0) {
+        // Out of the session now; the object goes at the end of this block, once the editor
+        // and the tree have let go of it.
+        if (const std::unique_ptr<TMailing> gone = messaging::TakeMailing(session_, mailing)) {
             ui::TreeNode* root = tree_->Item(0);
-            const int index = root ? root->indexOfChild(node) : -1;
-            auto& list = session_.Mailings;
-            if (index >= 0 && index < static_cast<int>(list.size()) &&
-                list[static_cast<std::size_t>(index)].get() == mailing) {
-                sms_->SetMailing(nullptr);
-                tree_->Delete(node);
-                list.erase(list.begin() + index);
-                tree_->SetSelected(root);
-                if (root) root->SetText(RootCaption(list.size()));
-                MailingsChanged();
-            }
+            sms_->SetMailing(nullptr);
+            tree_->Delete(node);
+            tree_->SetSelected(root);
+            if (root) root->SetText(RootCaption(session_.Mailings.size()));
+            MailingsChanged();
         }
     }
     RzTreeView3Click();
@@ -486,13 +482,7 @@ void MailingsPage::RzListView3KeyDown(QKeyEvent* e) {
             QStringLiteral(" из рассылки ?"));
     if (answer != 0) return;
     // The row's own recipient leaves, wherever sorting put it.
-    auto& contacts = mailing->Contacts;
-    for (auto it = contacts.begin(); it != contacts.end(); ++it) {
-        if (it->get() == contact) {
-            contacts.erase(it);
-            break;
-        }
-    }
+    messaging::RemoveRecipient(*mailing, contact);
     list_->Items().Delete(row);
     sms_->RecipientsChanged();
     if (list_->Items().Count() > 0) list_->SetItemIndex(std::min(row, list_->Items().Count() - 1));

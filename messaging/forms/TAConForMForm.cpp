@@ -288,32 +288,7 @@ void TAConForMForm::Apply(const std::vector<ContactPtr>& contacts, Toggle how) {
         CheckRows();
         return;
     }
-    QSet<QString> seen;
-    QSet<QString> leave;
-    std::vector<ContactPtr> join;
-    seen.reserve(static_cast<qsizetype>(contacts.size()));
-    for (const ContactPtr& c : contacts) {
-        if (!c || seen.contains(c->Phon)) continue;
-        seen.insert(c->Phon);
-        const bool in = phones_.contains(c->Phon);
-        if (in && how != Toggle::Add)
-            leave.insert(c->Phon);
-        else if (!in && how != Toggle::Remove)
-            join.push_back(c);
-    }
-    if (leave.isEmpty() && join.empty()) return;
-    if (!leave.isEmpty()) {
-        auto& list = M1->Contacts;
-        list.erase(
-            std::remove_if(list.begin(), list.end(),
-                           [&](const ContactPtr& c) { return c && leave.contains(c->Phon); }),
-            list.end());
-        phones_.subtract(leave);
-    }
-    for (const ContactPtr& c : join) {
-        M1->Contacts.push_back(c);
-        phones_.insert(c->Phon);
-    }
+    if (!messaging::ToggleRecipients(*M1, phones_, contacts, how)) return;
     changed_ = true;
     SetMarks();
     CheckRows();

@@ -29,6 +29,7 @@
 
 #include <vector>
 
+#include "messaging/MailingEdits.h"
 #include "model/TContact.h"
 #include "ui/CheckTree.h"
 #include "ui/InfoPanel.h"
@@ -94,7 +95,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    enum class Toggle { Add, Remove, Invert };
+    using Toggle = messaging::RecipientToggle;
     // Adds, removes or toggles the phones of `contacts` (the first object of each phone is the
     // one added) and then brings the marks, the rows, the counter and the panel up to date.
     void Apply(const std::vector<ContactPtr>& contacts, Toggle how);

@@ -3,15 +3,9 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "messaging/MailingEdits.h"
 #include "model/DateTime.h"
 #include "model/TSession.h"
-#include "model/TextRules.h"
-
-namespace {
-
-const QString kNoSenderAddress = QStringLiteral("не задан");
-
-}  // namespace
 
 TAMForm::TAMForm(TSession& session, ui::Shell& shell, TMailing* mailing, QWidget* parent)
     : EditDialog(shell, parent), M1(mailing), session_(session) {
@@ -78,11 +72,7 @@ void TAMForm::FormActivate() {
 
 void TAMForm::RzButton1Click() {
     if (!M1) return;
-    M1->Name = text::Trim(RzEdit1->text());
-    if (RzRadioButton2->isChecked() && RzRadioButton2->isEnabled()) {
-        const QString address = text::Trim(session_.EMail);
-        M1->SEMail = address.isEmpty() ? kNoSenderAddress : session_.EMail;
-    }
-    if (created_) session_.Mailings.push_back(std::move(created_));
+    messaging::SaveMailing(session_, *M1, std::move(created_), RzEdit1->text(),
+                           RzRadioButton2->isChecked() && RzRadioButton2->isEnabled());
     accept();
 }

@@ -6,6 +6,7 @@
 
 #include "contacts/EditForms.h"
 #include "messaging/EditorCounter.h"
+#include "messaging/MailingEdits.h"
 #include "messaging/forms/SmsEditor.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
@@ -92,13 +93,9 @@ void TAddTemplateForm::RzButton1Click() {
         RzEdit1->setFocus();
         return;
     }
-    if (Tag() == -1) {
-        session_.Templates.push_back(std::make_unique<TTemplate>());
-        T1 = session_.Templates.back().get();
-    }
-    if (!T1) return;
-    T1->Name = name;
-    T1->Text = text::Trim(RzMemo1->toPlainText());
+    if (Tag() != -1 && !T1) return;
+    T1 =
+        messaging::SaveTemplate(session_, Tag() == -1 ? nullptr : T1, name, RzMemo1->toPlainText());
     accept();
 }
 

@@ -63,8 +63,9 @@ private slots:
         messaging::SendJob job = messaging::TakeSendJob(session, *mailing, false, "Demo", "0");
         job.post = &service::PostCall;
         job.serviceBase = service::ServiceBaseUrl();
-        messaging::ApplySendOutcome(session, mailing, messaging::RunSend(job));
-        QCOMPARE(session.Cnt, 3);
+        const messaging::SendOutcome sent = messaging::RunSend(job);
+        messaging::ApplySendOutcome(session, mailing, sent);
+        QCOMPARE(sent.Cnt, 3);
 
         testsupport::TestShell shell(session);
         auto* page = new ReportsPage(session, shell, &shell.window);

@@ -97,17 +97,21 @@ protected:
             .section(u':', 4, 4);
     }
 
-    void Send(bool conditionsOn) {
+    // The send's outcome code (what the watched operation puts into Cnt).
+    int Send(bool conditionsOn) {
         const SendOutcome out =
             RunSend(Wire(TakeSendJob(session, *mailing, conditionsOn, "Demo", "0")));
         ApplySendOutcome(session, mailing, out);
+        return out.Cnt;
     }
 
+    // The poll's outcome code.
     int Poll() {
         const TDateTime today = datetime::Date();
-        ApplyPollOutcome(
-            session, RunPoll(Wire(TakePollJob(session, today - 1, today + 1, datetime::Now()))));
-        return session.Cnt;
+        const PollOutcome out =
+            RunPoll(Wire(TakePollJob(session, today - 1, today + 1, datetime::Now())));
+        ApplyPollOutcome(session, out);
+        return out.Cnt;
     }
 
     static QString InSeconds(int s) {
@@ -125,8 +129,7 @@ protected:
 }  // namespace
 
 TEST_F(Sending, SendNowSkipsTheBlacklistedCopyAndCharges) {
-    Send(false);
-    ASSERT_EQ(session.Cnt, 2);
+    ASSERT_EQ(Send(false), 2);
     ASSERT_EQ(session.SMessages.size(), 1u);
     const TSMessage& r = *session.SMessages[0];
     EXPECT_EQ(r.Contacts.Count(), 2);
@@ -163,8 +166,7 @@ TEST_F(Sending, SendNowSkipsTheBlacklistedCopyAndCharges) {
 
 TEST_F(Sending, ScheduledSendGoesOutWhenDueAndPollingFollowsIt) {
     mailing->Filters = LineList(QStringList{"ds=" + InSeconds(2)});
-    Send(true);
-    ASSERT_EQ(session.Cnt, 2);
+    ASSERT_EQ(Send(true), 2);
     ASSERT_EQ(session.SMessages.size(), 1u);
     TSMessage* scheduled = session.SMessages[0].get();
     EXPECT_EQ(scheduled->Status, 1);
@@ -196,8 +198,7 @@ TEST_F(Sending, ScheduledSendGoesOutWhenDueAndPollingFollowsIt) {
 
 TEST_F(Sending, DeletingTwoScheduledSendsOneRequest) {
     mailing->Filters = LineList(QStringList{"ds=" + datetime::DateToText(datetime::Date() + 3)});
-    Send(true);
-    ASSERT_EQ(session.Cnt, 2);
+    ASSERT_EQ(Send(true), 2);
     const TSMessage& r = *session.SMessages[0];
     const QStringList list = {r.Contacts.ValueFromIndex(0) + "=0",
                               r.Contacts.ValueFromIndex(1) + "=0"};
@@ -215,8 +216,7 @@ TEST_F(Sending, DeletingTwoScheduledSendsOneRequest) {
 
 TEST_F(Sending, ServiceGoneFailsAndRecordsNothing) {
     Stop();
-    Send(false);
-    EXPECT_EQ(session.Cnt, -2);
+    EXPECT_EQ(Send(false), -2);
     EXPECT_TRUE(session.SMessages.empty());
 
     // Stopped between the two scheduled groups of one send: the group the service took keeps
@@ -230,8 +230,7 @@ TEST_F(Sending, ServiceGoneFailsAndRecordsNothing) {
     afterPost = [this] {
         if (posted.size() == 2) Stop();
     };
-    Send(true);
-    EXPECT_EQ(session.Cnt, -2);
+    EXPECT_EQ(Send(true), -2);
     ASSERT_EQ(posted.size(), 2) << posted.join("\n").toStdString();
     ASSERT_EQ(session.SMessages.size(), 1u);
     EXPECT_EQ(session.SMessages[0]->Contacts.Count(), 1);

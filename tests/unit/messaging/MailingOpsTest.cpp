@@ -126,16 +126,16 @@ TEST(Sendability, NoMailing) {
     EXPECT_EQ(er, "");
 }
 
-TEST(SMessageRecord, SaveAppendsAndSetsCnt) {
+TEST(SMessageRecord, SaveAppendsAndCountsTheLines) {
     TSession s;
     s.tmText = "Hi %I";
     s.tmSign = "Shop";
     EXPECT_EQ(
         Save(s, "79000000001=1abc\r\n79000000002=0\r\n", "05.03.2014 9:05:00", 0, {"%I~~A;;", ""}),
-        0);
+        2);
     ASSERT_EQ(s.SMessages.size(), 1u);
     const TSMessage& r = *s.SMessages[0];
-    EXPECT_EQ(s.Cnt, 2);
+    EXPECT_EQ(s.Cnt, 0);  // Cnt is the watched operation's to set
     EXPECT_EQ(r.Text, "Hi %I");
     EXPECT_EQ(r.Sign, "Shop");
     EXPECT_EQ(r.SMSC, 0);

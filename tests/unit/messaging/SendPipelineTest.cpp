@@ -212,8 +212,9 @@ TEST_F(SendWorker, SendNowLeavesTheBlacklistedOutAndRecordsTheAnswer) {
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.c1, "7");
 
+    session.Cnt = 9;
     ApplySendOutcome(session, mailing, out);
-    EXPECT_EQ(session.Cnt, 2);
+    EXPECT_EQ(session.Cnt, 9);  // the outcome code reaches Cnt through the watched operation
     ASSERT_EQ(session.SMessages.size(), 1u);
     EXPECT_EQ(mailing->Sign, "Shop");     // the signature box text, as the mailing had none
     EXPECT_EQ(OutcomeSuccesses(out), 2);  // a value "0" alone counts as sent
@@ -288,7 +289,6 @@ TEST_F(SendWorker, NobodySendableNowMakesNoRequest) {
     EXPECT_TRUE(service.posted.isEmpty());
     EXPECT_EQ(out.Cnt, 0);
     ApplySendOutcome(session, mailing, out);
-    EXPECT_EQ(session.Cnt, 0);
     EXPECT_TRUE(session.SMessages.empty());
 }
 
@@ -333,7 +333,6 @@ TEST_F(SendWorker, FailuresRecordNothing) {
         EXPECT_EQ(out.Cnt, -2) << k.name;
         EXPECT_TRUE(out.records.empty()) << k.name;
         ApplySendOutcome(session, mailing, out);
-        EXPECT_EQ(session.Cnt, -2);
         EXPECT_TRUE(session.SMessages.empty()) << k.name;
     }
 }
@@ -595,8 +594,9 @@ TEST_F(Polling, DueScheduledRecordsGoOutAndFinalStatusesReplaceValues) {
     EXPECT_EQ(out.Cnt, 1);
     // Nothing has changed in the session before the main thread applies the outcome.
     EXPECT_EQ(due->Status, 1);
+    session.Cnt = 9;
     ApplyPollOutcome(session, out);
-    EXPECT_EQ(session.Cnt, 1);
+    EXPECT_EQ(session.Cnt, 9);  // the outcome code reaches Cnt through the watched operation
     EXPECT_EQ(sent->Contacts.Lines(),
               QStringList({"79000000001=1", "79000000002=A12", "79000000003=1"}));
     EXPECT_EQ(due->Status, 2);
@@ -619,7 +619,6 @@ TEST_F(Polling, NothingToCheckAndFailures) {
     EXPECT_EQ(failed.Cnt, -1);
     EXPECT_TRUE(failed.changes.empty());
     ApplyPollOutcome(session, failed);
-    EXPECT_EQ(session.Cnt, -1);
     EXPECT_EQ(r->Contacts[0], "79000000003=A13");
 }
 
