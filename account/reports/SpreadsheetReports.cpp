@@ -14,6 +14,7 @@
 #include "account/workbook/Workbook.h"
 #include "messaging/ContactIndex.h"
 #include "model/ProgramFolder.h"
+#include "model/StableSort.h"
 #include "model/TContact.h"
 #include "model/TSession.h"
 
@@ -39,8 +40,8 @@ std::vector<int> ContactsOrder(const std::vector<SheetRow>& rows) {
     for (int i = 0; i < n; ++i) order[i] = i;
     // The text key first (ordinal), then runs of equal 12-character prefixes by time: the date
     // text is day first, so as text it does not order the days.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return QString::compare(keys[a], keys[b]) < 0; });
+    model::StableSortBy(
+        order, [&](int i) -> const QString& { return keys[i]; }, false);
     for (int begin = 0; begin < n;) {
         const QStringView head = QStringView(keys[order[begin]]).left(12);
         int end = begin + 1;

@@ -18,38 +18,15 @@
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/PanelCaptions.h"
+#include "tests/support/TestShell.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
 
 namespace {
 
-// Records the messages; panels go over a window of its own.
-class FakeShell : public ui::Shell {
-public:
-    QStringList messages;
-    int MMessageBox(int, int, const QString& Txt) override {
-        messages << Txt;
-        return 0;
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        auto* p = new ui::ProgressPanel(&window_);
-        p->SetCaption(s);
-        return p;
-    }
-    QStringList panels;
-    void FreeProgressPanel(ui::ProgressPanel* panel) override { delete panel; }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events_; }
-    QWidget* Window() override { return &window_; }
-
-private:
-    ui::ShellEvents events_;
-    QWidget window_;
-};
+// Messages noted and answered 0; panels go over the shell's own window.
+const testsupport::TestShell::Options kShell{.silentMessages = true};
 
 using testsupport::AddBook;
 using testsupport::Contact;
@@ -96,7 +73,7 @@ private slots:
     // value means is its description.
     void numberFieldKeepsDigitsAndColours() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TACForm f(s, shell);
         f.A1 = AddBook(s, "A");
         ShowAndWait(f);
@@ -125,7 +102,7 @@ private slots:
 
     void newContactSavedWithPrefixAndToday() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         ui::ReportList list;
         TACForm f(s, shell);
@@ -156,7 +133,7 @@ private slots:
 
     void otherFieldsToggleAndEscape() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TACForm f(s, shell);
         f.A1 = AddBook(s, "A");
         ShowAndWait(f);
@@ -190,7 +167,7 @@ private slots:
 
     void editRefusesAnotherContactsNumberAndCascades() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         QSignalSpy mailings(&shell.Events(), &ui::ShellEvents::mailingsChanged);
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
@@ -221,7 +198,7 @@ private slots:
     // The edited contact takes the blacklist flag of its new number, and its row the icon.
     void editToABlacklistedNumberShowsTheBlacklistIcon() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         AddBook(s, "B")->Contacts = {Contact("+79003333333", {.Status1 = 1})};
         auto c = Contact("+79001111111");
@@ -241,7 +218,7 @@ private slots:
 
     void firstProposedBookNameAndRenameRefused() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         ui::TreeView tree;
         {
             TAABForm f(s, shell);
@@ -276,7 +253,7 @@ private slots:
 
     void groupNamesUniquePerParent() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Groups.push_back(std::make_unique<TGroup>());
         a->Groups[0]->Name = "Новая группа 1";
@@ -295,7 +272,7 @@ private slots:
 
     void newContactWithBlacklistedNumberStartsBlacklisted() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
         a->Contacts.push_back(Contact("+79001234567", {.Status1 = 1}));
@@ -310,7 +287,7 @@ private slots:
 
     void blacklistListsPhoneOnceAndDoneReachesEveryCopy() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         QSignalSpy contacts(&shell.Events(), &ui::ShellEvents::contactsChanged);
         QSignalSpy blacklist(&shell.Events(), &ui::ShellEvents::blacklistChanged);
         TABook* a = AddBook(s, "A");
@@ -359,7 +336,7 @@ private slots:
         QFETCH(bool, inOtherBook);
         QFETCH(bool, inMailing);
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         auto first = Contact("+79001234567");
         AddBook(s, "A")->Contacts = {first};
         auto other = Contact("+79001234567", {.Status1 = inOtherBook ? 1 : 0});
@@ -378,7 +355,7 @@ private slots:
 
     void blacklistUserCheckCountsAndCancelChangesNothing() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111"), Contact("+79002222222")};
         TIgnorListForm w(s, shell);
@@ -398,7 +375,7 @@ private slots:
     // search: no row matches, so none stays, and "Готово" then changes no flag.
     void blacklistFilterWithoutSearchEmptiesTheListAndDoneChangesNothing() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111"), Contact("+79002222222", {.Status1 = 1})};
         a->Contacts[0]->Field_1 = true;  // selected, not blacklisted
@@ -419,7 +396,7 @@ private slots:
     // the main window behind it.
     void blacklistSearchRowPanelsGoOverTheWindow() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         AddBook(s, "A")->Contacts = {Contact("+79001111111", "Иванов"), Contact("+79002222222")};
         testsupport::WithPanelCaptions<TIgnorListForm> w(s, shell);
         ShowAndWait(w);
@@ -437,7 +414,7 @@ private slots:
 
     void blacklistSortKeepsCheckMarks() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111", {.LName = "Б", .Status1 = 1}),
                        Contact("+79002222222", "А")};
@@ -451,7 +428,7 @@ private slots:
 
     void everyReachableControlHasAName() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111")};
         TAABForm book(s, shell);
@@ -475,7 +452,7 @@ private slots:
     // The user reaches the button through the settings page's tab "Контакты".
     void settingsPageOpensTheBlacklist() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         SettingsPage page(s, shell);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
