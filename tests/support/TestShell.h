@@ -19,17 +19,19 @@
 
 namespace testsupport {
 
+struct TestShellOptions {
+    // The window the panels and dialogs cover is resized to this; empty leaves it as made.
+    QSize windowSize{};
+    // Messages are noted and answered 0 without being shown.
+    bool silentMessages = false;
+    // No window: Window() is null, messages have no parent and no progress panel is made (its
+    // caption is still noted).
+    bool windowless = false;
+};
+
 class TestShell : public ui::Shell {
 public:
-    struct Options {
-        // The window the panels and dialogs cover is resized to this; empty leaves it as made.
-        QSize windowSize{};
-        // Messages are noted and answered 0 without being shown.
-        bool silentMessages = false;
-        // No window: Window() is null, messages have no parent and no progress panel is made
-        // (its caption is still noted).
-        bool windowless = false;
-    };
+    using Options = TestShellOptions;
 
     explicit TestShell(TSession& s, Options o = {}) : session(s), options_(o) {
         if (o.windowSize.isValid()) window.resize(o.windowSize);
