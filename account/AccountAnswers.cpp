@@ -7,6 +7,7 @@
 #include "messaging/VendorRequests.h"
 #include "model/LineList.h"
 #include "model/Numbers.h"
+#include "model/StableSort.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -244,8 +245,8 @@ InvoiceAnswer ParseInvoiceAnswer(const QString& answer, TDateTime now) {
             inv.SmsPrice = QStringLiteral("0");
         out.invoices.push_back(std::move(inv));
     }
-    std::stable_sort(out.invoices.begin(), out.invoices.end(),
-                     [](const TInvoice& a, const TInvoice& b) { return a.No > b.No; });
+    model::StableSortBy(
+        out.invoices, [](const TInvoice& i) -> const QString& { return i.No; }, true);
     return out;
 }
 

@@ -31,6 +31,7 @@
 #include "ui/IconList.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressPanel.h"
+#include "ui/ShellProgress.h"
 
 namespace {
 
@@ -411,10 +412,8 @@ void TForm1::FormActivate() {
 
 int TForm1::SaveLikeClosing() {
     settings_->StorePrgPswd();
-    ui::ProgressPanel* panel = CreateProgressPanel(QStringLiteral("Сохранение данных ..."));
-    const int result = saver_->SaveNow();
-    FreeProgressPanel(panel);
-    return result;
+    ui::ShellProgress progress(*this, QStringLiteral("Сохранение данных ..."));
+    return saver_->SaveNow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

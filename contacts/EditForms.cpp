@@ -1,6 +1,9 @@
 #include "contacts/EditForms.h"
 
+#include <algorithm>
+
 #include "model/Blacklist.h"
+#include "model/GroupWalk.h"
 #include "model/MailingRecipients.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
@@ -104,15 +107,6 @@ int IndexOfGroup(const GroupList& list, const QString& name, const TGroup* excep
     return -1;
 }
 
-GroupList* FindParent(GroupList& list, const TGroup& group) {
-    for (const auto& g : list) {
-        if (!g) continue;
-        if (g.get() == &group) return &list;
-        if (GroupList* p = FindParent(g->SubGroups, group)) return p;
-    }
-    return nullptr;
-}
-
 int IndexOfPhon(const ContactList& list, const QString& phon) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] && list[i]->Phon == phon) return static_cast<int>(i);
@@ -166,9 +160,20 @@ SaveOutcome EditGroup(GroupList& siblings, TGroup& G2, const QString& name, cons
 }
 
 GroupList* ParentListOf(TSession& session, const TGroup& group) {
-    for (const auto& book : session.ABooks)
-        if (book)
-            if (GroupList* p = FindParent(book->Groups, group)) return p;
+    auto holds = [&](const GroupList& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const auto& g) { return g.get() == &group; });
+    };
+    GroupList* found = nullptr;
+    for (const auto& book : session.ABooks) {
+        if (!book) continue;
+        if (holds(book->Groups)) return &book->Groups;
+        model::ForEachGroup(book->Groups, [&](TGroup& g) {
+            if (holds(g.SubGroups)) found = &g.SubGroups;
+            return !found;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 

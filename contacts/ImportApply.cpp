@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "contacts/Blacklist.h"
 #include "model/Blacklist.h"
 #include "model/ImportedContacts.h"
 #include "model/TSession.h"
@@ -28,7 +27,7 @@ LegacyApplied ApplyLegacyImport(TSession& session, TABook* target,
     result.book = target;
     result.added = model::AddImportedBook(*target, imported.book, blacklisted);
     if (!imported.blacklist.isEmpty())
-        result.blacklisted = SetBlacklisted(session, imported.blacklist, {});
+        result.blacklisted = blacklist::SetBlacklisted(session, imported.blacklist, {});
     return result;
 }
 

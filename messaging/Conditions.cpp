@@ -1,6 +1,6 @@
 #include "messaging/Conditions.h"
 
-#include <algorithm>
+#include "model/StableSort.h"
 
 namespace messaging {
 
@@ -55,8 +55,8 @@ RecipientSplit SplitRecipients(const ContactList& recipients, const LineList& fi
             dated.emplace_back(GetConditionDate(*c, ds), c);
     }
     // Descending by key text; equal keys keep their order (as adjacent swaps leave them).
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    model::StableSortBy(
+        dated, [](const auto& d) -> const QString& { return d.first; }, true);
     for (auto& [key, c] : dated) {
         if (split.dated.empty() || split.dated.back().first != key)
             split.dated.emplace_back(key, ContactList{});

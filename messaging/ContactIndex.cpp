@@ -1,5 +1,6 @@
 #include "messaging/ContactIndex.h"
 
+#include "model/GroupWalk.h"
 #include "model/TSession.h"
 
 namespace messaging {
@@ -12,15 +13,10 @@ ContactIndex::ContactIndex(const TSession& session) {
     for (const auto& book : session.ABooks) {
         if (!book) continue;
         for (const auto& c : book->Contacts) Add(c.get());
-        for (const auto& g : book->Groups)
-            if (g) AddGroup(*g);
+        model::ForEachGroup(book->Groups, [&](const TGroup& g) {
+            for (const auto& c : g.Contacts) Add(c.get());
+        });
     }
-}
-
-void ContactIndex::AddGroup(const TGroup& g) {
-    for (const auto& c : g.Contacts) Add(c.get());
-    for (const auto& sg : g.SubGroups)
-        if (sg) AddGroup(*sg);
 }
 
 void ContactIndex::Add(const TContact* c) {

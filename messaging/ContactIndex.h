@@ -8,7 +8,6 @@
 
 class TSession;
 class TContact;
-class TGroup;
 
 namespace messaging {
 
@@ -18,7 +17,6 @@ public:
     const TContact* GetContactBy(const QString& N) const { return byPhone_.value(N, nullptr); }
 
 private:
-    void AddGroup(const TGroup& g);
     void Add(const TContact* c);
     QHash<QString, const TContact*> byPhone_;
 };

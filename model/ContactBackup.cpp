@@ -1,8 +1,10 @@
 #include "model/ContactBackup.h"
 
 #include <utility>
+#include <vector>
 
 #include "model/Blacklist.h"
+#include "model/GroupWalk.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -92,15 +94,19 @@ void AppendContacts(QString& out, const ContactList& contacts) {
 
 // The segments of `groups` and below; `path` holds the records that precede each group's own.
 void AppendGroups(QString& out, QString& path, const GroupList& groups) {
-    for (const auto& g : groups) {
-        if (!g) continue;
-        const qsizetype mark = path.size();
-        AppendNamed(path, u"g~", g->Name, g->Info);
-        out += path;
-        AppendContacts(out, g->Contacts);
-        AppendGroups(out, path, g->SubGroups);
-        path.truncate(mark);
-    }
+    std::vector<qsizetype> marks;  // the path's length before each open group's record
+    model::ForEachGroup(
+        groups,
+        [&](const TGroup& g) {
+            marks.push_back(path.size());
+            AppendNamed(path, u"g~", g.Name, g.Info);
+            out += path;
+            AppendContacts(out, g.Contacts);
+        },
+        [&](const TGroup&) {
+            path.truncate(marks.back());
+            marks.pop_back();
+        });
 }
 
 // Blank and control characters (<= U+0020) removed at both ends.

@@ -155,24 +155,13 @@ private:
 QString MergedPhones(const ContactList& own, const GroupList& groups, const QString& s) {
     PhoneListMerge merge(s, CountBelow(own, groups));
     merge.AddPhonesOf(own);
-    struct Frame {
-        const GroupList* list;
-        std::size_t next;
-    };
-    std::vector<Frame> stack{{&groups, 0}};
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next == f.list->size()) {
-            stack.pop_back();
-            if (!stack.empty()) merge.CrossLevel();  // back from a group into its parent
-            continue;
-        }
-        TGroup* g = (*f.list)[f.next++].get();
-        if (!g) continue;
-        merge.CrossLevel();  // into the group
-        merge.AddPhonesOf(g->Contacts);
-        stack.push_back({&g->SubGroups, 0});
-    }
+    ForEachGroup(
+        groups,
+        [&](const TGroup& g) {
+            merge.CrossLevel();  // into the group
+            merge.AddPhonesOf(g.Contacts);
+        },
+        [&](const TGroup&) { merge.CrossLevel(); });  // back from the group into its parent
     return merge.Text();
 }
 

@@ -1,7 +1,8 @@
 #include "model/ListSearch.h"
 
 #include <algorithm>
-#include <numeric>
+
+#include "model/StableSort.h"
 
 namespace listsearch {
 
@@ -66,18 +67,9 @@ QString SortKey(int N, const QString& caption, const QString& subItem0, int imag
 }
 
 std::vector<int> SortOrder(const QStringList& keys, bool* descending) {
-    std::vector<int> order(static_cast<std::size_t>(keys.size()));
-    std::iota(order.begin(), order.end(), 0);
     const bool down = keys.size() >= 2 && keys.first() <= keys.last();
     if (descending) *descending = down;
-    // A stable sort: equal keys keep their order, as neighbouring exchanges would leave them.
-    if (down)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys[b] < keys[a]; });
-    else
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys[a] < keys[b]; });
-    return order;
+    return model::StableOrder(keys, down);
 }
 
 QStringList MarkSortedColumn(QStringList captions, int N) {

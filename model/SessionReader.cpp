@@ -15,6 +15,7 @@
 #include "model/SessionFields.h"
 #include "model/SessionFileText.h"
 #include "model/SessionXmlReader.h"
+#include "model/StableSort.h"
 #include "model/TSession.h"
 
 namespace {
@@ -403,10 +404,10 @@ int TSession::LoadFromXMLNode(XmlElement& N) {
         ReadSessionList(N, NameOf<&S::Invoices>(), "Счета (", Invoices, Made<TInvoice>);
 
         // Newest request first; invoices by number, descending; equal keys keep file order.
-        std::stable_sort(Tickets.begin(), Tickets.end(),
-                         [](const auto& a, const auto& b) { return a->Date_in > b->Date_in; });
-        std::stable_sort(Invoices.begin(), Invoices.end(),
-                         [](const auto& a, const auto& b) { return a->No > b->No; });
+        model::StableSortBy(
+            Tickets, [](const auto& t) { return t->Date_in; }, true);
+        model::StableSortBy(
+            Invoices, [](const auto& i) -> const QString& { return i->No; }, true);
     });
     tLoad = outer;
     return result;

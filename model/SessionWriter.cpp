@@ -6,11 +6,13 @@
 #include <new>
 
 #include "model/E12Text.h"
+#include "model/GroupWalk.h"
 #include "model/SessionErrors.h"
 #include "model/SessionFields.h"
 #include "model/SessionFileText.h"
 #include "model/SessionSnapshot.h"
 #include "model/SessionXmlWriter.h"
+#include "model/StableSort.h"
 #include "model/TSession.h"
 
 namespace {
@@ -57,12 +59,11 @@ void WriteObject(SessionXmlWriter& W, const T& object) {
     W.Close(element);
 }
 
-// Descending ordinal order of a key, equal keys keeping their order: the order the program's
-// neighbour-swapping sort leaves, produced in O(n log n).
+// Descending by a key of the objects the list points to, equal keys keeping their order.
 template <class List, class Key>
 void SortDescending(List& list, Key key) {
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const auto& a, const auto& b) { return key(*a) > key(*b); });
+    model::StableSortBy(
+        list, [&](const auto& p) -> decltype(auto) { return key(*p); }, true);
 }
 
 void SortContacts(ContactList& contacts) {
@@ -70,11 +71,12 @@ void SortContacts(ContactList& contacts) {
 }
 
 void SortGroups(GroupList& groups) {
-    SortDescending(groups, [](const TGroup& g) -> const QString& { return g.Name; });
-    for (auto& g : groups) {
-        SortContacts(g->Contacts);
-        SortGroups(g->SubGroups);
-    }
+    auto byName = [](const TGroup& g) -> const QString& { return g.Name; };
+    SortDescending(groups, byName);
+    model::ForEachGroup(groups, [&](TGroup& g) {
+        SortContacts(g.Contacts);
+        SortDescending(g.SubGroups, byName);
+    });
 }
 
 }  // namespace

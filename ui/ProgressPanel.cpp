@@ -38,12 +38,20 @@ constexpr int kBarMargin = 2;
 }  // namespace
 
 void ProgressPanel::ShowBar(int maximum, int background, int chunk) {
-    bar_->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; }"
-                                       " QProgressBar::chunk { background: %2; }")
-                            .arg(FromTColor(background).name(), FromTColor(chunk).name()));
+    SetBarColours(background, chunk);
+    ShowPlainBar(maximum);
+}
+
+void ProgressPanel::ShowPlainBar(int maximum) {
     bar_->setRange(0, std::max(maximum, 1));
     bar_->setValue(0);
     bar_->show();
+}
+
+void ProgressPanel::SetBarColours(int background, int chunk) {
+    bar_->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; }"
+                                       " QProgressBar::chunk { background: %2; }")
+                            .arg(FromTColor(background).name(), FromTColor(chunk).name()));
 }
 
 ProgressPanel::ProgressPanel(QWidget* owner) : QFrame(owner) {
@@ -102,34 +110,40 @@ void ProgressPanel::resizeEvent(QResizeEvent* e) {
 
 void SetMainWindow(QWidget* w) { MainWindowSlot() = w; }
 
-ProgressPanel* CreateProgressPanel(TSession& S, QWidget* nF, const QString& s) {
-    if (!nF) return nullptr;
+ProgressPanel* PutPanel(QWidget* nF, const QString& s, QPoint at) {
     auto* panel = new ProgressPanel(nF);
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     panel->SetCaption(s);
-    const QWidget* main = MainWindowSlot() ? MainWindowSlot().data() : nF->window();
-    const int top = static_cast<int>(numbers::RoundHalfEven(main->height() / 2.0)) - 100;
-    const int left = static_cast<int>(numbers::RoundHalfEven(main->width() / 2.0)) - 120;
-    panel->move(left, top);
+    panel->move(at);
     panel->raise();
     panel->show();
-    S.P = panel;
     panel->KeepFocus(QApplication::focusWidget());
     nF->setEnabled(false);
     return panel;
 }
 
+void RemovePanel(ProgressPanel* panel, bool enableWindow) {
+    if (QWidget* owner = panel->parentWidget(); owner && enableWindow) owner->setEnabled(true);
+    panel->RestoreFocus();
+    delete panel;
+}
+
+ProgressPanel* CreateProgressPanel(TSession& S, QWidget* nF, const QString& s) {
+    if (!nF) return nullptr;
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QWidget* main = MainWindowSlot() ? MainWindowSlot().data() : nF->window();
+    const int top = static_cast<int>(numbers::RoundHalfEven(main->height() / 2.0)) - 100;
+    const int left = static_cast<int>(numbers::RoundHalfEven(main->width() / 2.0)) - 120;
+    ProgressPanel* panel = PutPanel(nF, s, QPoint(left, top));
+    S.P = panel;
+    return panel;
+}
+
 int FreeProgressPanel(TSession& S, ProgressPanel* tmP) {
     void* target = tmP ? static_cast<void*>(tmP) : S.P;
-    if (target && LivePanels().contains(target)) {
-        auto* panel = static_cast<ProgressPanel*>(target);
-        if (QWidget* owner = panel->parentWidget()) owner->setEnabled(true);
-        panel->RestoreFocus();
-        delete panel;
-    }
+    if (target && LivePanels().contains(target)) RemovePanel(static_cast<ProgressPanel*>(target));
     if (S.P == target) S.P = nullptr;
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     return 0;

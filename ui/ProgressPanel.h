@@ -2,6 +2,7 @@
 // The panel that long operations put over a window, and the start-up loading indicator.
 // Main thread only.
 #include <QFrame>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -22,9 +23,17 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& s);
     QProgressBar* ProgressBar() const { return bar_; }
-    // Shows the bar over 0..maximum at 0 in $00BBGGRR colours: the light green track and
-    // green chunk of the program's long operations unless told otherwise.
-    void ShowBar(int maximum, int background = 0x00C0DCC0, int chunk = 0x00008000);
+    // The bar's colours, $00BBGGRR: the light green track and green chunk of the program's
+    // long operations, and the red of a failed step.
+    static constexpr int kTrack = 0x00C0DCC0;
+    static constexpr int kChunk = 0x00008000;
+    static constexpr int kFailedTrack = 0x008080FF;
+    static constexpr int kFailedChunk = 0x000000FF;
+    // Shows the bar over 0..maximum at 0 in these colours (green unless told otherwise).
+    void ShowBar(int maximum, int background = kTrack, int chunk = kChunk);
+    // Shows the bar over 0..maximum at 0 in the style's own colours.
+    void ShowPlainBar(int maximum);
+    void SetBarColours(int background, int chunk);
 
     // Disabling a window takes the keyboard focus away from it, and enabling it does not give
     // the focus back. The widget that had the focus when the panel came is kept here and
@@ -52,6 +61,13 @@ void SetMainWindow(QWidget* w);
 // panel (owned by nF). Null nF: no panel. The focused widget gets the focus back when the
 // panel is freed.
 ProgressPanel* CreateProgressPanel(TSession& S, QWidget* nF, const QString& s);
+
+// The panel itself, for a window that places its panels itself: shows a panel with caption
+// `s` over `nF` at `at` (nF's coordinates), raised, and disables nF. The cursor is left to the
+// caller. RemovePanel takes it away: enables its window when `enableWindow`, gives the focus
+// back to the widget that had it when the panel came, and destroys the panel.
+ProgressPanel* PutPanel(QWidget* nF, const QString& s, QPoint at);
+void RemovePanel(ProgressPanel* panel, bool enableWindow = true);
 
 // Removes `tmP`, or the panel remembered in S.P when tmP is null: enables the panel's parent
 // window and destroys the panel; then sets the application's cursor back to the default.

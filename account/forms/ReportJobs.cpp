@@ -217,13 +217,7 @@ void ReportsPage::N42Click(bool selectedOnly) {
                  panel->ProgressBar()->setValue(std::min(n, count));
                  panel->SetCaption(messaging::SendingStepCaption(n));
              }});
-    if (ui::ProgressPanel* panel = started ? resend_.Panel() : nullptr) {
-        QProgressBar* bar = panel->ProgressBar();
-        bar->setTextVisible(false);
-        bar->setRange(0, std::max(count, 1));
-        bar->setValue(0);
-        bar->show();
-    }
+    if (ui::ProgressPanel* panel = started ? resend_.Panel() : nullptr) panel->ShowPlainBar(count);
 }
 
 void ReportsPage::ResendDone(const std::vector<messaging::SendOutcome>&) {

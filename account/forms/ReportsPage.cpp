@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -24,13 +23,13 @@
 #include "messaging/VendorRequests.h"
 #include "messaging/gateways/ActiveGateway.h"
 #include "model/Numbers.h"
+#include "model/StableSort.h"
 #include "model/TSession.h"
 #include "service/SendGuard.h"
 #include "ui/ContextMenuKeys.h"
 #include "ui/IconList.h"
 #include "ui/ListTools.h"
 #include "ui/MenuItems.h"
-#include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
 #include "ui/ShellProgress.h"
 #include "ui/Tag.h"
@@ -325,7 +324,7 @@ void ReportsPage::RzListView8Click() {
 void ReportsPage::RzListView5ColumnClick(ui::ReportList* list, int column) {
     const int count = list->Items().Count();
     if (column < 0 || column >= list->ColumnCount()) return;
-    ui::ProgressPanel* panel = shell_.CreateProgressPanel(QString::fromUtf16(kSorting));
+    ui::ShellProgress progress(shell_, QString::fromUtf16(kSorting));
     const bool marked = list->ColumnCaption(column).contains(u'*');
     list->SetTag(marked ? (list->Tag() == 0 ? 1 : 0) : 0);  // 1: descending
     for (int c = 0; c < list->ColumnCount(); ++c)
@@ -339,7 +338,7 @@ void ReportsPage::RzListView5ColumnClick(ui::ReportList* list, int column) {
         const ui::ReportListModel::Row& r = m.At(i);
         keys << (column == 0 ? r.caption : r.subItems.value(column - 1));
     }
-    const std::vector<int> order = reports::SortOrder(keys, list->Tag() == 1);
+    const std::vector<int> order = model::StableOrder(keys, list->Tag() == 1);
     std::vector<ui::ReportListModel::Row> rows;
     rows.reserve(order.size());
     for (int i : order) rows.push_back(m.At(i));
@@ -349,7 +348,6 @@ void ReportsPage::RzListView5ColumnClick(ui::ReportList* list, int column) {
     for (auto& r : rows) m.Append(std::move(r));
     m.EndUpdate();
     if (selected >= 0 && selected < count) list->SetItemIndex(selected);
-    shell_.FreeProgressPanel(panel);
 }
 
 void ReportsPage::AfterFilter(ui::SearchBar* bar) {

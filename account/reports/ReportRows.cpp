@@ -1,7 +1,6 @@
 #include "account/reports/ReportRows.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "messaging/DeliveryStatus.h"
 #include "messaging/Inserts.h"
@@ -168,16 +167,6 @@ ScheduledReport BuildScheduledReport(const TSession& session) {
         }
     }
     return out;
-}
-
-std::vector<int> SortOrder(const QStringList& keys, bool descending) {
-    std::vector<int> order(static_cast<std::size_t>(keys.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys[a].compare(keys[b]);  // ordinal, code unit by code unit
-        return descending ? c > 0 : c < 0;
-    });
-    return order;
 }
 
 QString WithoutSortMark(const QString& caption) {

@@ -96,10 +96,6 @@ struct ScheduledReport {
 // Status is not 0, from the last record to the first, one row per recipient line.
 ScheduledReport BuildScheduledReport(const TSession& session);
 
-// The new order of a column sort: positions of the rows sorted by their keys, compared as
-// ordinal texts, ascending or descending; rows with equal keys keep their order.
-std::vector<int> SortOrder(const QStringList& keys, bool descending);
-
 // A column caption without the sort mark "*" (and the blank after it); with the mark: "* " in
 // front.
 QString WithoutSortMark(const QString& caption);

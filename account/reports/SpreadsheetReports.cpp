@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "account/workbook/FontColor.h"
 #include "account/workbook/OpenWorkbook.h"
 #include "account/workbook/Workbook.h"
 #include "messaging/ContactIndex.h"
 #include "model/ProgramFolder.h"
+#include "model/StableSort.h"
 #include "model/TContact.h"
 #include "model/TSession.h"
 
@@ -33,21 +35,18 @@ int SheetRowColor(const QString& status) {
 
 std::vector<int> ContactsOrder(const std::vector<SheetRow>& rows) {
     const int n = static_cast<int>(rows.size());
-    std::vector<QString> keys(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) keys[i] = rows[i].phone + QLatin1Char(' ') + rows[i].date;
-    std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) order[i] = i;
+    QStringList keys;
+    keys.reserve(n);
+    for (const SheetRow& r : rows) keys << r.phone + QLatin1Char(' ') + r.date;
     // The text key first (ordinal), then runs of equal 12-character prefixes by time: the date
     // text is day first, so as text it does not order the days.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return QString::compare(keys[a], keys[b]) < 0; });
+    std::vector<int> order = model::StableOrder(keys, false);
     for (int begin = 0; begin < n;) {
         const QStringView head = QStringView(keys[order[begin]]).left(12);
         int end = begin + 1;
         while (end < n && QStringView(keys[order[end]]).left(12) == head) ++end;
-        if (end - begin > 1)
-            std::stable_sort(order.begin() + begin, order.begin() + end,
-                             [&](int a, int b) { return rows[a].when < rows[b].when; });
+        std::span<int> run(order.data() + begin, static_cast<std::size_t>(end - begin));
+        if (run.size() > 1) model::StableSortBy(run, [&](int i) { return rows[i].when; }, false);
         begin = end;
     }
     return order;

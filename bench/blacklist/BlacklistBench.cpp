@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/support/WidgetBench.h"
 #include "contacts/forms/TIgnorListForm.h"
 #include "model/Blacklist.h"
 #include "model/TSession.h"
+#include "tests/support/TestShell.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TSession s;
     Build(s);
-    benchsupport::BenchShell shell{true};
+    testsupport::TestShell shell{s, {.silentMessages = true, .windowless = true}};
     Times open, invert, done, anywhere, phones;
     int rows = 0;
     for (int run = 0; run < 5; ++run) {

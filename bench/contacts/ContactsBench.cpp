@@ -16,6 +16,7 @@
 #include "contacts/forms/ContactsPage.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
 #include "ui/forms/TreePresentation.h"
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
 
     TSession session;
     BuildSession(session);
-    benchsupport::BenchShell shell;
+    testsupport::TestShell shell{session, {.windowless = true}};
     ContactsPage page(session, shell);
     page.resize(1100, 700);
     page.show();

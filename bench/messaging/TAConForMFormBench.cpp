@@ -18,6 +18,7 @@
 #include "model/TMailing.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "tools/vestrel-cli/commands/DemoData.h"
 #include "ui/MessageBox.h"
 #include "ui/Shell.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
                                                        QStringLiteral("Кузнецов")));
     TMailing& mailing = *session.Mailings.front();
     const ContactList recipients = mailing.Contacts;
-    benchsupport::BenchShell shell;
+    testsupport::TestShell shell{session, {.windowless = true}};
 
     const double open = Best(
         repeats, [&] { mailing.Contacts = recipients; },

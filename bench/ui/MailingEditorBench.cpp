@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/support/WidgetBench.h"
 #include "messaging/forms/MailingsPage.h"
 #include "model/TSession.h"
+#include "tests/support/TestShell.h"
 #include "ui/ProgressPanel.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         mailing.Contacts.push_back(std::move(c));
     }
 
-    benchsupport::BenchShell shell{true};
+    testsupport::TestShell shell{session, {.silentMessages = true, .windowless = true}};
     MailingsPage page(session, shell);
     page.resize(1100, 700);
     page.show();

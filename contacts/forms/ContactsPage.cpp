@@ -8,10 +8,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "contacts/Blacklist.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/Presentation.h"
 #include "model/Blacklist.h"
+#include "model/GroupWalk.h"
 #include "model/MailingRecipients.h"
 #include "model/TSession.h"
 #include "ui/Hint.h"
@@ -534,19 +534,11 @@ void ContactsPage::BuildDestinationMenus() {
         }
     };
     // Depth first, in list order: a book, then each of its groups at any depth by path.
-    std::function<void(const GroupList&, const QString&)> addGroups = [&](const GroupList& groups,
-                                                                          const QString& path) {
-        for (const auto& g : groups) {
-            if (!g) continue;
-            const QString p = path + kPathSeparator + g->Name;
-            add(p, g.get(), groupIcon);
-            addGroups(g->SubGroups, p);
-        }
-    };
     for (const auto& b : session_.ABooks) {
         if (!b) continue;
         add(b->Name, b.get(), bookIcon);
-        addGroups(b->Groups, b->Name);
+        model::ForEachGroupPath(b->Groups, b->Name, kPathSeparator,
+                                [&](TGroup& g, const QString& path) { add(path, &g, groupIcon); });
     }
     copyMenu_->menuAction()->setEnabled(!copyMenu_->isEmpty());
     moveMenu_->menuAction()->setEnabled(!moveMenu_->isEmpty());
@@ -611,7 +603,7 @@ void ContactsPage::RzListView1ColumnClick(int column) {
 void ContactsPage::N24Click() {
     const std::vector<TContact*> rows = SelectedContacts();
     if (rows.empty()) return;
-    contacts::SetBlacklisted(session_, rows.front()->Phon, true);
+    blacklist::SetBlacklisted(session_, rows.front()->Phon, true);
     emit shell_.Events().blacklistChanged();
     MailingsChanged();
 }
@@ -619,7 +611,7 @@ void ContactsPage::N24Click() {
 void ContactsPage::N25Click() {
     const std::vector<TContact*> rows = SelectedContacts();
     if (rows.empty()) return;
-    contacts::SetBlacklisted(session_, rows.front()->Phon, false);
+    blacklist::SetBlacklisted(session_, rows.front()->Phon, false);
     emit shell_.Events().blacklistChanged();
     MailingsChanged();
 }

@@ -14,6 +14,7 @@
 #include "ui/Desktop.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
+#include "ui/ShellProgress.h"
 #include "ui/forms/ContactLists.h"
 #include "ui/forms/ListPresentation.h"
 
@@ -106,9 +107,8 @@ void TIgnorListForm::showEvent(QShowEvent* e) {
 }
 
 void TIgnorListForm::FormActivate() {
-    auto* panel = CreateProgressPanel(QStringLiteral("Загрузка контактов ..."));
+    ui::ShellProgress progress(*this, QStringLiteral("Загрузка контактов ..."));
     Fill();
-    FreeProgressPanel(panel);
 }
 
 // Every phone once (the first copy met gives the row), checked when any copy of the phone is
@@ -160,38 +160,37 @@ void TIgnorListForm::RzListView1CheckStateChange(int, bool checked) {
 }
 
 void TIgnorListForm::RzButton10Click() {
-    auto* panel = CreateProgressPanel(QStringLiteral("Выделение контактов ..."));
+    ui::ShellProgress progress(*this, QStringLiteral("Выделение контактов ..."));
     auto& model = RzListView1->Model();
     model.BeginUpdate();
     for (int i = 0; i < model.Count(); ++i) model.SetChecked(i, true);
     model.EndUpdate();
     tag_ = model.Count();
     ShowCounter();
-    FreeProgressPanel(panel);
 }
 
 void TIgnorListForm::RzButton9Click() {
-    auto* panel = CreateProgressPanel(QStringLiteral("Инвертирование выделения контактов ..."));
+    ui::ShellProgress progress(*this, QStringLiteral("Инвертирование выделения контактов ..."));
     auto& model = RzListView1->Model();
     model.BeginUpdate();
     for (int i = 0; i < model.Count(); ++i) model.SetChecked(i, !model.At(i).checked);
     model.EndUpdate();
     tag_ = model.Count() - tag_;
     ShowCounter();
-    FreeProgressPanel(panel);
 }
 
 void TIgnorListForm::RzButton1Click() {
-    auto* panel = CreateProgressPanel(QStringLiteral("Сохранение  ..."));
-    const auto& model = RzListView1->Model();
-    QSet<QString> on;
-    QSet<QString> off;
-    on.reserve(tag_);
-    off.reserve(model.Count() - tag_);
-    for (int i = 0; i < model.Count(); ++i)
-        (model.At(i).checked ? on : off).insert(model.At(i).caption);
-    contacts::SetBlacklisted(session_, on, off);
-    FreeProgressPanel(panel);
+    {
+        ui::ShellProgress progress(*this, QStringLiteral("Сохранение  ..."));
+        const auto& model = RzListView1->Model();
+        QSet<QString> on;
+        QSet<QString> off;
+        on.reserve(tag_);
+        off.reserve(model.Count() - tag_);
+        for (int i = 0; i < model.Count(); ++i)
+            (model.At(i).checked ? on : off).insert(model.At(i).caption);
+        blacklist::SetBlacklisted(session_, on, off);
+    }
     emit shell_.Events().blacklistChanged();
     emit shell_.Events().mailingsChanged();
     accept();
@@ -219,16 +218,11 @@ void TIgnorListForm::RzListView1ColumnClick(int column) {
 
 // The window's own panel, over its middle; the window is disabled meanwhile.
 ui::ProgressPanel* TIgnorListForm::CreateProgressPanel(const QString& caption) {
-    auto* panel = new ui::ProgressPanel(this);
-    panel->SetCaption(caption);
     // Halves rounded to the nearest integer, ties to even.
-    panel->move(static_cast<int>(std::lrint(width() / 2.0)) - 120,
-                static_cast<int>(std::lrint(height() / 2.0)) - 50);
-    panel->show();
-    panel->raise();
+    const QPoint at(static_cast<int>(std::lrint(width() / 2.0)) - 120,
+                    static_cast<int>(std::lrint(height() / 2.0)) - 50);
+    ui::ProgressPanel* panel = ui::PutPanel(this, caption, at);
     panels_.append(panel);
-    panel->KeepFocus(QApplication::focusWidget());
-    setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return panel;
 }
@@ -237,7 +231,5 @@ void TIgnorListForm::FreeProgressPanel(ui::ProgressPanel* panel) {
     if (!panel && !panels_.isEmpty()) panel = panels_.last();
     if (!panel || !panels_.removeOne(panel)) return;
     QApplication::restoreOverrideCursor();
-    if (panels_.isEmpty()) setEnabled(true);
-    panel->RestoreFocus();
-    delete panel;
+    ui::RemovePanel(panel, panels_.isEmpty());
 }

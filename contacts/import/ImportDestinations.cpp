@@ -1,7 +1,6 @@
 #include "contacts/import/ImportDestinations.h"
 
-#include <utility>
-
+#include "model/GroupWalk.h"
 #include "model/TSession.h"
 
 namespace csvimport {
@@ -13,25 +12,10 @@ std::vector<ImportDestination> ImportDestinations(TSession& session) {
     for (const auto& book : session.ABooks) {
         if (!book) continue;
         list.push_back({book->Name, book.get(), nullptr});
-        // Depth first with an explicit stack: each frame is a group list and the path to it.
-        struct Frame {
-            const GroupList* groups;
-            std::size_t next;
-            QString path;
-        };
-        std::vector<Frame> stack{{&book->Groups, 0, book->Name}};
-        while (!stack.empty()) {
-            Frame& f = stack.back();
-            if (f.next == f.groups->size()) {
-                stack.pop_back();
-                continue;
-            }
-            TGroup* g = (*f.groups)[f.next++].get();
-            if (!g) continue;
-            QString path = f.path + QStringLiteral(" - ") + g->Name;
-            list.push_back({path, book.get(), g});
-            stack.push_back({&g->SubGroups, 0, std::move(path)});
-        }
+        model::ForEachGroupPath(book->Groups, book->Name, QStringLiteral(" - "),
+                                [&](TGroup& g, const QString& path) {
+                                    list.push_back({path, book.get(), &g});
+                                });
     }
     return list;
 }

@@ -12,7 +12,6 @@
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "service/SendGuard.h"
-#include "ui/DelphiColor.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 
@@ -20,13 +19,6 @@ namespace {
 
 constexpr int kWalkTickMs = 15;  // one step of the outcome bar
 constexpr int kWalkTicks = 100;  // the walk takes at most this many steps (about 1.5 s)
-
-QString BarStyle(int background, int chunk) {
-    return QStringLiteral(
-               "QProgressBar { background: %1; border: none; }"
-               " QProgressBar::chunk { background: %2; }")
-        .arg(ui::FromTColor(background).name(), ui::FromTColor(chunk).name());
-}
 
 }  // namespace
 
@@ -116,12 +108,7 @@ void SendFlow::Arrived(const messaging::SendOutcome& outcome) {
     send_.ShowPanel();
     if (ui::ProgressPanel* panel = send_.Panel()) {
         panel->SetCaption(QString::fromUtf16(messaging::kSendingCaption));
-        QProgressBar* bar = panel->ProgressBar();
-        bar->setTextVisible(false);
-        bar->setRange(0, std::max(cnt_, 1));
-        bar->setValue(0);
-        bar->setStyleSheet(BarStyle(0x00C0DCC0, 0x00008000));
-        bar->show();
+        panel->ShowBar(cnt_);
     }
     walked_ = 0;
     successes_ = 0;
@@ -148,8 +135,11 @@ void SendFlow::WalkStep() {
         const int state = failed ? 1 : 0;
         if (state != barState_) {
             barState_ = state;
-            bar->setStyleSheet(failed ? BarStyle(0x008080FF, 0x000000FF)
-                                      : BarStyle(0x00C0DCC0, 0x00008000));
+            if (failed)
+                panel->SetBarColours(ui::ProgressPanel::kFailedTrack,
+                                     ui::ProgressPanel::kFailedChunk);
+            else
+                panel->SetBarColours(ui::ProgressPanel::kTrack, ui::ProgressPanel::kChunk);
         }
     }
     if (walked_ < cnt) return;

@@ -18,6 +18,7 @@
 #include "ui/LabelLines.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
+#include "ui/ShellProgress.h"
 #include "ui/forms/ContactLists.h"
 #include "ui/forms/InfoPresentation.h"
 #include "ui/forms/ListPresentation.h"
@@ -199,14 +200,13 @@ void TAConForMForm::showEvent(QShowEvent* e) {
 }
 
 void TAConForMForm::FormActivate() {
-    ui::ProgressPanel* panel = CreateProgressPanel(QStringLiteral("Пожалуйста, подождите ..."));
+    ui::ShellProgress progress(*this, QStringLiteral("Пожалуйста, подождите ..."));
     shown_ = nullptr;
     menuNode_ = nullptr;
     RzCheckTree1->Clear();
     // Selects the root and shows it (the click action).
     presentation::AddToRzCheckTree(session_, RzCheckTree1, nullptr, 1, M1);
     SetMarks();
-    FreeProgressPanel(panel);
 }
 
 ui::ProgressPanel* TAConForMForm::CreateProgressPanel(const QString& caption) {

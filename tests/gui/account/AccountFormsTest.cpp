@@ -60,7 +60,8 @@ private slots:
         CentreOf(*session, 5)->Paswd = "demo";
         session->Login = "defualt";
         session->Pswd = "907153";
-        shell = std::make_unique<testsupport::TestShell>(*session, QSize(800, 600));
+        shell = std::make_unique<testsupport::TestShell>(
+            *session, testsupport::TestShell::Options{.windowSize = QSize(800, 600)});
         page = std::make_unique<SettingsPage>(*session, *shell);
         ui::MessageBox::clearAnswers();
         ui::MessageBox::setAutoAnswer(0);  // a box nobody answers here is closed at once

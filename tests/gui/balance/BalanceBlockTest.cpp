@@ -39,7 +39,7 @@ public:
 // parts of the window the outcome is written to.
 struct Fixture {
     TSession session;
-    testsupport::TestShell shell{session, QSize(800, 600)};
+    testsupport::TestShell shell{session, {.windowSize = QSize(800, 600)}};
     MailingsPage page{session, shell};
     BalanceBlock block{session, shell, &shell.window};
     QLabel info, connection, glyph;

@@ -18,6 +18,7 @@
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/PanelCaptions.h"
+#include "tests/support/TestShell.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
@@ -25,32 +26,8 @@
 
 namespace {
 
-// Records the messages; panels go over a window of its own.
-class FakeShell : public ui::Shell {
-public:
-    QStringList messages;
-    int MMessageBox(int, int, const QString& Txt) override {
-        messages << Txt;
-        return 0;
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        auto* p = new ui::ProgressPanel(&window_);
-        p->SetCaption(s);
-        return p;
-    }
-    QStringList panels;
-    void FreeProgressPanel(ui::ProgressPanel* panel) override { delete panel; }
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events_; }
-    QWidget* Window() override { return &window_; }
-
-private:
-    ui::ShellEvents events_;
-    QWidget window_;
-};
+// Messages noted and answered 0; panels go over the shell's own window.
+const testsupport::TestShell::Options kShell{.silentMessages = true};
 
 using testsupport::AddBook;
 using testsupport::Contact;
@@ -97,7 +74,7 @@ private slots:
     // value means is its description.
     void numberFieldKeepsDigitsAndColours() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TACForm f(s, shell);
         f.A1 = AddBook(s, "A");
         ShowAndWait(f);
@@ -126,7 +103,7 @@ private slots:
 
     void newContactSavedWithPrefixAndToday() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         ui::ReportList list;
         TACForm f(s, shell);
@@ -157,7 +134,7 @@ private slots:
 
     void otherFieldsToggleAndEscape() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TACForm f(s, shell);
         f.A1 = AddBook(s, "A");
         ShowAndWait(f);
@@ -191,7 +168,7 @@ private slots:
 
     void editRefusesAnotherContactsNumberAndCascades() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         QSignalSpy mailings(&shell.Events(), &ui::ShellEvents::mailingsChanged);
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
@@ -222,7 +199,7 @@ private slots:
     // The edited contact takes the blacklist flag of its new number, and its row the icon.
     void editToABlacklistedNumberShowsTheBlacklistIcon() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         AddBook(s, "B")->Contacts = {Contact("+79003333333", {.Status1 = 1})};
         auto c = Contact("+79001111111");
@@ -242,7 +219,7 @@ private slots:
 
     void firstProposedBookNameAndRenameRefused() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         ui::TreeView tree;
         {
             TAABForm f(s, shell);
@@ -277,7 +254,7 @@ private slots:
 
     void groupNamesUniquePerParent() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Groups.push_back(std::make_unique<TGroup>());
         a->Groups[0]->Name = "Новая группа 1";
@@ -296,7 +273,7 @@ private slots:
 
     void newContactWithBlacklistedNumberStartsBlacklisted() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         TABook* b = AddBook(s, "B");
         a->Contacts.push_back(Contact("+79001234567", {.Status1 = 1}));
@@ -311,7 +288,7 @@ private slots:
 
     void blacklistListsPhoneOnceAndDoneReachesEveryCopy() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         QSignalSpy contacts(&shell.Events(), &ui::ShellEvents::contactsChanged);
         QSignalSpy blacklist(&shell.Events(), &ui::ShellEvents::blacklistChanged);
         TABook* a = AddBook(s, "A");
@@ -360,7 +337,7 @@ private slots:
         QFETCH(bool, inOtherBook);
         QFETCH(bool, inMailing);
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         auto first = Contact("+79001234567");
         AddBook(s, "A")->Contacts = {first};
         auto other = Contact("+79001234567", {.Status1 = inOtherBook ? 1 : 0});
@@ -379,7 +356,7 @@ private slots:
 
     void blacklistUserCheckCountsAndCancelChangesNothing() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111"), Contact("+79002222222")};
         TIgnorListForm w(s, shell);
@@ -399,7 +376,7 @@ private slots:
     // search: no row matches, so none stays, and "Готово" then changes no flag.
     void blacklistFilterWithoutSearchEmptiesTheListAndDoneChangesNothing() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111"), Contact("+79002222222", {.Status1 = 1})};
         a->Contacts[0]->Field_1 = true;  // selected, not blacklisted
@@ -420,7 +397,7 @@ private slots:
     // the main window behind it.
     void blacklistSearchRowPanelsGoOverTheWindow() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         AddBook(s, "A")->Contacts = {Contact("+79001111111", "Иванов"), Contact("+79002222222")};
         testsupport::WithPanelCaptions<TIgnorListForm> w(s, shell);
         ShowAndWait(w);
@@ -438,7 +415,7 @@ private slots:
 
     void blacklistSortKeepsCheckMarks() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111", {.LName = "Б", .Status1 = 1}),
                        Contact("+79002222222", "А")};
@@ -452,7 +429,7 @@ private slots:
 
     void everyReachableControlHasAName() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TABook* a = AddBook(s, "A");
         a->Contacts = {Contact("+79001111111")};
         TAABForm book(s, shell);
@@ -476,7 +453,7 @@ private slots:
     // The user reaches the button through the settings page's tab "Контакты".
     void settingsPageOpensTheBlacklist() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         SettingsPage page(s, shell);
         page.SetWindows(SettingsWindows(s, shell));
         page.show();

@@ -10,33 +10,12 @@
 #include "model/TMailing.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/LabelLines.h"
 #include "ui/MessageBox.h"
 #include "ui/Tag.h"
 
 namespace {
-
-// The shell a page sees: messages through the program's message box (answered by the test
-// hooks), no progress panels.
-class FakeShell : public ui::Shell {
-public:
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(nullptr, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString& s) override {
-        panels << s;
-        return nullptr;
-    }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int) override {}
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return nullptr; }
-
-    ui::ShellEvents events;
-    QStringList panels;
-};
 
 using testsupport::AddBook;
 using testsupport::AddGroup;
@@ -73,7 +52,9 @@ QAction* Named(QMenu* menu, const char* name) {
 
 struct Fixture {
     TSession session;
-    FakeShell shell;
+    // Messages through the program's message box (answered by the test hooks); no main
+    // window, so no progress panels.
+    testsupport::TestShell shell{session, {.windowless = true}};
     std::unique_ptr<ContactsPage> page;
 
     void Open() {

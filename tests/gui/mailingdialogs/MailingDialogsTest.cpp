@@ -18,30 +18,14 @@
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/PanelCaptions.h"
+#include "tests/support/TestShell.h"
 #include "ui/LabelLines.h"
 #include "ui/Shell.h"
 
 namespace {
 
-class FakeShell : public ui::Shell {
-public:
-    QStringList messages;
-    QList<int> opened;
-    int MMessageBox(int, int, const QString& Txt) override {
-        messages << Txt;
-        return 0;
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int index) override { opened << index; }
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events_; }
-    QWidget* Window() override { return nullptr; }
-
-private:
-    ui::ShellEvents events_;
-};
+// Messages noted and answered 0; no main window, so no progress panels of the shell.
+const testsupport::TestShell::Options kShell{.silentMessages = true, .windowless = true};
 
 using testsupport::AddBook;
 using testsupport::AddGroup;
@@ -160,7 +144,7 @@ private slots:
         QFETCH(QString, marks);
         Fixture fx;
         fx.Recipients(recipients);
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         QCOMPARE(f.windowTitle().endsWith(" ::  Формирование списка контактов для рассылки"), true);
@@ -202,7 +186,7 @@ private slots:
         QFETCH(QString, marks);
         Fixture fx;
         fx.Recipients(before);
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         UserMark(f.RzCheckTree1, node, static_cast<Qt::CheckState>(state));
@@ -224,7 +208,7 @@ private slots:
         QFETCH(QString, after);
         Fixture fx;
         fx.Recipients({"+79000000003", "+79000000005"});
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         f.RzCheckTree1ContextPopup(f.RzCheckTree1->Item(2), {});  // group G, a mixed node
@@ -236,7 +220,7 @@ private slots:
     void rowsAddAndRemoveByPhone() {
         Fixture fx;
         fx.Recipients({"+79000000002"});
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         Select(f, 2);  // G: 3, 2 (a recipient through the book's copy)
@@ -307,7 +291,7 @@ private slots:
         QFETCH(QString, rows);
         Fixture fx;
         fx.Recipients(before);
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         Select(f, 1);
@@ -325,7 +309,7 @@ private slots:
     // list of the highlighted node; a right click does the same.
     void selectingANodeAnyWayShowsIt() {
         Fixture fx;
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -346,7 +330,7 @@ private slots:
     // window behind it.
     void searchRowPanelsGoOverTheDialog() {
         Fixture fx;
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         testsupport::WithPanelCaptions<TAConForMForm> f(fx.s, shell, &fx.m);
         f.show();
         Select(f, 1);
@@ -362,7 +346,7 @@ private slots:
     void infoPanelCountsRecipients() {
         Fixture fx;
         fx.Recipients({"+79000000001", "+79000000004"});
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         QCOMPARE(PanelTexts(f.RzPanel2), (QStringList{"A (5 / 2)", "B (1 / 0)"}));
@@ -380,7 +364,7 @@ private slots:
     void closingTellsThePagesOnlyAfterAChange() {
         for (const bool change : {false, true}) {
             Fixture fx;
-            FakeShell shell;
+            testsupport::TestShell shell{fx.s, kShell};
             QSignalSpy spy(&shell.Events(), &ui::ShellEvents::mailingsChanged);
             TAConForMForm f(fx.s, shell, &fx.m);
             f.show();
@@ -390,7 +374,7 @@ private slots:
             QVERIFY(!f.isVisible());
         }
         Fixture fx;
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         f.RzButton2->click();
@@ -419,7 +403,7 @@ private slots:
         QFETCH(QStringList, filters);
         QFETCH(QString, caption);
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TMailing m;
         ConditionsBox box(s, shell, nullptr);
         box.SetMailing(&m);
@@ -443,7 +427,7 @@ private slots:
 
     void reopeningShowsTheStoredConditions() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TMailing m;
         m.Filters.Add("ds=05.03.2026 09:05:00");
         m.Filters.Add("ln=Иванов");
@@ -483,7 +467,7 @@ private slots:
 
     void uncheckingEmptiesFilters() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TMailing m;
         m.Filters.Add("ds=0");
         TMailing other;
@@ -506,7 +490,7 @@ private slots:
 
     void everyReachableControlIsNamed() {
         Fixture fx;
-        FakeShell shell;
+        testsupport::TestShell shell{fx.s, kShell};
         TAConForMForm f(fx.s, shell, &fx.m);
         f.show();
         QCOMPARE(Nameless(f), QStringList());
@@ -521,7 +505,7 @@ private slots:
 
     void newMailingResetsTheDialog() {
         TSession s;
-        FakeShell shell;
+        testsupport::TestShell shell{s, kShell};
         TMailing m;
         m.Filters.Add("ds=0");
         m.Filters.Add("fn=Анна");

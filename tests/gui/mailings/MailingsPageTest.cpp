@@ -16,29 +16,11 @@
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
 #include "ui/Tag.h"
 
 namespace {
-
-// The shell a page sees: messages through the program's message box (answered by the test
-// hooks), no progress panels.
-class FakeShell : public ui::Shell {
-public:
-    int MMessageBox(int T, int BT, const QString& Txt) override {
-        return ui::MessageBox::Show(nullptr, Txt, T, BT);
-    }
-    ui::ProgressPanel* CreateProgressPanel(const QString&) override { return nullptr; }
-    void FreeProgressPanel(ui::ProgressPanel*) override {}
-    void SetStatusText(const QString&) override {}
-    void OpenSection(int index) override { opened << index; }
-    void RefreshBalance() override {}
-    ui::ShellEvents& Events() override { return events; }
-    QWidget* Window() override { return nullptr; }
-
-    ui::ShellEvents events;
-    QList<int> opened;
-};
 
 using testsupport::Contact;
 
@@ -62,7 +44,9 @@ using testsupport::Nameless;
 
 struct Fixture {
     TSession session;
-    FakeShell shell;
+    // Messages through the program's message box (answered by the test hooks); no main
+    // window, so no progress panels.
+    testsupport::TestShell shell{session, {.windowless = true}};
     std::unique_ptr<MailingsPage> page;
 
     Fixture() {

@@ -79,7 +79,8 @@ private slots:
         session->Login = "demo";
         session->Pswd = "demo";
         session->delta = 0;
-        shell = std::make_unique<testsupport::TestShell>(*session, QSize(900, 600));
+        shell = std::make_unique<testsupport::TestShell>(
+            *session, testsupport::TestShell::Options{.windowSize = QSize(900, 600)});
         page = new ReportsPage(*session, *shell, &shell->window);
         service = std::make_unique<Service>();
         page->SetTransport(service->Post());

@@ -43,7 +43,8 @@ private slots:
         mailing = session->Mailings.back().get();
         mailing->Text = "%I, скидка 10%";
         mailing->Contacts = book->Contacts;
-        shell = std::make_unique<testsupport::TestShell>(*session, QSize(800, 600));
+        shell = std::make_unique<testsupport::TestShell>(
+            *session, testsupport::TestShell::Options{.windowSize = QSize(800, 600)});
         flow = std::make_unique<SendFlow>(*session, *shell, nullptr);
         ui::MessageBox::clearAnswers();
         ui::MessageBox::ClearHistory();

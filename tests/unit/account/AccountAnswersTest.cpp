@@ -169,6 +169,16 @@ TEST(InvoiceAnswer, ItemsActsSortingAndErrors) {
     EXPECT_EQ(s.Status, -1);
 }
 
+TEST(InvoiceAnswer, EqualNumbersKeepTheirOrder) {
+    const InvoiceAnswer a = ParseInvoiceAnswer(
+        QStringLiteral("5~2014-01-02~50~0~first~5;7~2014-01-02~50~0~x~5;"
+                       "5~2014-01-02~50~0~second~5;end"),
+        42.0);
+    QStringList order;
+    for (const TInvoice& inv : a.invoices) order << inv.No + inv.Text;
+    EXPECT_EQ(order, QStringList({"7x", "5first", "5second"}));
+}
+
 TEST(TicketAnswer, StatesAndTexts) {
     TSession s;
     for (const char* id : {"17", "18", "19"}) {

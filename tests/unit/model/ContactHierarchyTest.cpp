@@ -2,6 +2,7 @@
 // hierarchy (session -> books -> groups -> subgroups).
 #include <QRandomGenerator>
 
+#include "model/GroupWalk.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 #include "tests/support/ModelBuilders.h"
@@ -320,6 +321,43 @@ TEST(UpdateContactsByCascade, FromOneOfTheCopies) {
     EXPECT_EQ(inBook->FName, "edited in the group");
     EXPECT_EQ(inGroup->FName, "edited in the group");
     EXPECT_EQ(inGroup->Phon, "+71");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The group walk
+
+// Groups A (A1 (A1a), A2), a null entry, B. Enter and leave follow the recursion's order; a
+// visitor returning false stops the walk with no leave after it; paths name every level.
+TEST(GroupWalk, enterLeaveStopAndPaths) {
+    GroupList groups;
+    TGroup* a = testsupport::AddGroup(groups, "A");
+    testsupport::AddGroup(testsupport::AddGroup(a->SubGroups, "A1")->SubGroups, "A1a");
+    testsupport::AddGroup(a->SubGroups, "A2");
+    groups.push_back(nullptr);
+    testsupport::AddGroup(groups, "B");
+
+    QStringList seen;
+    EXPECT_TRUE(model::ForEachGroup(
+        groups, [&](const TGroup& g) { seen << "+" + g.Name; },
+        [&](const TGroup& g) { seen << "-" + g.Name; }));
+    EXPECT_EQ(seen,
+              QStringList({"+A", "+A1", "+A1a", "-A1a", "-A1", "+A2", "-A2", "-A", "+B", "-B"}));
+
+    seen.clear();
+    EXPECT_FALSE(model::ForEachGroup(
+        groups,
+        [&](const TGroup& g) {
+            seen << "+" + g.Name;
+            return g.Name != "A1";
+        },
+        [&](const TGroup& g) { seen << "-" + g.Name; }));
+    EXPECT_EQ(seen, QStringList({"+A", "+A1"}));
+
+    seen.clear();
+    model::ForEachGroupPath(groups, "Book", " - ",
+                            [&](const TGroup&, const QString& path) { seen << path; });
+    EXPECT_EQ(seen, QStringList({"Book - A", "Book - A - A1", "Book - A - A1 - A1a",
+                                 "Book - A - A2", "Book - B"}));
 }
 
 }  // namespace

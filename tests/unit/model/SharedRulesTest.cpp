@@ -1,11 +1,16 @@
-// The shared text, number, date and code-page rules every subsystem relies on.
+// The shared text, number, date, code-page and sort rules every subsystem relies on.
+#include <QRandomGenerator>
+
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "libs/common/E12Codec.h"
 #include "model/Cp1251.h"
 #include "model/DateTime.h"
 #include "model/LineList.h"
 #include "model/Numbers.h"
+#include "model/StableSort.h"
 #include "model/TextRules.h"
 #include "tests/support/TestSupport.h"
 
@@ -174,6 +179,39 @@ TEST(E12Core, EncodeDecodeWrapAndTrim) {
     // The leading control character comes back and is trimmed by the decoder.
     EXPECT_EQ(e12::DecodeWithShift(enc, 5), u"Привет");
     EXPECT_EQ(e12::DecodeWithShift(u"E12abE12c", 0), u"abc");
+}
+
+// The order a stable sort must give, reached another way: by key, then by first position.
+std::vector<int> ByKeyThenPosition(const QStringList& keys, bool descending) {
+    std::vector<int> order(static_cast<std::size_t>(keys.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        if (keys[a] != keys[b]) return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+        return a < b;
+    });
+    return order;
+}
+
+TEST(StableSort, equalKeysKeepTheirOrderBothWays) {
+    QRandomGenerator rng(17);
+    for (int round = 0; round < 200; ++round) {
+        QStringList keys;
+        const int n = static_cast<int>(rng.bounded(0, 40));
+        for (int i = 0; i < n; ++i) keys << QString::number(rng.bounded(0, 8));  // many ties
+        for (const bool descending : {false, true})
+            EXPECT_EQ(model::StableOrder(keys, descending), ByKeyThenPosition(keys, descending))
+                << keys.join(',').toStdString() << (descending ? " down" : " up");
+    }
+}
+
+TEST(StableSort, OrdinalTextOrderBothWays) {
+    const QStringList keys = {"13.12.2026 9:00:00", "02.01.2027 1:00:00", "b", "B", "b",
+                              "13.12.2026 10:00:00"};
+    const std::vector<int> up = model::StableOrder(keys, false);
+    EXPECT_EQ(up, (std::vector<int>{1, 5, 0, 3, 2, 4}));  // dates as text; equal keys in order
+    const std::vector<int> down = model::StableOrder(keys, true);
+    EXPECT_EQ(down, (std::vector<int>{2, 4, 3, 0, 5, 1}));
+    EXPECT_TRUE(model::StableOrder({}, true).empty());
 }
 
 }  // namespace

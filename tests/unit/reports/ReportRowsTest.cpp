@@ -161,16 +161,6 @@ TEST(ScheduledReport, WaitingAndSentRecordsFromTheLast) {
     EXPECT_EQ(r.credits, 2);  // the value starting with "0" is not charged
 }
 
-TEST(ReportSort, StableOrdinalOrderBothWays) {
-    const QStringList keys = {"13.12.2026 9:00:00", "02.01.2027 1:00:00", "b", "B", "b",
-                              "13.12.2026 10:00:00"};
-    const std::vector<int> up = SortOrder(keys, false);
-    EXPECT_EQ(up, (std::vector<int>{1, 5, 0, 3, 2, 4}));  // dates as text; equal keys in order
-    const std::vector<int> down = SortOrder(keys, true);
-    EXPECT_EQ(down, (std::vector<int>{2, 4, 3, 0, 5, 1}));
-    EXPECT_TRUE(SortOrder({}, true).empty());
-}
-
 TEST(ReportSort, SortMarks) {
     const struct {
         const char* in;
