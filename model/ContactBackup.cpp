@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "libs/common/TextTrim.h"
 #include "model/Blacklist.h"
 #include "model/GroupWalk.h"
 #include "model/TSession.h"
@@ -109,11 +110,10 @@ void AppendGroups(QString& out, QString& path, const GroupList& groups) {
         });
 }
 
-// Blank and control characters (<= U+0020) removed at both ends.
+// Blank and control characters (<= U+0020) removed at both ends, without a copy.
 QStringView Trimmed(QStringView v) {
-    while (!v.isEmpty() && v.front().unicode() <= 0x20) v = v.mid(1);
-    while (!v.isEmpty() && v.back().unicode() <= 0x20) v.chop(1);
-    return v;
+    const std::u16string_view t = text::Trimmed(std::u16string_view(v.utf16(), v.size()));
+    return QStringView(t.data(), static_cast<qsizetype>(t.size()));
 }
 
 QString PhoneFromBackup(const QString& written) {

@@ -38,12 +38,12 @@ Cell DateCell(const char* text, unsigned char type) {
     if (type != FREEXL_CELL_TIME) {
         const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) return {Cell::Kind::Text, s, 0};
-        serial = static_cast<double>(QDate(1899, 12, 30).daysTo(d));
+        serial = datetime::EncodeDate(d.year(), d.month(), d.day());
     }
     if (type != FREEXL_CELL_DATE) {
         const QTime t = QTime::fromString(s.right(8), QStringLiteral("HH:mm:ss"));
         if (!t.isValid()) return {Cell::Kind::Text, s, 0};
-        serial += t.msecsSinceStartOfDay() / 86400000.0;
+        serial += datetime::EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
     }
     return NumberCell(serial, type == FREEXL_CELL_TIME ? NumberShape::Time : NumberShape::Date);
 }

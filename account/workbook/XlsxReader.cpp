@@ -95,11 +95,10 @@ bool ParseIsoDate(const std::string& text, double* serial) {
     if (!dt.isValid()) {
         const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
         if (!t.isValid()) return false;
-        *serial = t.msecsSinceStartOfDay() / 86400000.0;
+        *serial = datetime::EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
         return true;
     }
-    *serial = static_cast<double>(QDate(1899, 12, 30).daysTo(dt.date())) +
-              dt.time().msecsSinceStartOfDay() / 86400000.0;
+    *serial = datetime::FromQDateTime(dt);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "contacts/Blacklist.h"
 #include "model/Blacklist.h"
+#include "model/Numbers.h"
 #include "model/TSession.h"
 #include "ui/Desktop.h"
 #include "ui/ProgressPanel.h"
@@ -219,8 +220,8 @@ void TIgnorListForm::RzListView1ColumnClick(int column) {
 // The window's own panel, over its middle; the window is disabled meanwhile.
 ui::ProgressPanel* TIgnorListForm::CreateProgressPanel(const QString& caption) {
     // Halves rounded to the nearest integer, ties to even.
-    const QPoint at(static_cast<int>(std::lrint(width() / 2.0)) - 120,
-                    static_cast<int>(std::lrint(height() / 2.0)) - 50);
+    const QPoint at(static_cast<int>(numbers::RoundHalfEven(width() / 2.0)) - 120,
+                    static_cast<int>(numbers::RoundHalfEven(height() / 2.0)) - 50);
     ui::ProgressPanel* panel = ui::PutPanel(this, caption, at);
     panels_.append(panel);
     QApplication::setOverrideCursor(Qt::WaitCursor);
