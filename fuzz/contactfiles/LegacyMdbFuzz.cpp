@@ -1,9 +1,10 @@
 // Arbitrary bytes as the legacy program's database file, read with libmdb as the import does
 // (a file on disk, in a child process per input) and turned into groups and contacts. Either
 // the reader reports an error, or every contact refers to a group that was made and every
-// parent comes before its subgroups. It shows that no file brings the program down; libFuzzer
-// sees only the parent's coverage and runs a few hundred inputs a second, so the parent's
-// reading of the child's answer has a target of its own (legacy_answer_fuzz).
+// parent comes before its subgroups. It shows that no file brings the program down. libFuzzer
+// sees only the parent's coverage, a fault inside the child reads as a damaged file, and a
+// child per input allows about 80 inputs a second; so the parent's reading of the child's
+// answer has a target of its own (legacy_answer_fuzz).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
