@@ -41,11 +41,16 @@ function(vestrel_test name)
     ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
-# vestrel_fuzz_target(NAME MAX_LEN bytes SOURCES... [LINKS ...])
-# A libFuzzer target (-DVESTREL_FUZZ=ON, clang) built with ASan and UBSan into fuzz/bin of the
-# build tree, outside the program folder. The sources under test are listed among SOURCES so
-# that libFuzzer sees their coverage. MAX_LEN is the largest input worth trying; it goes to
-# fuzz/bin/NAME.options, whose [libfuzzer] lines scripts/fuzz passes as options.
+# vestrel_fuzz_target(NAME MAX_LEN bytes SOURCES... LINKS ...)
+# A fuzz target: SOURCES define LLVMFuzzerTestOneInput, LINKS are the libraries it exercises.
+# Built into fuzz/bin of the build tree, outside the program folder.
+# - With -DVESTREL_FUZZ=ON (clang): a libFuzzer program with ASan and UBSan. The whole build then
+#   compiles with coverage for libFuzzer (top CMakeLists.txt), so the linked libraries' paths
+#   guide it. MAX_LEN is the largest input worth trying; it goes to fuzz/bin/NAME.options, whose
+#   [libfuzzer] lines scripts/fuzz passes as options.
+# - Otherwise: the same source over fuzz/ReplayMain.cpp, a ctest test (label unit) that feeds it
+#   every file of fuzz/seeds/NAME and fuzz/regressions/NAME once, so a target that no longer
+#   links or a crash on a kept input fails the normal test run.
 function(vestrel_fuzz_target name)
   cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LINKS" ${ARGN})
   if(NOT ARG_MAX_LEN)
@@ -53,11 +58,19 @@ function(vestrel_fuzz_target name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESTREL_FUZZ_BIN_DIR})
-  file(WRITE ${VESTREL_FUZZ_BIN_DIR}/${name}.options "[libfuzzer]\nmax_len = ${ARG_MAX_LEN}\n")
+  if(VESTREL_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    file(WRITE ${VESTREL_FUZZ_BIN_DIR}/${name}.options "[libfuzzer]\nmax_len = ${ARG_MAX_LEN}\n")
+  else()
+    target_link_libraries(${name} PRIVATE vestrel_fuzz_replay)
+    add_test(NAME ${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name}
+      "?${CMAKE_SOURCE_DIR}/fuzz/regressions/${name}")
+    set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 120
+      ENVIRONMENT "VESTREL_NO_OPEN=1;LC_ALL=C.UTF-8")
+  endif()
 endfunction()
 
 # vestrel_test_at_other_hours(TEST [ARGS ...])

@@ -259,21 +259,16 @@ QString Quoted(const QString& name) { return u'«' + name + u'»'; }
 
 }  // namespace
 
-bool ReadLegacyDatabase(const QString& path, LegacyTables* out, QString* error) {
+bool ReadChildAnswer(const QByteArray& bytes, const QString& fileName, LegacyTables* out,
+                     QString* error) {
     *out = LegacyTables{};
-    const QFileInfo info(path);
     auto fail = [&](const QString& reason) {
         *out = LegacyTables{};
         if (error) *error = reason;
         return false;
     };
-    const QString damaged = QStringLiteral("Файл «%1» повреждён: его не удалось прочитать")
-                                .arg(info.fileName());
-    if (!info.isFile() || !info.isReadable())
-        return fail(QStringLiteral("Файл «%1» не найден или недоступен для чтения").arg(path));
-
-    QByteArray bytes;
-    if (!RunChild(QFile::encodeName(path), &bytes)) return fail(damaged);
+    const QString damaged =
+        QStringLiteral("Файл «%1» повреждён: его не удалось прочитать").arg(fileName);
     Wire wire(bytes);
     std::uint8_t outcome = 0;
     if (!wire.U8(&outcome)) return fail(damaged);
@@ -282,7 +277,7 @@ bool ReadLegacyDatabase(const QString& path, LegacyTables* out, QString* error) 
         case kRead: break;
         case kNotADatabase:
             return fail(QStringLiteral("Файл «%1» не является базой данных Microsoft Access")
-                            .arg(info.fileName()));
+                            .arg(fileName));
         case kMissingTable:
             if (!wire.Text(&table)) return fail(damaged);
             return fail(QStringLiteral("В базе данных нет таблицы %1").arg(Quoted(table)));
@@ -312,6 +307,20 @@ bool ReadLegacyDatabase(const QString& path, LegacyTables* out, QString* error) 
     if (!wire.AtEnd()) return fail(damaged);
     *out = std::move(t);
     return true;
+}
+
+bool ReadLegacyDatabase(const QString& path, LegacyTables* out, QString* error) {
+    *out = LegacyTables{};
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        if (error)
+            *error = QStringLiteral("Файл «%1» не найден или недоступен для чтения").arg(path);
+        return false;
+    }
+    QByteArray bytes;
+    // A child that did not end normally may have written anything: its answer is not read.
+    if (!RunChild(QFile::encodeName(path), &bytes)) bytes.clear();
+    return ReadChildAnswer(bytes, info.fileName(), out, error);
 }
 
 }  // namespace legacydb

@@ -11,6 +11,7 @@
 // the file and returns a value. The file is read in a child process (fork), so a damaged file
 // that would crash libmdb gives an error instead; the call blocks until the child is done
 // (well under two seconds for 100 000 customers).
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -45,5 +46,12 @@ struct LegacyTables {
 // one of their columns, or is damaged. Table and column names are matched without
 // regard to letter case, as Access does.
 bool ReadLegacyDatabase(const QString& path, LegacyTables* out, QString* error);
+
+// The second half of ReadLegacyDatabase: the tables (or the reason there are none) from the
+// bytes the reading child process wrote, for the file named `fileName` in the messages. The
+// bytes are not trusted: a child that broke off or wrote anything else gives the "damaged"
+// sentence. Apart so it can be fuzzed without a child process.
+bool ReadChildAnswer(const QByteArray& bytes, const QString& fileName, LegacyTables* out,
+                     QString* error);
 
 }  // namespace legacydb

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "libs/textseal/TextSeal.h"
@@ -22,10 +23,12 @@ bool IsBlank(char16_t c) { return c <= u' '; }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The exports write their logs into the current folder.
-    char folder[] = "/tmp/textseal_fuzz_XXXXXX";
-    if (mkdtemp(folder) && chdir(folder) == 0) return 0;
-    std::abort();
+    // The exports write their logs into the current folder: a folder of the run's own, removed
+    // at the end.
+    static char folder[] = "/tmp/textseal_fuzz_XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

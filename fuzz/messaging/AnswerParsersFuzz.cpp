@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "messaging/Inserts.h"
+#include "messaging/MessageList.h"
 #include "messaging/VendorAnswers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     messaging::ParseScheduledAnswer(answer);
     messaging::ParseDeleteAnswer(answer);
     messaging::AnswerMap(messaging::SplitAnswer(answer));
+    const messaging::ParsedMessageList list = messaging::ParseMessageList(answer, 3);
+    if (!list.loaded && (list.hasRecords || !list.messages.empty() || !list.stats.empty()))
+        __builtin_trap();
     // The same bytes as a stored insert record of a text using every macro.
     messaging::CreateMesWithInsertsByIns(QStringLiteral("%FIO %F %I %O %D %"), answer);
     return 0;

@@ -12,8 +12,13 @@
 #include "model/TSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString path =
-        QDir::temp().filePath(QStringLiteral("session_load_fuzzer_%1.vsx").arg(getpid()));
+    // The file of the run, removed at its end.
+    static const struct File {
+        QString path =
+            QDir::temp().filePath(QStringLiteral("session_load_fuzzer_%1.vsx").arg(getpid()));
+        ~File() { QFile::remove(path); }
+    } file;
+    const QString& path = file.path;
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return 0;

@@ -1,47 +1,36 @@
 #pragma once
-// The sandbox vendor service as a separate process: bin/vestrel-sandbox of the build on a free
-// loopback port, stopped with SIGTERM. Header-only (QtCore).
-#include <QElapsedTimer>
-#include <QProcess>
+// The sandbox vendor service as a separate process: bin/vestrel-sandbox of the build
+// ($VESTREL_BIN) on a free loopback port, stopped with SIGTERM. Header-only (QtCore), so GUI
+// tests can use it too.
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-#include "tests/support/TestSupport.h"
+#include "tests/support/SpawnedProcess.h"
 
 namespace testsupport {
 
 class SandboxProcess {
 public:
-    ~SandboxProcess() { Stop(); }
-
     // Starts the service with `args` (besides the port) and waits for the base URL it prints.
     bool Start(const QStringList& args = {}) {
-        Stop();
-        process_ = std::make_unique<QProcess>();
-        process_->start(BinFolder() + QStringLiteral("/vestrel-sandbox"),
-                        QStringList{QStringLiteral("--port"), QStringLiteral("0")} + args);
-        if (!process_->waitForStarted(5000)) return false;
-        QElapsedTimer t;
-        t.start();
-        while (!process_->canReadLine() && t.elapsed() < 5000) process_->waitForReadyRead(100);
-        base_ = QString::fromUtf8(process_->readLine()).trimmed();
+        base_.clear();
+        if (!process_.Start(qEnvironmentVariable("VESTREL_BIN") + QStringLiteral("/vestrel-sandbox"),
+                            QStringList{QStringLiteral("--port"), QStringLiteral("0")} + args))
+            return false;
+        base_ = process_.ReadLine(5000);
         return base_.startsWith(QStringLiteral("http://127.0.0.1:"));
     }
 
     void Stop() {
-        if (!process_) return;
-        process_->terminate();
-        process_->waitForFinished(5000);
-        process_.reset();
+        process_.Stop();
+        base_.clear();
     }
 
-    // "http://127.0.0.1:PORT" while running.
+    // "http://127.0.0.1:PORT" while running (what the service printed, when it did not start).
     const QString& BaseUrl() const { return base_; }
 
 private:
-    std::unique_ptr<QProcess> process_;
+    SpawnedProcess process_;
     QString base_;
 };
 

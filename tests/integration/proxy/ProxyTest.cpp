@@ -4,7 +4,6 @@
 // right proxy password, and end as a failed connection with a wrong one.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,6 +19,7 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "sandbox/Service.h"
+#include "tests/support/SpawnedProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VendorPair.h"
 
@@ -52,10 +52,9 @@ protected:
                        .arg(port_)
                        .toUtf8());
         conf.close();
-        proxy_ = new QProcess;
-        proxy_->setProcessChannelMode(QProcess::MergedChannels);
-        proxy_->start(tinyproxy, {"-d", "-c", conf.fileName()});
-        if (!proxy_->waitForStarted(5000)) return;
+        // Spawned, not forked: the in-process service runs threads already.
+        proxy_ = new testsupport::SpawnedProcess;
+        if (!proxy_->Start(tinyproxy, {"-d", "-c", conf.fileName()})) return;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 5000) {
@@ -71,10 +70,6 @@ protected:
     static void TearDownTestSuite() {
         unsetenv("VESTREL_SMSC_URL");
         service::SetServiceBaseUrl({});
-        if (proxy_) {
-            proxy_->terminate();
-            proxy_->waitForFinished(5000);
-        }
         delete proxy_;
         delete dir_;
         delete service_;
@@ -97,7 +92,7 @@ protected:
 
     static inline sandbox::Service* service_ = nullptr;
     static inline QTemporaryDir* dir_ = nullptr;
-    static inline QProcess* proxy_ = nullptr;
+    static inline testsupport::SpawnedProcess* proxy_ = nullptr;
     static inline int port_ = 0;
     static inline bool ready_ = false;
 };

@@ -3,7 +3,6 @@
 // same records polled to their final statuses with "Запросить данные с сервера" off.
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QtTest>
 
 #include "account/forms/ReportsPage.h"
@@ -11,6 +10,7 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
+#include "tests/support/SandboxProcess.h"
 #include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
 #include "ui/ReportList.h"
@@ -32,19 +32,12 @@ private slots:
     void initTestCase() {
         const QString bin = qEnvironmentVariable("VESTREL_BIN");
         qputenv("VESTREL_HOME", bin.toLocal8Bit());
-        process.start(bin + "/vestrel-sandbox", {"--port", "0", "--final-after", "1"});
-        QVERIFY(process.waitForStarted(5000));
-        QElapsedTimer t;
-        t.start();
-        while (!process.canReadLine() && t.elapsed() < 5000) process.waitForReadyRead(100);
-        const QString base = QString::fromUtf8(process.readLine()).trimmed();
-        QVERIFY2(base.startsWith("http://127.0.0.1:"), qPrintable(base));
-        service::SetServiceBaseUrl(base);
+        QVERIFY2(sandbox.Start({"--final-after", "1"}), qPrintable(sandbox.BaseUrl()));
+        service::SetServiceBaseUrl(sandbox.BaseUrl());
     }
     void cleanupTestCase() {
         service::SetServiceBaseUrl({});
-        process.terminate();
-        process.waitForFinished(5000);
+        sandbox.Stop();
     }
 
     void sentMailingAppearsInTheReportAndIsPolledToFinalStatuses() {
@@ -109,7 +102,7 @@ private slots:
     }
 
 private:
-    QProcess process;
+    testsupport::SandboxProcess sandbox;  // not QProcess: the application runs threads already
 };
 
 QTEST_MAIN(ReportsOverHttpTest)
