@@ -137,7 +137,10 @@ TForm1::TForm1(TSession& session, QWidget* parent)
     setMinimumSize(980, 640);
 }
 
-TForm1::~TForm1() = default;
+// The header and the sections go first, while the window is still whole: an operation of
+// theirs that shows the progress panel takes it down through this window (ui::Shell), which
+// must not have begun its own destruction then.
+TForm1::~TForm1() { delete takeCentralWidget(); }
 
 // ---------------------------------------------------------------- building the window
 

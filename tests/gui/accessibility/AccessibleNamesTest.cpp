@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -217,6 +218,12 @@ private slots:
         QAccessibleTableCellInterface* cell = table->cellAt(1, 1)->tableCellInterface();
         QVERIFY(cell);
         const QList<QAccessibleInterface*> headers = cell->columnHeaderCells();
+        // Qt makes header cells for the caller and keeps no record of them: ours to delete,
+        // through the accessibility cache (their destructor is not public).
+        const auto freeHeaders = qScopeGuard([&headers] {
+            for (QAccessibleInterface* h : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(h));
+        });
         QCOMPARE(headers.size(), 1);
         QCOMPARE(Name(headers.first()), QStringLiteral("Имя"));
 

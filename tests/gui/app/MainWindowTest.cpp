@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QScopeGuard>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -25,6 +26,7 @@
 #include "model/TSession.h"
 #include "model/Version.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressPanel.h"
 #include "ui/ReportList.h"
 #include "ui/SectionPage.h"
 #include "ui/Tag.h"
@@ -458,6 +460,25 @@ private slots:
         QVERIFY(reports->RzCheckBox4()->isEnabled());
         QVERIFY(!reports->Counter(1)->isHidden());
         QCOMPARE(w.session.Login, QStringLiteral("demo"));  // the vendor's pair came back
+    }
+
+    // The window closes while a balance check still shows its progress panel: the panel goes
+    // with the header while the window is whole, and the worker left behind ends unseen.
+    void closingDuringABalanceCheck() {
+        auto w = std::make_unique<Window>();
+        QVERIFY(w->Ready());
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto releaseOnExit = qScopeGuard([release] { *release = true; });
+        w->form.Balance()->SetCheck([release](const account::BalanceJob&) {
+            while (!*release) QThread::msleep(5);
+            return account::BalanceOutcome{};
+        });
+        w->form.Balance()->Image19Click();
+        QVERIFY(w->form.Balance()->Checking());
+        QVERIFY(w->form.findChild<ui::ProgressPanel*>());
+        w.reset();
+        *release = true;
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void exitClosesSavesAndEnds() {
