@@ -69,6 +69,15 @@ QStringList Column(ui::ReportList* lv, int c) {
     return out;
 }
 
+// The outcome of "Отчет по контактам" written under the home folder `home`: the ready message
+// and exactly one workbook of that name in its Reports folder.
+void ExpectOneContactsReport(const QString& home) {
+    QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
+    const QStringList files = QDir(home + "/Reports").entryList({"*.xlsx"});
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].startsWith("Отчет по контактам"));
+}
+
 }  // namespace
 
 class ReportsPageTest : public QObject {
@@ -435,10 +444,7 @@ private slots:
         page->PopupMenu6()->findChild<QAction*>("MenuItem9")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 10000);
         qunsetenv("VESTREL_HOME");
-        QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
-        const QStringList files = QDir(home.path() + "/Reports").entryList({"*.xlsx"});
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files[0].startsWith("Отчет по контактам"));
+        ExpectOneContactsReport(home.path());
     }
 
     // "Распечатать (Microsoft Excel)" prints the list shown, sent or scheduled, while the
@@ -490,10 +496,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
         QTRY_VERIFY_WITH_TIMEOUT(!page->Busy(), 10000);
         qunsetenv("VESTREL_HOME");
-        QCOMPARE(ui::MessageBox::History().last().Txt, reports::kSheetReportReady);
-        const QStringList files = QDir(home.path() + "/Reports").entryList({"*.xlsx"});
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files[0].startsWith("Отчет по контактам"));
+        ExpectOneContactsReport(home.path());
     }
 
     // The workbook is written on a worker: the call returns at once, the panel's caption and
