@@ -238,9 +238,9 @@ InvoiceAnswer ParseInvoiceAnswer(const QString& answer, TDateTime now) {
         int whole = 0;
         const bool haveSumm = ReadDecimal(f[2], &summ);
         if (numbers::TextToInt(inv.SmsCnt, &whole))
-            inv.SmsPrice = whole > 10 && haveSumm ? DecimalText(summ / whole) : QStringLiteral("0");
+            inv.SmsPrice = whole > 10 && haveSumm ? numbers::DecimalText(summ / whole) : QStringLiteral("0");
         else if (haveSumm && ReadDecimal(inv.SmsCnt, &count) && count != 0)
-            inv.SmsPrice = DecimalText(summ / count);
+            inv.SmsPrice = numbers::DecimalText(summ / count);
         else
             inv.SmsPrice = QStringLiteral("0");
         out.invoices.push_back(std::move(inv));
@@ -365,17 +365,6 @@ bool CanRequestCredentialChange(const QString& login, const QString& password,
                                 const QString& currentPassword) {
     return !login.isEmpty() && !password.isEmpty() && !confirmation.isEmpty() &&
            password == confirmation && (login != currentLogin || password != currentPassword);
-}
-
-QString DecimalText(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    QString t = QString::number(std::round(value * scale) / scale, 'f', decimals);
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0')) t.chop(1);
-        if (t.endsWith(u'.')) t.chop(1);
-    }
-    if (t == u"-0") t = QStringLiteral("0");
-    return t.replace(u'.', u',');
 }
 
 }  // namespace account

@@ -165,8 +165,5 @@ bool CanRequestCredentialChange(const QString& login, const QString& password,
                                 const QString& confirmation, const QString& currentLogin,
                                 const QString& currentPassword);
 
-// A decimal number as the program writes it: "," as decimal point, at most `decimals`
-// places, no trailing zeros (0.5 -> "0,5", 100 -> "100").
-QString DecimalText(double value, int decimals = 2);
 
 }  // namespace account

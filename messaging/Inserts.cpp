@@ -91,13 +91,13 @@ QString CreateMesWithInsertsByIns(const QString& Txt, const QString& Ins) {
     // macro wins (a later one would find nothing left to replace).
     QList<std::pair<QString, QString>> pieces;
     for (const QString& line : text::SplitLines(lines)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0) continue;  // blank line or no macro name
-        const QString macro = line.left(eq);
+        text::NameValue nv = text::SplitNameValue(line);
+        const QString& macro = nv.name;
+        if (macro.isEmpty()) continue;  // blank line or no macro name
         if (!Txt.contains(macro)) continue;
         bool seen = false;
         for (const auto& p : pieces) seen = seen || p.first == macro;
-        if (!seen) pieces.append({macro, line.mid(eq + 1)});
+        if (!seen) pieces.append({macro, std::move(nv.value)});
     }
     if (pieces.isEmpty()) return Txt;
     // One pass over the text, earlier lines first at each position: a value is never searched

@@ -158,9 +158,8 @@ int Save(TSession& session, const QString& r, const QString& d, int s,
 
 int IndexOfValue(const TSMessage& message, const QString& v) {
     for (int i = 0; i < message.Contacts.Count(); ++i) {
-        const QString& line = message.Contacts[i];
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).mid(eq + 1) == v) return i;
+        const text::NameValue nv = text::SplitNameValue(message.Contacts[i]);
+        if (nv.hasEquals && nv.value == v) return i;
     }
     return -1;
 }

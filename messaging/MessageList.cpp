@@ -4,6 +4,7 @@
 
 #include "messaging/MessagePeriod.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
 
 namespace messaging {
 
@@ -13,8 +14,8 @@ QString Spaces(QString s) { return s.replace(QStringLiteral("++"), QStringLitera
 
 QString Field(const QStringList& fields, QStringView key) {
     for (const QString& f : fields) {
-        const qsizetype eq = f.indexOf(u'=');
-        if (eq >= 0 && QStringView(f).left(eq) == key) return f.mid(eq + 1);
+        text::NameValue nv = text::SplitNameValue(f);
+        if (nv.hasEquals && nv.name == key) return std::move(nv.value);
     }
     return {};
 }

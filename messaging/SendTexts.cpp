@@ -4,6 +4,7 @@
 
 #include "messaging/Conditions.h"
 #include "model/TSMessage.h"
+#include "model/TextRules.h"
 
 namespace messaging {
 
@@ -82,9 +83,10 @@ QString OutcomeText(int cnt, int successes, int smsCount) {
 QString DeleteScheduledQuestion(const QStringList& rows) {
     if (rows.isEmpty()) return {};
     const QString first = rows.first();
-    const int eq = first.indexOf(u'=');
-    const QString caption = eq < 0 ? first : first.left(eq);
-    const QString sub = eq < 0 ? QString() : first.mid(eq + 1);
+    // A row without "=" is all caption.
+    const text::NameValue nv = text::SplitNameValue(first);
+    const QString caption = nv.hasEquals ? nv.name : first;
+    const QString& sub = nv.value;
     if (rows.size() == 1)
         return QStringLiteral("0=Вы действительно желаете удалить запланированную отправку: \n") +
                kGreen + caption + QStringLiteral(" для ") + sub + QStringLiteral(" ?");

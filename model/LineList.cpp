@@ -42,15 +42,9 @@ int LineList::IndexOfName(const QString& name) const {
     return -1;
 }
 
-QString LineList::Name(int i) const {
-    const qsizetype eq = lines_[i].indexOf(u'=');
-    return eq < 0 ? QString() : lines_[i].left(eq);
-}
+QString LineList::Name(int i) const { return text::SplitNameValue(lines_[i]).name; }
 
-QString LineList::ValueFromIndex(int i) const {
-    const qsizetype eq = lines_[i].indexOf(u'=');
-    return eq < 0 ? QString() : lines_[i].mid(eq + 1);
-}
+QString LineList::ValueFromIndex(int i) const { return text::SplitNameValue(lines_[i]).value; }
 
 QString LineList::Value(const QString& name) const {
     const int i = IndexOfName(name);

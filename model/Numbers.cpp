@@ -1,5 +1,6 @@
 #include "model/Numbers.h"
 
+#include <cmath>
 #include <limits>
 
 #include "model/TextRules.h"
@@ -70,6 +71,17 @@ bool ReadBalance(const QString& text, double* out) {
     bool ok = false;
     *out = t.toDouble(&ok);
     return ok && !t.isEmpty();
+}
+
+QString DecimalText(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    QString t = QString::number(std::round(value * scale) / scale, 'f', decimals);
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0')) t.chop(1);
+        if (t.endsWith(u'.')) t.chop(1);
+    }
+    if (t == u"-0") t = QStringLiteral("0");
+    return t.replace(u'.', u',');
 }
 
 }  // namespace numbers

@@ -20,6 +20,11 @@ bool TextToInt64(const QString& text, std::int64_t* out);
 // "," after optional blanks. False for an empty or unreadable text (*out is then unspecified).
 bool ReadBalance(const QString& text, double* out);
 
+// A decimal number as the program writes it (balances, SMS prices): rounded to `decimals`
+// places with halves away from zero, as these texts always were, "," as decimal point, no
+// trailing zeros (0.5 -> "0,5", 100 -> "100", 0.125 -> "0,13").
+QString DecimalText(double value, int decimals = 2);
+
 // "-1", "0", "True", "False" (any letter case) or any integer, non-zero being true.
 bool TextToBool(const QString& text, bool* out);
 // The stored forms: "-1" for true, "0" for false.

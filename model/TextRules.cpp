@@ -79,6 +79,12 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
+NameValue SplitNameValue(const QString& line) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) return {};
+    return {line.left(eq), line.mid(eq + 1), true};
+}
+
 QString JoinLines(const QStringList& lines) {
     qsizetype total = 0;
     for (const auto& l : lines) total += l.size() + 2;

@@ -24,6 +24,15 @@ QString JoinLines(const QStringList& lines);
 
 inline constexpr const char16_t* kCrLf = u"\r\n";
 
+// A name=value line: the name is the text before the first "=" and the value the rest, so
+// a value may itself hold "=". A line without "=" has no name (`hasEquals` false).
+struct NameValue {
+    QString name;
+    QString value;
+    bool hasEquals = false;
+};
+NameValue SplitNameValue(const QString& line);
+
 // The value of a hexadecimal digit (either letter case), or -1 for any other character.
 inline constexpr int HexDigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';

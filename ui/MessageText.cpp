@@ -9,10 +9,10 @@ QList<MessageLine> ParseMessageText(const QString& Txt) {
     QList<MessageLine> result;
     for (const QString& line : text::SplitLines(Txt)) {
         MessageLine m;
-        const int eq = line.indexOf(u'=');
-        if (eq >= 0) {
-            m.text = line.mid(eq + 1);
-            m.shown = numbers::TextToInt(line.left(eq), &m.color);
+        const text::NameValue nv = text::SplitNameValue(line);
+        if (nv.hasEquals) {
+            m.text = nv.value;
+            m.shown = numbers::TextToInt(nv.name, &m.color);
         }
         result.append(m);
     }

@@ -38,9 +38,9 @@ QString GetSessionID(const GatewayAccount& a, const service::Post& post) {
 QList<GatewayMessage> MessagesFromLines(const QString& lines) {
     QList<GatewayMessage> out;
     for (const QString& line : text::SplitLines(lines)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0) continue;
-        out.append({line.left(eq), line.mid(eq + 1)});
+        text::NameValue nv = text::SplitNameValue(line);
+        if (nv.name.isEmpty()) continue;
+        out.append({std::move(nv.name), std::move(nv.value)});
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "messaging/VendorRequests.h"
+#include "model/Numbers.h"
 #include "model/TextRules.h"
 
 namespace gateways {
@@ -196,15 +197,10 @@ BalanceValue ReadBalanceAnswer(int centreId, const QString& answer) {
         return b;
     }
     b.outcome = 1;
-    if (centreId == kDevino) {
-        QString t = QString::number(std::round(v * 100.0) / 100.0, 'f', 2);
-        while (t.endsWith(u'0')) t.chop(1);
-        if (t.endsWith(u'.')) t.chop(1);
-        b.balance = t == u"-0" ? QStringLiteral("0") : t;
-    } else {
-        b.balance = a;  // as the gateway wrote it
-    }
-    b.balance.replace(u'.', u',');
+    if (centreId == kDevino)
+        b.balance = numbers::DecimalText(v, 2);
+    else
+        b.balance = QString(a).replace(u'.', u',');  // as the gateway wrote it
     return b;
 }
 

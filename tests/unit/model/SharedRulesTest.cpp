@@ -56,6 +56,19 @@ TEST(TextRules, LinesRoundTripWithCrLf) {
     EXPECT_EQ(text::JoinLines({}), QString());
 }
 
+TEST(TextRules, NameValueSplitsAtTheFirstEquals) {
+    const struct { const char* line; const char* name; const char* value; bool eq; } cases[] = {
+        {"a=b", "a", "b", true},        {"a=b=c", "a", "b=c", true}, {"=b", "", "b", true},
+        {"a=", "a", "", true},          {"abc", "", "", false},      {"", "", "", false},
+    };
+    for (const auto& c : cases) {
+        const text::NameValue nv = text::SplitNameValue(QString::fromUtf8(c.line));
+        EXPECT_EQ(nv.name, QString::fromUtf8(c.name)) << c.line;
+        EXPECT_EQ(nv.value, QString::fromUtf8(c.value)) << c.line;
+        EXPECT_EQ(nv.hasEquals, c.eq) << c.line;
+    }
+}
+
 TEST(LineList, NameValueLookupIgnoresCase) {
     LineList l;
     l.SetText("Phone=1\r\nname=a=b\r\nplain");
@@ -84,6 +97,15 @@ TEST(Numbers, RoundsHalfToEven) {
     EXPECT_EQ(numbers::RoundHalfEven(13.5), 14);
     EXPECT_EQ(numbers::RoundHalfEven(-2.5), -2);
     EXPECT_EQ(numbers::RoundHalfEven(2.6), 3);
+}
+
+TEST(Numbers, DecimalTextRoundsHalfAwayAndDropsTrailingZeros) {
+    const struct { double v; int decimals; const char* text; } cases[] = {
+        {0.5, 2, "0,5"},   {100, 2, "100"},    {0.125, 2, "0,13"}, {-0.125, 2, "-0,13"},
+        {1.955, 2, "1,96"}, {-0.001, 2, "0"},  {2.5, 0, "3"},      {12.3456, 3, "12,346"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers::DecimalText(c.v, c.decimals), QString::fromUtf8(c.text)) << c.v;
 }
 
 TEST(Numbers, IntegerAndFlagTexts) {
