@@ -2,6 +2,7 @@
 
 #include "model/MailingRecipients.h"
 #include "model/TABook.h"
+#include "model/TextRules.h"
 
 namespace contacts {
 
@@ -13,7 +14,7 @@ QString NodeText(const TABook& book) { return NodeText(book.Name, book.getContac
 QString NodeText(const TGroup& group) { return NodeText(group.Name, group.getContactsCount()); }
 
 QString FullName(const TContact& c) {
-    return (c.LName + u' ' + c.FName + u' ' + c.MName).trimmed();
+    return text::Trim(c.LName + u' ' + c.FName + u' ' + c.MName);
 }
 
 bool IsMobile(const QString& phon) { return phon.indexOf(u'9') == 2; }
@@ -34,7 +35,7 @@ ListRow ListRowOf(const TContact& c, int N) {
             row = {c.Phon, {c.EMail, FullName(c)}, ContactImage(c)};
             break;
         case 5: {
-            QString mail = c.EMail.trimmed();
+            QString mail = text::Trim(c.EMail);
             const bool none = mail.isEmpty();
             if (none) mail = QString::fromUtf16(kNoEmail);
             row = {mail, {FullName(c)}, none ? 4 : 49};

@@ -1,6 +1,7 @@
 #include "messaging/Conditions.h"
 
 #include "model/StableSort.h"
+#include "model/TextRules.h"
 
 namespace messaging {
 
@@ -22,7 +23,7 @@ bool ContactMatchesConditions(const TContact& C, const LineList& conditions) {
         const QString name = QString::fromUtf16(n.name);
         if (conditions.IndexOfName(name) < 0) continue;
         const QString value = conditions.Value(name);
-        if (!value.trimmed().isEmpty() && Contains(n.field, value)) ++points;
+        if (!text::Trim(value).isEmpty() && Contains(n.field, value)) ++points;
     }
     return points == conditions.Count();
 }

@@ -1,7 +1,5 @@
 #include "messaging/MailingOps.h"
 
-#include <QSet>
-
 #include "messaging/Segments.h"
 #include "messaging/VendorConfig.h"
 #include "model/Numbers.h"
@@ -11,14 +9,6 @@
 namespace messaging {
 
 namespace {
-
-// Phones of a line list as the line list compares them (letter case ignored).
-QSet<QString> FoldedSet(const QStringList& lines) {
-    QSet<QString> set;
-    set.reserve(lines.size());
-    for (const QString& l : lines) set.insert(l.toCaseFolded());
-    return set;
-}
 
 int SetStatusIn(ContactList& list, const QString& PN, int S, int* changed = nullptr) {
     int last = -1;
@@ -30,11 +20,6 @@ int SetStatusIn(ContactList& list, const QString& PN, int S, int* changed = null
         if (changed) ++*changed;
     }
     return last;
-}
-
-void SetStatus1In(ContactList& list, const QSet<QString>& phones, int CS) {
-    for (const auto& c : list)
-        if (c && phones.contains(c->Phon.toCaseFolded())) c->Status1 = CS;
 }
 
 int SetStatusInGroup(TGroup& G, const QString& PN, int S, int* changed) {
@@ -49,20 +34,7 @@ int SetStatusInBook(TABook& B, const QString& PN, int S, int* changed) {
     return SetStatusIn(B.Contacts, PN, S, changed);
 }
 
-void SetStatus1InGroup(TGroup& G, const QSet<QString>& phones, int CS) {
-    for (const auto& sg : G.SubGroups)
-        if (sg) SetStatus1InGroup(*sg, phones, CS);
-    SetStatus1In(G.Contacts, phones, CS);
-}
-
 }  // namespace
-
-int RecipientImage(const TContact& c) {
-    if (c.Status1 == 1) return 4;
-    const bool failed = c.Status == -1;
-    if (c.Phon.size() > 2 && c.Phon[2] == u'9') return failed ? 57 : 40;
-    return failed ? 58 : 49;
-}
 
 int SetContactStatus(TMailing& M, const QString& PN, int S) {
     return SetStatusIn(M.Contacts, PN, S);
@@ -83,24 +55,6 @@ int SetContactStatus(TSession& session, const QString& PN, int S) {
     for (const auto& m : session.Mailings)
         if (m) SetStatusIn(m->Contacts, PN, S, &changed);
     return changed;
-}
-
-int SetContactStatus1(TMailing& M, const QStringList& tmTs, int CS) {
-    SetStatus1In(M.Contacts, FoldedSet(tmTs), CS);
-    return -1;
-}
-
-int SetContactStatus1(TGroup& G, const QStringList& tmTs, int CS) {
-    SetStatus1InGroup(G, FoldedSet(tmTs), CS);
-    return -1;
-}
-
-int SetContactStatus1(TABook& B, const QStringList& tmTs, int CS) {
-    const QSet<QString> phones = FoldedSet(tmTs);
-    for (const auto& g : B.Groups)
-        if (g) SetStatus1InGroup(*g, phones, CS);
-    SetStatus1In(B.Contacts, phones, CS);
-    return -1;
 }
 
 QString TextToSend(const TMailing& M, const QString& login) {

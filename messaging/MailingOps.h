@@ -18,10 +18,6 @@ class TSMessage;
 
 namespace messaging {
 
-// The list image of a recipient: 4 when blacklisted; for a mobile number (third character
-// "9", as in +79...) 40, or 57 when Status is -1; for any other number 49, or 58.
-int RecipientImage(const TContact& c);
-
 // Status := S on every recipient with phone PN; index of the last one changed, or -1.
 int SetContactStatus(TMailing& M, const QString& PN, int S);
 // Subgroups first, then own contacts; the result is that of the own contacts.
@@ -30,12 +26,6 @@ int SetContactStatus(TGroup& G, const QString& PN, int S);
 int SetContactStatus(TABook& B, const QString& PN, int S);
 // Every address book, then every mailing; returns the number of contact objects changed.
 int SetContactStatus(TSession& session, const QString& PN, int S);
-
-// Status1 := CS on every contact whose phone is one of tmTs (letter case ignored, as the line
-// list compares). Returns -1, as the program's callers expect.
-int SetContactStatus1(TMailing& M, const QStringList& tmTs, int CS);
-int SetContactStatus1(TGroup& G, const QStringList& tmTs, int CS);
-int SetContactStatus1(TABook& B, const QStringList& tmTs, int CS);
 
 // The text a send of the mailing carries, is measured by and records: the vendor's test text
 // for an SMS mailing signed with the vendor's signature from another account

@@ -56,11 +56,11 @@ ParsedMessageList ParseMessageList(const QString& answer, int delta) {
     out.loaded = true;
     const QStringList records = answer.mid(1).split(u';');
     out.hasRecords = std::any_of(records.begin(), records.end(),
-                                 [](const QString& r) { return !r.trimmed().isEmpty(); });
+                                 [](const QString& r) { return !text::Trim(r).isEmpty(); });
     QString lastDs, lastTxt;
     TSMessage* current = nullptr;
     for (const QString& record : records) {
-        if (record.trimmed().isEmpty()) continue;
+        if (text::Trim(record).isEmpty()) continue;
         const QStringList fields = record.split(u'~');
         const QString stat = Field(fields, u"stat");
         if (!stat.isEmpty()) {

@@ -39,7 +39,7 @@ QString ConditionText(const LineList& filters) {
     for (const auto& n : names) {
         const QString name = QString::fromUtf16(n.name);
         if (filters.IndexOfName(name) < 0) continue;
-        t += kGreen + u'\t' + QString::fromUtf16(n.label) + filters.Value(name).trimmed() +
+        t += kGreen + u'\t' + QString::fromUtf16(n.label) + text::Trim(filters.Value(name)) +
              QStringLiteral("\"\n");
     }
     return t;

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "model/StableSort.h"
+#include "model/TextRules.h"
 
 namespace listsearch {
 
 SearchText ParseSearch(const QString& FS) {
     SearchText s;
-    s.text = FS.trimmed().toUpper();
+    s.text = text::Trim(FS).toUpper();
     if (s.text.startsWith(u'>') || s.text.endsWith(u'<')) s.mode = SearchText::Greater;
     if (s.text.startsWith(u'<') || s.text.endsWith(u'>')) s.mode = SearchText::Less;
     if (s.mode != SearchText::Contains) {

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "model/ListSearch.h"
+#include "model/TextRules.h"
 #include "ui/DelphiColor.h"
 #include "ui/Hint.h"
 #include "ui/IconList.h"
@@ -163,7 +164,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* e) {
 void SearchBar::BoxClick() { edit_->clear(); }
 
 void SearchBar::BoxChange() {
-    const bool any = !edit_->text().trimmed().isEmpty();
+    const bool any = !text::Trim(edit_->text()).isEmpty();
     ColourBox(QColor(Qt::white), any ? FromTColor(kFilledColour) : FromTColor(kEmptyColour));
 }
 
@@ -188,7 +189,7 @@ int SearchBar::Message(const QString& text) {
 }
 
 void SearchBar::Find() {
-    if (edit_->text().trimmed().isEmpty()) return;
+    if (text::Trim(edit_->text()).isEmpty()) return;
     const int count = Search();
     next_->setEnabled(count > 0);
     previous_->setEnabled(count > 0);
@@ -231,7 +232,7 @@ void SearchBar::FilterClick() {
     SetFilterLook(down);
     if (down) {
         ShellProgress progress(progress_, QStringLiteral("Фильтрация списка ..."));
-        if (!edit_->text().trimmed().isEmpty()) Search();
+        if (!text::Trim(edit_->text()).isEmpty()) Search();
         if (!searched_) matches_.clear();
         if (searched_ || unsearched_ == UnsearchedFilter::KeepsNone) {
             const QList<int> keep = matches_;

@@ -31,7 +31,7 @@ bool Pause(const EmailJob& job, int ms) {
 }
 
 QString FullName(const TContact& c) {
-    return (text::Trim(c.FName) + u' ' + text::Trim(c.LName)).trimmed();
+    return text::Trim(text::Trim(c.FName) + u' ' + text::Trim(c.LName));
 }
 
 // One line of the message box: no line break may start a line of its own.

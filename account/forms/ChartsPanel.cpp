@@ -22,6 +22,7 @@
 
 #include "account/reports/OperatorCharts.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
 #include "ui/DelphiColor.h"
 #include "ui/ReportList.h"
 
@@ -264,7 +265,7 @@ int ChartsPanel::LoadDataForChart(QChart* c, ui::ReportList* lv) {
     const int count = items.Count();
     const int selected = lv->ItemIndex();
     auto valueOf = [&](int i) {
-        QString t = items[i].SubItem(0).trimmed();
+        QString t = text::Trim(items[i].SubItem(0));
         t.replace(QLatin1Char(','), QLatin1Char('.'));
         return t.toDouble();
     };

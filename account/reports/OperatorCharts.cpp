@@ -1,6 +1,7 @@
 #include "account/reports/OperatorCharts.h"
 
 #include "model/LineList.h"
+#include "model/TextRules.h"
 
 namespace reports {
 
@@ -45,7 +46,7 @@ namespace {
 
 // A count as the service writes it; "," is taken as the decimal separator too.
 bool CountValue(QString text, double* out) {
-    text = text.trimmed();
+    text = text::Trim(text);
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     *out = text.toDouble(&ok);

@@ -18,6 +18,7 @@
 #include "model/StableSort.h"
 #include "model/TContact.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
 
 namespace reports {
 
@@ -55,13 +56,13 @@ std::vector<int> ContactsOrder(const std::vector<SheetRow>& rows) {
 namespace {
 
 QString FullName(const TContact& c) {
-    return (c.LName + QLatin1Char(' ') + c.FName + QLatin1Char(' ') + c.MName).trimmed();
+    return text::Trim(c.LName + QLatin1Char(' ') + c.FName + QLatin1Char(' ') + c.MName);
 }
 
 // The SMS count as a number when it is one.
 bool SmsValue(const QString& text, double* out) {
     bool ok = false;
-    *out = text.trimmed().toDouble(&ok);
+    *out = text::Trim(text).toDouble(&ok);
     return ok && std::isfinite(*out);
 }
 

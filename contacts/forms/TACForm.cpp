@@ -6,6 +6,7 @@
 
 #include "contacts/EditForms.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
 #include "ui/Clickable.h"
 #include "ui/DelphiColor.h"
 #include "ui/ReportList.h"
@@ -234,7 +235,7 @@ void TACForm::RzButton1Click() {
     ContactList* owner = contacts::OwnerList(A1, G1);
     if (!owner || !C1) return;
     contacts::ContactFields f;
-    f.number = RzEdit1->text().trimmed();
+    f.number = text::Trim(RzEdit1->text());
     f.fname = RzEdit4->text();
     f.mname = RzEdit5->text();
     f.lname = RzEdit6->text();

@@ -10,6 +10,7 @@
 #include "messaging/forms/TSetConditionForMailingForm.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
 #include "ui/Clickable.h"
 #include "ui/Hint.h"
 #include "ui/Shell.h"
@@ -103,7 +104,7 @@ void ConditionsBox::RzPanel17Click() {
                                        : QString::number(choice)));
     const QLineEdit* boxes[] = {form_->RzEdit6, form_->RzEdit1, form_->RzEdit2};
     for (int k = 0; k < 3; ++k) {
-        const QString text = boxes[k]->text().trimmed();
+        const QString text = text::Trim(boxes[k]->text());
         if (!text.isEmpty()) f.Add(QLatin1String(kNames[k].key) + u'=' + text);
     }
     ShowConditions();

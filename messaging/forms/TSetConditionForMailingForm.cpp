@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/TMailing.h"
+#include "model/TextRules.h"
 #include "ui/DelphiColor.h"
 
 namespace {
@@ -172,7 +173,7 @@ void TSetConditionForMailingForm::UsePickers() {
 }
 
 void TSetConditionForMailingForm::Recolour(QLineEdit* edit, QLabel* label) {
-    const int colour = edit->text().trimmed().isEmpty() ? Grey() : kGreen;
+    const int colour = text::Trim(edit->text()).isEmpty() ? Grey() : kGreen;
     Colour(edit, colour);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(ui::FromTColor(colour).name()));
 }

@@ -1,6 +1,7 @@
 #include "ui/forms/TreePresentation.h"
 
 #include "contacts/Presentation.h"
+#include "model/GroupWalk.h"
 #include "model/TSession.h"
 #include "ui/IconList.h"
 
@@ -9,6 +10,24 @@ namespace presentation {
 namespace {
 
 QString CountedText(const QString& name, int count) { return contacts::NodeText(name, count); }
+
+// Adds a node with the group icon for every group of `groups` and below, under `parent`, in
+// the hierarchy's order. The walk keeps its own stack, so a deep hierarchy read from a file
+// cannot exhaust the call stack.
+template <class Tree, class TextOf>
+void AddGroupNodes(Tree* tree, ui::TreeNode* parent, const GroupList& groups, TextOf textOf) {
+    std::vector<ui::TreeNode*> parents{parent};
+    model::ForEachGroup(
+        groups,
+        [&](TGroup& g) {
+            ui::TreeNode* node = tree->AddChild(parents.back(), textOf(g), &g);
+            node->SetImageIndex(ui::icons::Group);
+            parents.push_back(node);
+        },
+        [&](const TGroup&) { parents.pop_back(); });
+}
+
+QString GroupCountedText(const TGroup& g) { return CountedText(g.Name, g.getContactsCount()); }
 
 template <class Owner, class Children>
 int UpdateChildren(Owner& owner, const Children& children, ui::TreeView* LT, bool isBook) {
@@ -35,21 +54,14 @@ int UpdateChildren(Owner& owner, const Children& children, ui::TreeView* LT, boo
 }  // namespace
 
 ui::TreeNode* AddToTreeView(TGroup& group, ui::TreeView* Tree, ui::TreeNode* pN) {
-    ui::TreeNode* node =
-        Tree->AddChild(pN, CountedText(group.Name, group.getContactsCount()), &group);
-    for (auto& sub : group.SubGroups) {
-        ui::TreeNode* child = AddToTreeView(*sub, Tree, node);
-        child->SetImageIndex(ui::icons::Group);
-    }
+    ui::TreeNode* node = Tree->AddChild(pN, GroupCountedText(group), &group);
+    AddGroupNodes(Tree, node, group.SubGroups, GroupCountedText);
     return node;
 }
 
 ui::TreeNode* AddToTreeView(TABook& book, ui::TreeView* Tree, ui::TreeNode* pN) {
     ui::TreeNode* node = Tree->AddChild(pN, CountedText(book.Name, book.getContactsCount()), &book);
-    for (auto& group : book.Groups) {
-        ui::TreeNode* child = AddToTreeView(*group, Tree, node);
-        child->SetImageIndex(ui::icons::Group);
-    }
+    AddGroupNodes(Tree, node, book.Groups, GroupCountedText);
     return node;
 }
 
@@ -84,19 +96,17 @@ ui::TreeNode* AddToTreeView(TSession& session, ui::TreeView* Tree, int F) {
     return root;
 }
 
-ui::TreeNode* AddToRzCheckTree(TGroup& group, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
-                               TMailing* M) {
+ui::TreeNode* AddToRzCheckTree(TGroup& group, ui::CheckTree* Tree, ui::TreeNode* pN, int /*F*/,
+                               TMailing* /*M*/) {
     ui::TreeNode* node = Tree->AddChild(pN, contacts::NodeText(group), &group);
-    for (auto& sub : group.SubGroups)
-        if (sub) AddToRzCheckTree(*sub, Tree, node, F, M)->SetImageIndex(ui::icons::Group);
+    AddGroupNodes(Tree, node, group.SubGroups, [](const TGroup& g) { return contacts::NodeText(g); });
     return node;
 }
 
-ui::TreeNode* AddToRzCheckTree(TABook& book, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
-                               TMailing* M) {
+ui::TreeNode* AddToRzCheckTree(TABook& book, ui::CheckTree* Tree, ui::TreeNode* pN, int /*F*/,
+                               TMailing* /*M*/) {
     ui::TreeNode* node = Tree->AddChild(pN, contacts::NodeText(book), &book);
-    for (auto& group : book.Groups)
-        if (group) AddToRzCheckTree(*group, Tree, node, F, M)->SetImageIndex(ui::icons::Group);
+    AddGroupNodes(Tree, node, book.Groups, [](const TGroup& g) { return contacts::NodeText(g); });
     return node;
 }
 

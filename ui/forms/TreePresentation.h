@@ -31,7 +31,7 @@ ui::TreeNode* AddToTreeView(TMailing& mailing, ui::TreeView* Tree, ui::TreeNode*
 // fires. Check marks are not set here. Returns the last top-level node.
 ui::TreeNode* AddToRzCheckTree(TSession& session, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
                                TMailing* M);
-// The same nodes and texts as AddToTreeView (groups icon 42); F and M are handed down.
+// The same nodes and texts as AddToTreeView (groups icon 42); F and M do not change them.
 ui::TreeNode* AddToRzCheckTree(TABook& book, ui::CheckTree* Tree, ui::TreeNode* pN, int F,
                                TMailing* M);
 ui::TreeNode* AddToRzCheckTree(TGroup& group, ui::CheckTree* Tree, ui::TreeNode* pN, int F,

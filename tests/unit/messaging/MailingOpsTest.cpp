@@ -17,22 +17,6 @@ TEST(Recipients, StatusOnMailingReturnsLastIndex) {
     EXPECT_EQ(M.Contacts[1]->Status, -1);
     EXPECT_EQ(M.Contacts[3]->Status, -1);
     EXPECT_EQ(SetContactStatus(M, "+7", -1), -1);
-    EXPECT_EQ(SetContactStatus1(M, {"+79000000003", "+79000000001"}, 1), -1);
-    EXPECT_EQ(M.Contacts[0]->Status1, 1);
-    EXPECT_EQ(M.Contacts[1]->Status1, 0);
-    EXPECT_EQ(M.Contacts[2]->Status1, 1);
-}
-
-TEST(RecipientImages, ByPhoneStatusAndBlacklist) {
-    EXPECT_EQ(RecipientImage(*Contact("+79001112233")), 40);
-    EXPECT_EQ(RecipientImage(*Contact("+74951112233")), 49);
-    auto failed = Contact("+79001112233");
-    failed->Status = -1;
-    EXPECT_EQ(RecipientImage(*failed), 57);
-    failed->Phon = "+74951112233";
-    EXPECT_EQ(RecipientImage(*failed), 58);
-    EXPECT_EQ(RecipientImage(*Contact("+79001112233", {.Status1 = 1})), 4);
-    EXPECT_EQ(RecipientImage(*Contact("")), 49);
 }
 
 class Hierarchy : public ::testing::Test {
@@ -64,8 +48,6 @@ TEST_F(Hierarchy, StatusReachesEveryCopy) {
     EXPECT_EQ(S.Mailings[0]->Contacts[0]->Status, -1);
     EXPECT_EQ(SetContactStatus(Group(), "+79000000005", 0), -1);  // only in the subgroup
     EXPECT_EQ(SetContactStatus(Book(), "+79000000003", 0), 1);
-    SetContactStatus1(Book(), {"+79000000005"}, 1);
-    EXPECT_EQ(Group().SubGroups[0]->Contacts[1]->Status1, 1);
 }
 
 struct CheckCase {
