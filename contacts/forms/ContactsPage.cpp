@@ -233,8 +233,10 @@ void ContactsPage::BuildMenus() {
     Offer(ui::MakeAction(this, "N6", QStringLiteral("Создать"), [this] { RzButton3Click(); }));
     Offer(ui::MakeAction(this, "N10", QStringLiteral("Создать"), [this] { N34Click(); }));
     Offer(ui::MakeAction(this, "N12", QStringLiteral("Создать"), [this] { N33Click(); }));
+    Offer(ui::MakeAction(this, "N13", QStringLiteral("Microsoft Excel (.csv)"),
+                         [this] { N13Click(); }));
     for (auto [name, caption] :
-         {std::pair{"N13", "Microsoft Excel (.csv)"}, std::pair{"N8", "Drobnik 3.x"},
+         {std::pair{"N8", "Drobnik 3.x"},
           std::pair{"vCard5", "vCard 3.0"}, std::pair{"N14", "Microsoft Excel (.xls)"},
           std::pair{"vCard6", "vCard 3.0"}, std::pair{"N30", "Сохранить в облако"},
           std::pair{"N31", "Восстановить из облака"}})
@@ -253,7 +255,7 @@ void ContactsPage::BuildMenus() {
     ui::AddItem(listMenu_, "MenuItem16", QStringLiteral("Удалить"), [this] { RzButton2Click(); });
     QMenu* listImport =
         ui::AddSubmenu(listMenu_, "MenuItem19", QStringLiteral("Импортировать контакты"));
-    ui::AddItem(listImport, "MenuItem20", QStringLiteral("Microsoft Excel"));
+    ui::AddItem(listImport, "MenuItem20", QStringLiteral("Microsoft Excel"), [this] { N13Click(); });
     ui::AddItem(listImport, "vCard3", QStringLiteral("vCard"));
     QMenu* listExport =
         ui::AddSubmenu(listMenu_, "MenuItem21", QStringLiteral("Экспортировать контакты"));
@@ -275,7 +277,7 @@ void ContactsPage::BuildMenus() {
                 [this] { RzToolButton4Click(); });
     QMenu* treeImport =
         ui::AddSubmenu(treeMenu_, "MenuItem10", QStringLiteral("Импортировать контакты"));
-    ui::AddItem(treeImport, "MenuItem11", QStringLiteral("Microsoft Excel"));
+    ui::AddItem(treeImport, "MenuItem11", QStringLiteral("Microsoft Excel"), [this] { N13Click(); });
     ui::AddItem(treeImport, "MenuItem12", QStringLiteral("Drobnik 3.x"))->setVisible(false);
     ui::AddItem(treeImport, "vCard1", QStringLiteral("vCard"));
     QMenu* treeExport =
@@ -634,9 +636,10 @@ void ContactsPage::PopupMenu5Popup() {
         item("N29")->setEnabled(true);
         return;
     }
-    for (const char* name : {"MenuItem3", "MenuItem4", "MenuItem6", "MenuItem7"})
+    // Every node below the root is a book or a group: contacts can be imported into it.
+    for (const char* name : {"MenuItem3", "MenuItem4", "MenuItem6", "MenuItem7", "MenuItem10"})
         item(name)->setEnabled(true);
-    // Import and export stay unavailable until those features exist.
+    // Export stays unavailable until that feature exists.
 }
 
 void ContactsPage::PopupMenu1Popup() {
@@ -647,6 +650,7 @@ void ContactsPage::PopupMenu1Popup() {
         return nullptr;
     };
     item("MenuItem14")->setEnabled(true);
+    item("MenuItem19")->setEnabled(true);
     if (list_->SelCount() == 0) return;
     item("MenuItem15")->setEnabled(true);
     item("MenuItem16")->setEnabled(true);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "contacts/BookEdits.h"
+#include "contacts/forms/ImportCommand.h"
 #include "ui/Attached.h"
 #include "ui/InfoPanel.h"
 #include "ui/ListTools.h"
@@ -71,6 +72,7 @@ public:
     void RzListView1ColumnClick(int column);
     void N24Click();  // blacklist the selected contact's phone
     void N25Click();  // take it off the blacklist
+    void N13Click();  // import contacts from a semicolon-separated file
     // Every row gets the icon of its contact's current flags; the list keeps its rows, order,
     // selection and filter (after the blacklist changed).
     void UpdateContactStatus1();
@@ -110,6 +112,8 @@ private:
     void ShowBookForm(TABook* book);
     void ShowGroupForm(int tag, TABook* A1, TGroup* G1, TGroup* G2);
     void ShowContactForm(int tag, TABook* A1, TGroup* G1, TContact* C1);
+    // The import window over the file's table; the tree and list are rebuilt afterwards.
+    void ShowImportForm(csvimport::CsvTable table);
 
     TSession& session_;
     ui::Shell& shell_;
@@ -136,6 +140,7 @@ private:
     ui::Attached shown_;
     // Destinations of the copy and move submenus; an item's data is its index here.
     std::vector<ui::Attached> destinations_;
+    contacts::ImportCommand* import_ = nullptr;
     bool emitting_ = false;
     int panelWidth_ = -1;
     bool redrawPending_ = false;

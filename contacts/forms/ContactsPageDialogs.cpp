@@ -5,6 +5,7 @@
 #include "contacts/forms/TAABForm.h"
 #include "contacts/forms/TACForm.h"
 #include "contacts/forms/TAGForm.h"
+#include "contacts/forms/TExcelImportForm.h"
 #include "model/TSession.h"
 
 void ContactsPage::ShowBookForm(TABook* book) {
@@ -25,4 +26,22 @@ void ContactsPage::ShowContactForm(int tag, TABook* A1, TGroup* G1, TContact* C1
     const int result = C1 ? TACForm::Edit(session_, shell_, A1, G1, *C1, list_, window())
                           : TACForm::Create(session_, shell_, A1, G1, list_, window());
     if (result == QDialog::Accepted) ContactsChanged();
+}
+
+void ContactsPage::N13Click() {
+    if (!import_) import_ = new contacts::ImportCommand(session_, shell_, this);
+    import_->Run(QStringLiteral("контактах"),
+                 [this](csvimport::CsvTable table) { ShowImportForm(std::move(table)); });
+}
+
+void ContactsPage::ShowImportForm(csvimport::CsvTable table) {
+    TExcelImportForm form(session_, shell_, std::move(table), TExcelImportForm::kImport, window());
+    if (const contacts::BookOrGroup selected = Selected())
+        form.SetSelected(selected.book, selected.group);
+    form.exec();
+    // Rebuilt whatever the outcome, as after every import.
+    FillContactsTree();
+    ContactsChanged();
+    const csvimport::MergeResult& r = form.Result();
+    if (r.added > 0 || r.updated > 0) MailingsChanged();
 }

@@ -94,6 +94,9 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     timer3_ = AddWatchTimer("Timer3");
     sendFlow_ = new SendFlow(session_, shell_, timer3_, this);
     Offer(ui::MakeAction(this, "N46", QStringLiteral("Пакетная рассылка")));
+    connect(Offered(QStringLiteral("N46")), &QAction::triggered, this, [this] {
+        if (batchMailing_) batchMailing_();
+    });
 
     // The sendability check walks every recipient once per insert of the text: for a large
     // mailing it runs once typing pauses, so keystrokes stay quick.
@@ -265,6 +268,11 @@ QWidget* MailingsPage::BuildRecipients() {
 }
 
 // ---------------------------------------------------------------- tree
+
+void MailingsPage::SetBatchMailing(std::function<void()> command) {
+    batchMailing_ = std::move(command);
+    Offered(QStringLiteral("N46"))->setEnabled(static_cast<bool>(batchMailing_));
+}
 
 TMailing* MailingsPage::SelectedMailing() const {
     ui::TreeNode* node = tree_->Selected();

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+
 #include "messaging/forms/SendFlow.h"
 #include "messaging/forms/SmsEditor.h"
 #include "ui/ReportList.h"
@@ -41,6 +43,10 @@ public:
     MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent = nullptr);
 
     void SetTranslit(const TTranslit* translit) { sms_->SetTranslit(translit); }
+    // "Пакетная рассылка" (N46): the file choice, the column choice and the batch window come
+    // from the contacts side, so the main window gives the page the command. Without one the
+    // item stays disabled.
+    void SetBatchMailing(std::function<void()> command);
 
     ui::TreeView* RzTreeView3() const { return tree_; }
     QPushButton* RzButton8() const { return newButton_; }
@@ -137,6 +143,7 @@ private:
     ui::ReportList* list_ = nullptr;
     QTimer* timer3_ = nullptr;
     SendFlow* sendFlow_ = nullptr;
+    std::function<void()> batchMailing_;
     QTimer* sendCheck_ = nullptr;  // the deferred send button check of a large mailing
     bool emitting_ = false;
 };

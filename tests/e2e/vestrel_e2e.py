@@ -588,11 +588,13 @@ class Program:
             self._type_slowly(text)
             return
         before = "" if replace else self.field_text(into)
-        for attempt in range(3):
+        for attempt in range(4):
             if replace or attempt > 0:
                 self.key("ctrl+a", "BackSpace")
-                self._type_slowly(before)
-            self._type_slowly(text)
+                self._type_slowly(before, attempt)
+            # Each retry types slower: a loaded machine (a sanitizer build) needs longer to
+            # read a letter before its temporary key map goes.
+            self._type_slowly(text, attempt)
             try:
                 wait_until(lambda: self.field_text(into) == before + text, 3, "the typed text")
                 return
@@ -601,10 +603,10 @@ class Program:
                     % (self.field_text(into), before + text))
         raise Failure("could not type %r into %s %r" % (text, into.getRoleName(), into.name))
 
-    def _type_slowly(self, text):
+    def _type_slowly(self, text, attempt=0):
         for letter in text:
             self.xdotool("type", letter)
-            time.sleep(0.25 if ord(letter) > 127 else 0.05)
+            time.sleep((0.25 if ord(letter) > 127 else 0.05) * (1 + attempt))
         time.sleep(0.2)
 
     def field_text(self, node):
