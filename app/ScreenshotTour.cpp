@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -10,6 +12,8 @@
 #include "app/TForm3.h"
 #include "contacts/forms/ContactsPage.h"
 #include "contacts/forms/TACForm.h"
+#include "model/ProgramFolder.h"
+#include "ui/FileChoice.h"
 #include "ui/MessageBox.h"
 #include "ui/TMsgBoxForm.h"
 
@@ -81,6 +85,24 @@ void Dialogs(TForm1* window, const QString& folder) {
         ShootModal(window, folder, QStringLiteral("02c-contact-form"),
                    QStringLiteral("02d-contact-form-other-fields"));
         page->RzButton1Click();
+        // The import window over a small sample file, opened through its command.
+        const QString sample = paths::ProgramFolder() + QStringLiteral("/Data/sample.csv");
+        QFile file(sample);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("Фамилия Имя Отчество;Телефон;Дата рождения\r\n"
+                                      "Иванов Иван Иванович;89001112233;12.04.1980\r\n"
+                                      "Петрова Анна Сергеевна;+7 (900) 222-33-44;01.09.1975\r\n"
+                                      "Сидоров Пётр;9003334455;\r\n")
+                           .toUtf8());
+            file.close();
+            ui::MessageBox::setNextAnswer(0);
+            ui::FileChoice::setNextAnswer(sample);
+            ShootModal(window, folder, QStringLiteral("02f-import-window"));
+            page->N13Click();
+            QEventLoop wait;  // the file is read on a worker: the window opens a moment later
+            QTimer::singleShot(kSettleMs * 2, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
     }
     if (SettingsPage* settings = window->Settings()) {
         window->OpenSection(3);
