@@ -1,7 +1,11 @@
 #pragma once
 // The windows a section's page opens from another section. The section forms libraries never
 // link each other, so such a page takes openers, and the main window gives it these.
+#include <functional>
+
 #include "account/forms/SettingsPage.h"
+
+class QObject;
 
 class TSession;
 
@@ -12,3 +16,8 @@ class Shell;
 // The settings page's blacklist window (contacts) and template dialog (messaging), modal over
 // the shell's window.
 SettingsPage::Windows SettingsWindows(TSession& session, ui::Shell& shell);
+
+// "Пакетная рассылка" of the mailings page: the question, the file choice and the read
+// (contacts::ImportCommand, owned by `owner`), the import window in batch mode and, for the
+// pairs its columns give, the batch window over it.
+std::function<void()> BatchMailingCommand(TSession& session, ui::Shell& shell, QObject* owner);
