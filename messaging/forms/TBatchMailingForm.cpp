@@ -53,6 +53,7 @@ TBatchMailingForm::TBatchMailingForm(TSession& session, ui::Shell& shell,
     sign_->setEditable(true);
     sign_->setInsertPolicy(QComboBox::NoInsert);
     sign_->setMinimumWidth(180);
+    sign_->lineEdit()->setAccessibleName(QStringLiteral("Подпись отправителя"));
     signCaption->setBuddy(sign_);
     stats_ = new QLabel(this);
     stats_->setObjectName(QStringLiteral("RzPanel4"));
@@ -93,7 +94,14 @@ TBatchMailingForm::TBatchMailingForm(TSession& session, ui::Shell& shell,
 
     connect(list_, &ui::ReportList::checkStateChange, this,
             [this](int r, bool on) { RzListView4CheckStateChange(r, on); });
-    connect(sign_, &QComboBox::currentTextChanged, this, [this] { RzComboBox1Change(); });
+    // A signature is taken when it is chosen or its typing ends (and before a send); the
+    // colour and the send rule follow every keystroke.
+    connect(sign_, &QComboBox::activated, this, [this] { RzComboBox1Change(); });
+    connect(sign_->lineEdit(), &QLineEdit::editingFinished, this, [this] { RzComboBox1Change(); });
+    connect(sign_, &QComboBox::editTextChanged, this, [this] {
+        ColourSignBox(!sign_->currentText().isEmpty());
+        ApplySendRule();
+    });
     connect(send_, &QPushButton::clicked, this, [this] { RzButton1Click(); });
     connect(cancel_, &QPushButton::clicked, this, &TBatchMailingForm::reject);
     resize(700, 500);
@@ -167,7 +175,9 @@ QList<messaging::BatchPair> TBatchMailingForm::CheckedPairs() {
 }
 
 void TBatchMailingForm::RzButton1Click() {
-    if (op_.Running() || !send_->isEnabled()) return;
+    if (op_.Running()) return;
+    RzComboBox1Change();  // a signature still being typed gives way as well
+    if (!send_->isEnabled()) return;
     if (shell_.MMessageBox(1, 1, kQuestion) != 0) return;
     // The vendor service's own account, whichever centre is active.
     const auto vendor = service::VendorCredentials::Of(session_);

@@ -55,6 +55,7 @@ public:
     void SetTransport(service::Post post) { post_ = std::move(post); }
 
     void RzListView4CheckStateChange(int row, bool checked);
+    // The signature box's text taken: one the account lacks gives way to its first.
     void RzComboBox1Change();
     // "Отправить сообщения": the question, then the request on a worker.
     void RzButton1Click();

@@ -125,6 +125,7 @@ private slots:
         if (chosen >= 0) form.RzComboBox1()->setCurrentIndex(chosen);
         form.RzComboBox1()->lineEdit()->selectAll();
         QTest::keyClicks(form.RzComboBox1()->lineEdit(), typed);
+        QTest::keyClick(form.RzComboBox1()->lineEdit(), Qt::Key_Return);
         QCOMPARE(form.Total(), total);
         QCOMPARE(form.RzPanel4()->text(), QString("%1 СМС").arg(total));
         QCOMPARE(form.RzButton1()->text(), QString("Отправить сообщения (%1)").arg(total));
