@@ -104,11 +104,11 @@ private slots:
         QTest::newRow("unreadable balance counts as 0")
             << "нет" << signs << QList<int>{} << -1 << "" << 4 << "Shop" << false;
         QTest::newRow("a typed signature the account lacks gives way to the first")
-            << "100" << signs << QList<int>{} << -1 << "Чужая" << 4 << "Shop" << true;
+            << "100" << signs << QList<int>{} << -1 << "Other" << 4 << "Shop" << true;
         QTest::newRow("another of the account's signatures")
             << "100" << signs << QList<int>{} << 1 << "" << 4 << "Demo" << true;
         QTest::newRow("no signatures")
-            << "100" << QStringList{} << QList<int>{} << -1 << "Чужая" << 4 << "" << false;
+            << "100" << QStringList{} << QList<int>{} << -1 << "Other" << 4 << "" << false;
     }
     void sendRule() {
         QFETCH(QString, balance);
