@@ -68,6 +68,8 @@ struct Watch {
     std::optional<int> pendingCnt;  // the Cnt protocol; nothing: Cnt is left as it was
     bool ownerEnds = false;         // the watch stays after `done` until End()
     int giveUpTicks = 0;            // > 0: the watch gives up after this many ticks
+    // The window the panel covers (a dialog with panels of its own); null: the shell's.
+    ProgressHost* panelHost = nullptr;
 };
 
 // What the owner does with the result, all on the main thread.
@@ -84,9 +86,10 @@ struct Outcome {
 template <class Result>
 class WatchedOperation {
 public:
-    // `owner`: the page or dialog (its thread is the main thread); `shell`: where the panel and
-    // the status pane are (null: neither is shown); `timer`: the owner's named watch timer
-    // (made here when null), stopped whenever no operation is watched.
+    // `owner`: the page or dialog (its thread is the main thread); `shell`: where the panel
+    // (unless a watch names its own host) and the status pane are (null: neither is shown
+    // there); `timer`: the owner's named watch timer (made here when null), stopped whenever
+    // no operation is watched.
     WatchedOperation(QObject* owner, TSession& session, Shell* shell, QTimer* timer = nullptr)
         : session_(session), shell_(shell), job_(owner), timer_(timer) {
         if (!timer_) timer_ = new QTimer(owner);
@@ -101,7 +104,7 @@ public:
     // The panel and the guard go with the owner; the status pane is left alone (the window
     // may be going away as well).
     ~WatchedOperation() {
-        if (panel_ && shell_) shell_->FreeProgressPanel(panel_);
+        if (panel_ && PanelHost()) PanelHost()->FreeProgressPanel(panel_);
         if (holdsGuard_) service::GuardOf(session_).Finish();
     }
     WatchedOperation(const WatchedOperation&) = delete;
@@ -139,13 +142,13 @@ public:
     ProgressPanel* Panel() const { return panel_; }
     // Shows the panel now, when it is not shown yet (an outcome shown step by step).
     void ShowPanel() {
-        if (panel_ || !shell_ || watch_.caption.isEmpty()) return;
-        panel_ = shell_->CreateProgressPanel(watch_.caption);
+        if (panel_ || !PanelHost() || watch_.caption.isEmpty()) return;
+        panel_ = PanelHost()->CreateProgressPanel(watch_.caption);
         if (panel_ && watch_.bar >= 0) panel_->ShowBar(watch_.bar);
     }
     // Removes the panel, before the watch ends (ownerEnds).
     void ClosePanel() {
-        if (panel_ && shell_) shell_->FreeProgressPanel(panel_);
+        if (panel_ && PanelHost()) PanelHost()->FreeProgressPanel(panel_);
         panel_ = nullptr;
     }
     // Ends a watch kept up by `ownerEnds`: the panel goes, the guard is given back and the
@@ -157,6 +160,10 @@ public:
     void Wait() const { job_.Wait(); }
 
 private:
+    ProgressHost* PanelHost() const {
+        return watch_.panelHost ? watch_.panelHost : static_cast<ProgressHost*>(shell_);
+    }
+
     void Tick() {
         if (!watching_) return;
         ++ticks_;
