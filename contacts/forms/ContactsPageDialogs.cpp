@@ -42,6 +42,7 @@ void ContactsPage::ShowImportForm(csvimport::CsvTable table) {
     // Rebuilt whatever the outcome, as after every import.
     FillContactsTree();
     ContactsChanged();
-    const csvimport::MergeResult& r = form.Result();
-    if (r.added > 0 || r.updated > 0) MailingsChanged();
+    // The merge carries names to mailing recipients too, also when the destination's own
+    // contacts did not change.
+    if (form.Imported()) MailingsChanged();
 }

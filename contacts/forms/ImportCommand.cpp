@@ -26,7 +26,11 @@ void ImportCommand::Run(const QString& subject, std::function<void(csvimport::Cs
     if (path.isEmpty()) return;
     open_ = std::move(open);
     hourglass_ = false;
-    ui::Watch watch;  // no panel: the main window shows the hourglass
+    // The panel keeps the main window still while the file is read: the import window opens
+    // over it, never over a question or a dialog started meanwhile.
+    ui::Watch watch;
+    watch.caption = QStringLiteral("Загрузка данных ...");
+    watch.panelAtOnce = true;
     read_.Start(
         watch, path,
         [](const QString& file) {

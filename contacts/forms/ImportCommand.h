@@ -1,7 +1,8 @@
 #pragma once
 // The steps of an import command before its window: the question to close the spreadsheet
 // program ("Далее >>" goes on), the file-open dialog in the program's Data folder, and the
-// read of the chosen file on a worker while the main window shows the hourglass. The table
+// read of the chosen file on a worker while the main window shows the hourglass under the
+// panel "Загрузка данных ..." (so nothing else starts meanwhile). The table
 // then goes to `open` on the main thread; a file that cannot be read is reported instead.
 // Used by the contact import (this section) and by the batch mailing (through the frame).
 //

@@ -305,6 +305,7 @@ void TExcelImportForm::Import() {
     ui::Watch watch;
     watch.caption = kLoading;
     watch.panelAtOnce = true;
+    watch.ownerEnds = true;  // the panel stays while the records are merged
     setEnabled(false);
     import_.Start(
         watch, Input{table_.rows, Choice()},
@@ -313,11 +314,13 @@ void TExcelImportForm::Import() {
 }
 
 void TExcelImportForm::ImportDone(const std::vector<csvimport::ImportRecord>& records) {
-    setEnabled(true);
     const int d = RzComboBox6->currentIndex();
     if (d >= 0 && d < static_cast<int>(destinations_.size()))
         result_ = csvimport::MergeRecords(session_, destinations_[static_cast<std::size_t>(d)].Contacts(),
                                           records);
+    imported_ = true;
+    import_.End();
+    setEnabled(true);
     shell_.MMessageBox(0, 0,
                        QStringLiteral("0=Количество загруженных контактов: ") +
                            QString::number(result_.added));

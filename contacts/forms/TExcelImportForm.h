@@ -59,6 +59,9 @@ public:
     int Mode() const { return mode_; }
     // What the import did (zero until "Готово" finished).
     const csvimport::MergeResult& Result() const { return result_; }
+    // Whether "Готово" merged the file's rows (recipients may have changed even when the
+    // destination did not).
+    bool Imported() const { return imported_; }
     // The column choice, name mode and row offset as the controls show them.
     csvimport::ImportChoice Choice() const;
 
@@ -114,6 +117,7 @@ private:
     BatchOpener batchOpener_;
     csvimport::MergeResult result_;
     bool activated_ = false;
+    bool imported_ = false;
     ui::WatchedOperation<std::vector<csvimport::ImportRecord>> import_{this, session_, &shell_,
                                                                        "Timer1"};
 };

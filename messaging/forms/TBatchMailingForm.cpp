@@ -2,13 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "messaging/Segments.h"
 #include "messaging/SendTexts.h"
+#include "model/Blacklist.h"
 #include "model/TSession.h"
+#include "model/TextRules.h"
 #include "ui/DelphiColor.h"
 #include "ui/Desktop.h"
 #include "ui/Hint.h"
@@ -76,21 +79,33 @@ TBatchMailingForm::TBatchMailingForm(TSession& session, ui::Shell& shell,
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
 
-    // One checked row per pair; the total is every row's segments.
+    // One checked row per pair; the total is every checked row's segments. A blacklisted
+    // number starts unchecked: a number once put on the blacklist receives no message, also
+    // from a file.
+    const QSet<QString> blacklisted = blacklist::BlacklistedPhones(session_);
     segments_.reserve(static_cast<std::size_t>(pairs_.size()));
     auto& items = list_->Items();
     items.BeginUpdate();
     for (const messaging::BatchPair& p : pairs_) {
-        items.Add(p.phone, {p.text}).SetChecked(true);
+        const bool send = !blacklisted.contains(p.phone);
+        items.Add(p.phone, {p.text}).SetChecked(send);
         segments_.push_back(messaging::CalculateMesLength2(p.text));
-        total_ += segments_.back();
+        if (send) total_ += segments_.back();
     }
     items.EndUpdate();
     ShowTotal();
 
-    // The account's signatures, the first one chosen.
-    sign_->addItems(session_.Signs.Lines());
-    RzComboBox1Change();
+    // The vendor account's signatures, the first one chosen; they and the balance follow the
+    // account checks that run while the window is open.
+    FillSignatures();
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] {
+        if (op_.Running()) return;
+        FillSignatures();
+    });
+    connect(&shell_.Events(), &ui::ShellEvents::signaturesChanged, this, [this] {
+        if (op_.Running()) return;
+        FillSignatures();
+    });
 
     connect(list_, &ui::ReportList::checkStateChange, this,
             [this](int r, bool on) { RzListView4CheckStateChange(r, on); });
@@ -142,14 +157,40 @@ void TBatchMailingForm::ShowTotal() {
     ApplySendRule();
 }
 
-void TBatchMailingForm::RzComboBox1Change() {
-    if (session_.Signs.IndexOf(sign_->currentText()) < 0) {
+bool TBatchMailingForm::GatewayActive() const {
+    return session_.ActiveSMSC && service::IsGatewayCentre(session_.ActiveSMSC->ID);
+}
+
+const LineList& TBatchMailingForm::Signatures() const {
+    // The batch goes to the vendor service on the vendor account, whichever centre is active:
+    // while a gateway is, the session's signatures are that gateway's.
+    if (!GatewayActive()) return session_.Signs;
+    const int vendor = session_.IndexOfSMSc(0);
+    static const LineList kNone;
+    return vendor >= 0 ? session_.SMSCs[static_cast<std::size_t>(vendor)]->Signs : kNone;
+}
+
+void TBatchMailingForm::FillSignatures() {
+    const QString chosen = sign_->currentText();
+    {
         const QSignalBlocker block(sign_);
-        if (session_.Signs.IsEmpty()) {
+        sign_->clear();
+        sign_->addItems(Signatures().Lines());
+        const int kept = sign_->findText(chosen);
+        if (kept >= 0) sign_->setCurrentIndex(kept);
+    }
+    RzComboBox1Change();
+}
+
+void TBatchMailingForm::RzComboBox1Change() {
+    const LineList& signs = Signatures();
+    if (signs.IndexOf(sign_->currentText()) < 0) {
+        const QSignalBlocker block(sign_);
+        if (signs.IsEmpty()) {
             sign_->setEditText(QString());
         } else {
             sign_->setCurrentIndex(0);
-            sign_->setEditText(session_.Signs[0]);
+            sign_->setEditText(signs[0]);
         }
     }
     ColourSignBox(!sign_->currentText().isEmpty());
@@ -164,7 +205,15 @@ void TBatchMailingForm::ColourSignBox(bool filled) {
 }
 
 void TBatchMailingForm::ApplySendRule() {
-    send_->setEnabled(messaging::CanSendBatch(total_, sign_->currentText(), session_.Balance));
+    if (!GatewayActive()) {
+        send_->setEnabled(messaging::CanSendBatch(total_, sign_->currentText(), session_.Balance));
+        return;
+    }
+    // The session's balance is the gateway's: the vendor service checks its own account's
+    // balance and refuses a batch it does not cover; a vendor account without a login
+    // cannot send at all.
+    send_->setEnabled(total_ > 0 && !text::Trim(sign_->currentText()).isEmpty() &&
+                      !service::VendorCredentials::Of(session_).Login().isEmpty());
 }
 
 QList<messaging::BatchPair> TBatchMailingForm::CheckedPairs() {
@@ -206,7 +255,13 @@ void TBatchMailingForm::RzButton1Click() {
         },
         {.done = [this](int outcome) { SendDone(outcome); },
          .cnt = [](int outcome) { return outcome; }});
-    if (!started) setEnabled(true);
+    if (!started) {
+        // Another send, status request or deletion holds the account for the moment.
+        setEnabled(true);
+        shell_.MMessageBox(0, 0,
+                           QStringLiteral("0=Дождитесь завершения текущей операции и повторите "
+                                          "отправку."));
+    }
 }
 
 void TBatchMailingForm::reject() {

@@ -1,16 +1,19 @@
 #pragma once
-// "Пакетная рассылка": the phone/text pairs read from a file, one checked row each, the sender
-// signature and one request to the vendor service for the checked pairs
-// ("vestrel_send_bsms.php"), which does the individual sends.
+// "Пакетная рассылка": the phone/text pairs read from a file, one row each (checked unless
+// the number is blacklisted), the sender signature and one request to the vendor service for
+// the checked pairs ("vestrel_send_bsms.php"), which does the individual sends.
 //
 // The statistics panel and the send button show the SMS segments of the checked rows. The
-// signature box offers the account's signatures; a text that is not one of them gives way to
-// the first (to nothing when the account has none). "Отправить сообщения" is enabled while
-// some segments are checked, the signature is not blank and the balance covers the total
-// (messaging::CanSendBatch). The send asks first, then runs the request as a watched
-// operation under the window's Timer3, with the progress panel over this window; the request
-// carries the vendor centre's account, also while a gateway centre is active. The outcome box
-// follows and the window closes; closing is refused while the request runs.
+// signature box offers the vendor account's signatures (also while a gateway is active, when
+// the session's own are the gateway's); a text that is not one of them gives way to the first
+// (to nothing when the account has none). "Отправить сообщения" is enabled while some
+// segments are checked, the signature is not blank and the balance covers the total
+// (messaging::CanSendBatch); while a gateway is active the session's balance is the gateway's,
+// so the vendor service judges its own balance and the button needs a vendor login instead.
+// The send asks first, then runs the request as a watched operation under the window's
+// Timer3, with the progress panel over this window; the request carries the vendor centre's
+// account. The outcome box follows and the window closes; closing is refused while the
+// request runs.
 //
 // Opened by the import window in batch mode with the pairs it read:
 //   TBatchMailingForm::Open(session, shell, pairs, window);
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "messaging/BatchMailing.h"
+#include "model/LineList.h"
 #include "service/ServiceCall.h"
 #include "ui/ReportList.h"
 #include "ui/Shell.h"
@@ -73,6 +77,11 @@ protected:
 private:
     void ShowTotal();
     void ApplySendRule();
+    bool GatewayActive() const;
+    // The signatures the batch may carry: the vendor account's.
+    const LineList& Signatures() const;
+    // The box offers them again, keeping the chosen one when it is still there.
+    void FillSignatures();
     void ColourSignBox(bool filled);
     QList<messaging::BatchPair> CheckedPairs();
     void SendDone(int outcome);

@@ -11,6 +11,7 @@
 
 #include "messaging/forms/TBatchMailingForm.h"
 #include "model/TSession.h"
+#include "service/SendGuard.h"
 #include "service/VendorScripts.h"
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/PanelCaptions.h"
@@ -147,13 +148,21 @@ private slots:
         TSMSCenter& vendor = *session->SMSCs[std::size_t(session->IndexOfSMSc(0))];
         vendor.Login = "vendor";
         vendor.Paswd = "vpass";
+        vendor.Signs = LineList(QStringList{"Vendor", "Demo"});
         session->ActiveSMSC = session->SMSCs[std::size_t(session->IndexOfSMSc(1))].get();
         session->Login = "gwuser";
         session->Pswd = "gwpass";
+        // While the gateway is active the session's signatures and balance are the gateway's:
+        // the batch offers the vendor account's signatures, and the vendor judges its balance.
+        session->Signs = LineList(QStringList{"Gateway"});
+        session->Balance = "0";
         TBatchMailingForm form(*session, *shell, Pairs());
         form.SetTransport(Answering("1"));
+        QCOMPARE(form.RzComboBox1()->count(), 2);
+        QCOMPARE(form.RzComboBox1()->currentText(), QString("Vendor"));
         SetMark(form.RzListView4(), 1, false);
         form.RzComboBox1()->setCurrentIndex(1);
+        QVERIFY(form.RzButton1()->isEnabled());
         ui::MessageBox::setNextAnswer(0);  // "Да"
         ui::MessageBox::setNextAnswer(0);  // "Закрыть"
         form.RzButton1Click();
@@ -165,6 +174,48 @@ private slots:
         QCOMPARE(calls[0].Via(), service::Route::VendorScript);
         QVERIFY(calls[0].Target().endsWith("/vestrel_send_bsms.php"));
         QCOMPARE(calls[0].Account().login, QString("vendor"));
+    }
+
+    // A number once blacklisted receives nothing: its row starts unchecked and out of the total.
+    void blacklistedNumbersStartUnchecked() {
+        session->ABooks.push_back(std::make_unique<TABook>());
+        auto c = std::make_shared<TContact>();
+        c->Phon = "+79004445566";
+        c->Status1 = 1;
+        session->ABooks.back()->Contacts.push_back(c);
+        TBatchMailingForm form(*session, *shell, Pairs());
+        QVERIFY(form.RzListView4()->Items()[0].Checked());
+        QVERIFY(!form.RzListView4()->Items()[1].Checked());
+        QCOMPARE(form.Total(), qint64(2));
+        SetMark(form.RzListView4(), 1, true);  // the user may still decide otherwise
+        QCOMPARE(form.Total(), qint64(4));
+    }
+
+    // The account checks that run while the window is open change what it allows.
+    void accountChangesReachTheOpenWindow() {
+        TBatchMailingForm form(*session, *shell, Pairs());
+        QVERIFY(form.RzButton1()->isEnabled());
+        session->Balance = "0";
+        session->Signs = LineList(QStringList{"Other", "Shop"});
+        emit shell->events.accountDataChanged();
+        QVERIFY(!form.RzButton1()->isEnabled());
+        QCOMPARE(form.RzComboBox1()->count(), 2);
+        QCOMPARE(form.RzComboBox1()->currentText(), QString("Shop"));  // kept: still offered
+    }
+
+    // Another send holds the account: the window says so instead of doing nothing.
+    void busyAccountIsTold() {
+        TBatchMailingForm form(*session, *shell, Pairs());
+        form.SetTransport(Answering("1"));
+        QVERIFY(service::GuardOf(*session).TryStart("another send"));
+        ui::MessageBox::setNextAnswer(0);  // "Да"
+        ui::MessageBox::setNextAnswer(0);
+        form.RzButton1Click();
+        QVERIFY(requests.isEmpty());
+        QVERIFY(form.isEnabled());
+        QCOMPARE(shell->messages.last(),
+                 QString("0=Дождитесь завершения текущей операции и повторите отправку."));
+        service::GuardOf(*session).Finish();
     }
 
     void outcomes_data() {
