@@ -1,5 +1,7 @@
 #include "messaging/autosend/AutoSendModule.h"
 
+#include <algorithm>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -35,18 +37,35 @@ bool Matches(const QString& pidFolder, const QString& name) {
     return false;
 }
 
+// The parent's pid from /proc/PID/status ("PPid:\t123"); 0 when it cannot be read.
+pid_t ParentOf(const QString& pidFolder) {
+    const QByteArray status = ReadProcFile(pidFolder + QStringLiteral("/status"));
+    const qsizetype at = status.indexOf("\nPPid:");
+    if (at < 0) return 0;
+    const qsizetype end = status.indexOf('\n', at + 1);
+    return static_cast<pid_t>(status.mid(at + 6, end < 0 ? -1 : end - at - 6).trimmed().toLongLong());
+}
+
 }  // namespace
 
 QString ModulePath() { return paths::ProgramFolder() + u'/' + kModuleName; }
 
 std::vector<pid_t> RunningProcesses(const QString& name) {
-    std::vector<pid_t> found;
+    std::vector<std::pair<pid_t, pid_t>> matched;  // pid, parent pid
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const pid_t pid = static_cast<pid_t>(entry.toLongLong(&number));
         if (!number || pid <= 0) continue;
-        if (Matches(proc.filePath(entry), name)) found.push_back(pid);
+        if (Matches(proc.filePath(entry), name)) matched.push_back({pid, ParentOf(proc.filePath(entry))});
+    }
+    // A module that starts a helper program forks first: until the child runs the helper it
+    // looks exactly like the module. Such a child is part of the module, not a second one.
+    std::vector<pid_t> found;
+    for (const auto& [pid, parent] : matched) {
+        const bool child = std::any_of(matched.begin(), matched.end(),
+                                       [parent = parent](const auto& m) { return m.first == parent; });
+        if (!child) found.push_back(pid);
     }
     return found;
 }

@@ -210,6 +210,20 @@ TEST_F(AutoSendModule, StartedOnceFoundRunningAndStopped) {
     EXPECT_EQ(message, "0=Модуль автоматической отправки не запущен");
 }
 
+// A module that forks a copy of itself (a shell's subshell, or a fork before it starts a
+// helper) is still one module, and stopping it is told once.
+TEST_F(AutoSendModule, AForkedCopyIsPartOfTheModule) {
+    WriteBytes(module_,
+               "#!/bin/sh\n( while :; do sleep 0.2; done ) &\nchild=$!\n"
+               "trap 'kill $child; exit 0' TERM\n"
+               "echo started > \"$(dirname \"$0\")/ran\"\nwhile :; do sleep 0.2; done\n");
+    ASSERT_EQ(autosend::StartModule(module_).outcome, autosend::StartOutcome::Started);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir_.filePath("ran")); }));
+    EXPECT_EQ(autosend::RunningProcesses().size(), 1u);
+    EXPECT_EQ(autosend::StopModule(), 1);
+    EXPECT_TRUE(WaitFor([] { return autosend::RunningProcesses().empty(); }));
+}
+
 TEST_F(AutoSendModule, MissingOrNotStartable) {
     const auto missing = autosend::StartModule(dir_.filePath("nowhere/VESTREL_ASM.exe"));
     EXPECT_EQ(missing.outcome, autosend::StartOutcome::Missing);
