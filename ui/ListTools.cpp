@@ -171,9 +171,12 @@ void SearchBar::BoxChange() {
 void SearchBar::ColourBox(const QColor& background, const QColor& text) {
     background_ = background;
     text_ = text;
-    edit_->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; "
-                                        "border: 1px solid %2; padding: 1px; }")
-                             .arg(background.name(), text.name()));
+    const QString sheet = QStringLiteral("QLineEdit { background-color: %1; color: %2; "
+                                         "border: 1px solid %2; padding: 1px; }")
+                              .arg(background.name(), text.name());
+    // Setting a style sheet restyles the box even when it is the same: only a change does,
+    // so a keystroke that keeps the colours costs nothing (typing stays quick).
+    if (edit_->styleSheet() != sheet) edit_->setStyleSheet(sheet);
 }
 
 int SearchBar::Search() {
