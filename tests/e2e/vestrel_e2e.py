@@ -620,6 +620,20 @@ class Program:
         self.xdotool("click", 1)
         self.click(self.find("list item", item, None, timeout=timeout))
 
+    def open_file(self, title, file_name):
+        """In the file-open dialog whose title contains `title`, types `file_name` into its
+        file name field (labelled in the desktop's language) and opens it."""
+        chooser = self.dialog(title)
+        name = self.find("text", lambda n: normalized(n).lower().startswith(
+            ("имя файла", "file name")), chooser)
+        self.type_text(file_name, into=name, replace=True)
+        self.key("Return")
+        try:
+            self.gone(title, 5)
+        except Failure:  # the first Return took the completer's suggestion
+            self.key("Return")
+            self.gone(title, 10)
+
     def key(self, *keys):
         self.xdotool("key", *keys)
         time.sleep(0.2)

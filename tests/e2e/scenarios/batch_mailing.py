@@ -29,17 +29,7 @@ def run(e2e):
 
     program.click(program.find(None, "Пакетная рассылка из Excel (формат CSV)", main))
     program.answer_message_box("Далее >>")
-    chooser = program.dialog("Выбор файла Excel с информацией о пакетной рассылке")
-    # The file name field, as the dialog labels it in the desktop's language.
-    name = program.find("text", lambda n: normalized(n).lower().startswith(
-        ("имя файла", "file name")), chooser)
-    program.type_text(FILE_NAME, into=name, replace=True)
-    program.key("Return")
-    try:
-        program.gone("Выбор файла Excel", 5)
-    except Failure:  # the first Return took the completer's suggestion
-        program.key("Return")
-        program.gone("Выбор файла Excel", 10)
+    program.open_file("Выбор файла Excel с информацией о пакетной рассылке", FILE_NAME)
     log("file chosen")
 
     window = program.dialog("Импорт данных из Excel")

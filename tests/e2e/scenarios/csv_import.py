@@ -51,17 +51,7 @@ def run(e2e):
     program.answer_message_box("Далее >>")
     log("import command: question answered")
 
-    chooser = program.dialog("Выбор файла Excel с информацией о контактах")
-    # The file name field, as the dialog labels it in the desktop's language.
-    name = program.find("text", lambda n: normalized(n).lower().startswith(
-        ("имя файла", "file name")), chooser)
-    program.type_text(FILE_NAME, into=name, replace=True)
-    program.key("Return")
-    try:
-        program.gone("Выбор файла Excel", 5)
-    except Failure:  # the first Return took the completer's suggestion
-        program.key("Return")
-        program.gone("Выбор файла Excel", 10)
+    program.open_file("Выбор файла Excel с информацией о контактах", FILE_NAME)
     log("file chosen in the Data folder")
 
     window = program.dialog("Импорт данных из Excel")
