@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <optional>
+
 namespace ui {
 
 namespace {
@@ -16,6 +18,15 @@ QList<QString>& Queue() {
 QList<FileChoice::Asked>& Log() {
     static QList<FileChoice::Asked> log;
     return log;
+}
+
+// Records what a dialog was asked with; the queued answer, when a test queued one.
+std::optional<QString> Answered(const QString& title, const QString& filter,
+                                const QString& folder) {
+    Log().append({title, filter, folder});
+    if (Log().size() > 100) Log().removeFirst();
+    if (!Queue().isEmpty()) return Queue().takeFirst();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -32,11 +43,16 @@ QString FileChoice::QtFilter(const QString& filter) {
 
 QString FileChoice::Open(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) {
-    Log().append({title, filter, folder});
-    if (Log().size() > 100) Log().removeFirst();
-    if (!Queue().isEmpty()) return Queue().takeFirst();
+    if (auto queued = Answered(title, filter, folder)) return *queued;
     QDir().mkpath(folder);
     return QFileDialog::getOpenFileName(parent, title, folder, QtFilter(filter));
+}
+
+QString FileChoice::Save(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& folder) {
+    if (auto queued = Answered(title, filter, folder)) return *queued;
+    QDir().mkpath(folder);
+    return QFileDialog::getSaveFileName(parent, title, folder, QtFilter(filter));
 }
 
 void FileChoice::setNextAnswer(const QString& path) { Queue().append(path); }

@@ -1,6 +1,6 @@
 #pragma once
-// The file-open dialog every import shares: the desktop's own dialog where the platform has
-// one, else Qt's. Main thread only.
+// The file dialogs every import and export shares: the desktop's own dialog where the
+// platform has one, else Qt's. Main thread only.
 //
 // Tests drive an import without a dialog: setNextAnswer() queues the paths (an empty one is a
 // cancelled dialog) that the next calls return instead of showing it; Asked() records the
@@ -18,6 +18,10 @@ public:
     // program writes its filters: "Name |*.ext|Other |*.*" (description, "|", patterns, ...);
     // `folder` is where the dialog starts (made when missing, so the dialog can open there).
     static QString Open(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& folder);
+    // The same for the name of a file to write; the dialog asks before an existing file is
+    // replaced. Shares the queue of answers and the record of what was asked with Open().
+    static QString Save(QWidget* parent, const QString& title, const QString& filter,
                         const QString& folder);
 
     // "Name |*.ext|Other |*.*" as a Qt filter list ("Name (*.ext);;Other (*.*)").
