@@ -634,6 +634,32 @@ class Program:
             self.key("Return")
             self.gone(title, 10)
 
+    def save_file(self, file_name):
+        """In the showing file-save dialog (titled, as the main window is, with the
+        application's title: found as the dialog with a file name field), types `file_name`
+        and saves."""
+        def name_field(window):
+            return self.find_all("text", lambda n: normalized(n).lower().startswith(
+                ("имя файла", "file name")), window, True)
+
+        def chooser():
+            for i in range(self.app.childCount):
+                child = self.app.getChildAtIndex(i)
+                if (child is not None and child.getRoleName() == "dialog" and
+                        self.is_showing(child) and name_field(child)):
+                    return child
+            return None
+        window = wait_until(chooser, 20, "a file-save dialog")
+        x, y = self.centre(window)
+        self.xdotool("mousemove", "--sync", x, y)
+        self.type_text(file_name, into=name_field(window)[0], replace=True)
+        self.key("Return")
+        try:
+            wait_until(lambda: chooser() is None, 5, "the file-save dialog to close")
+        except Failure:  # the first Return took the completer's suggestion
+            self.key("Return")
+            wait_until(lambda: chooser() is None, 10, "the file-save dialog to close")
+
     def key(self, *keys):
         self.xdotool("key", *keys)
         time.sleep(0.2)

@@ -1,5 +1,5 @@
 """A user keeps a copy of the address books on the service and brings it back. In demo mode,
-the main menu "Контакты" › "Резервирование (BackUp)" › "Сохранить в облако", answered "Да",
+the main menu "Управление контактами" › "Резервирование (BackUp)" › "Сохранить в облако", answered "Да",
 reports each book with its count; "Восстановить из облака", answered "Да", reports the
 contacts restored, and the tree shows the books again as new books "BK <time>: name" beside
 the old ones, which stay as they were. After SIGTERM the saved session holds both."""
@@ -11,7 +11,7 @@ BOOKS = [("Клиенты", [("+79001112233", "Иванов", False), ("+7900222
 
 
 def backup_command(program, main, caption):
-    program.click(program.find("menu item", "Контакты", main))
+    program.click(program.find("menu item", "Управление контактами", main))
     program.click(program.find("menu item", "Резервирование (BackUp)", None))
     program.click(program.find("menu item", caption, None))
 
@@ -41,14 +41,14 @@ def run(e2e):
     if program.terminate() != 0:
         raise Failure("the program ended uncleanly after SIGTERM")
     session = program.dump_session()
-    got = [(b.get("Name"), sorted((c.get("Phon"), c.get("LName")) for c in b.get("Contacts", [])))
-           for b in session.get("ABooks", [])]
-    expected = [(name, sorted((p, s) for p, s, _ in contacts)) for name, contacts in BOOKS]
-    if got[:2] != expected:
-        raise Failure("the old books changed: %r" % got[:2])
-    restored = got[2:]
-    if len(restored) != 2 or not all(
-            name.startswith("BK ") and name.endswith(": " + old) and contacts == old_contacts
-            for (name, contacts), (old, old_contacts) in zip(restored, expected)):
+    got = {b.get("Name"): sorted((c.get("Phon"), c.get("LName")) for c in b.get("Contacts", []))
+           for b in session.get("ABooks", [])}
+    expected = {name: sorted((p, s) for p, s, _ in contacts) for name, contacts in BOOKS}
+    old = {name: contacts for name, contacts in got.items() if not name.startswith("BK ")}
+    if old != expected:
+        raise Failure("the old books changed: %r" % old)
+    restored = {name.split(": ", 1)[1]: contacts for name, contacts in got.items()
+                if name.startswith("BK ")}
+    if restored != expected:
         raise Failure("the restored books are %r; expected copies of %r" % (restored, expected))
     log("saved session: %r" % got)

@@ -1,5 +1,5 @@
 """A user of the old mailing program Drobnik brings its customer database along: with the
-tree's root selected, the main menu "Контакты" › "Импортировать" › "Drobnik 3.x" asks for
+tree's root selected, the main menu "Управление контактами" › "Контакты" › "Импортировать" › "Drobnik 3.x" asks for
 the .mdb file in the Data folder; the result box counts the customers read; the tree shows
 the new book "Контакты из Программы Drobnik" with the database's groups. After SIGTERM the
 saved session holds the groups, subgroups and contacts, and the database's blacklisted number
@@ -29,8 +29,11 @@ def run(e2e):
     program.click(program.find("push button", "Контакты", main))
     page = program.find("filler", "Контакты", main)
     tree = program.find(None, "Адресные книги и группы", page)
+    # The section opens on the first book; with a book selected the database would go into it.
+    program.click(program.find(None, "Адресные книги (1)", tree))
 
-    program.click(program.find("menu item", "Контакты", main))
+    program.click(program.find("menu item", "Управление контактами", main))
+    program.click(program.find("menu item", "Контакты", None))
     program.click(program.find("menu item", "Импортировать", None))
     program.click(program.find("menu item", "Drobnik 3.x", None))
     program.open_file("Выбор файла сданными программы Drobnik", "clients.mdb")

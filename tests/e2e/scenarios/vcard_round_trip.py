@@ -1,5 +1,5 @@
 """A user moves customers between address books through a vCard file. With the book
-"Клиенты" selected in "Контакты", the main menu "Контакты" › "Экспортировать" › "vCard 3.0"
+"Клиенты" selected in "Контакты", the main menu "Управление контактами" › "Контакты" › "Экспортировать" › "vCard 3.0"
 asks for a file name in the Data folder; the result box counts the cards written. Then, on
 the empty book "Копия", the tree menu "Импортировать контакты" › "vCard" reads the file
 back: the result box counts the contacts added and the tree shows them. After SIGTERM the
@@ -27,10 +27,11 @@ def run(e2e):
     tree = program.find(None, "Адресные книги и группы", page)
     program.click(tree_node(program, tree, SOURCE + " (2)"))
 
-    program.click(program.find("menu item", "Контакты", main))
+    program.click(program.find("menu item", "Управление контактами", main))
+    program.click(program.find("menu item", "Контакты", None))
     program.click(program.find("menu item", "Экспортировать", None))
     program.click(program.find("menu item", "vCard 3.0", None))
-    program.open_file("Vestrel v.", FILE_NAME)
+    program.save_file(FILE_NAME)
     program.find("label", "сохранено номеров: 2", None, timeout=30)
     program.answer_message_box("Закрыть")
     path = os.path.join(program.home, "Data", FILE_NAME)
