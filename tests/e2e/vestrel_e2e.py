@@ -634,6 +634,26 @@ class Program:
             self.key("Return")
             self.gone(title, 10)
 
+    def choose_from_context_menu(self, node, submenu, item):
+        """Right-clicks `node` (after a left click selects it), walks its popup menu down to
+        `submenu`, opens that submenu and walks it down to `item`, then presses Return. The
+        menus are walked by keyboard: popup menus are not children of the application on the
+        accessibility bus, so their items are only heard taking the focus."""
+        self.click(node)
+        x, y = self.centre(node)
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", 3)
+        watch = Heard()
+        try:
+            watch.walk_menu(self, until=submenu)
+            since = watch.mark()
+            self.key("Right")  # opens the submenu on its first item
+            if watch.next(since, "menu item") != item:
+                watch.walk_menu(self, until=item)
+            self.key("Return")
+        finally:
+            watch.close()
+
     def save_file(self, file_name):
         """In the showing file-save dialog (titled, as the main window is, with the
         application's title: found as the dialog with a file name field), types `file_name`

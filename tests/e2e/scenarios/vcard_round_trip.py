@@ -8,7 +8,7 @@ python3-vobject reads with every name and number."""
 
 import os
 
-from vestrel_e2e import Failure, Heard, log, normalized, wait_until
+from vestrel_e2e import Failure, log, normalized, wait_until
 
 SOURCE, TARGET = "Клиенты", "Копия"
 CONTACTS = [("+79001112233", "Иванов", False), ("+79002223344", "Петрова-Водкина", False)]
@@ -39,20 +39,8 @@ def run(e2e):
         raise Failure("no %s in the Data folder after the export" % FILE_NAME)
     log("exported: %s" % path)
 
-    target = tree_node(program, tree, TARGET + " (0)")
-    program.click(target)
-    x, y = program.centre(target)
-    program.xdotool("mousemove", "--sync", x, y)
-    program.xdotool("click", 3)
-    watch = Heard()
-    watch.walk_menu(program, until="Импортировать контакты")
-    since = watch.mark()
-    program.key("Right")
-    if watch.next(since, "menu item") != "Microsoft Excel":
-        raise Failure("the import submenu does not start with 'Microsoft Excel'")
-    watch.walk_menu(program, presses=1)
-    program.key("Return")
-    watch.close()
+    program.choose_from_context_menu(tree_node(program, tree, TARGET + " (0)"),
+                                     "Импортировать контакты", "vCard")
     program.open_file("Выбор файла vCard с информацией о контактах", FILE_NAME)
     program.find("label", "Контактов импортированно: 2", None, timeout=30)
     program.answer_message_box("Закрыть")
