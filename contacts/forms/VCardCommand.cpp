@@ -1,5 +1,7 @@
 #include "contacts/forms/VCardCommand.h"
 
+#include <QFileInfo>
+
 #include "model/ProgramFolder.h"
 #include "ui/Desktop.h"
 #include "ui/FileChoice.h"
@@ -33,7 +35,15 @@ void VCardCommand::Export(std::vector<TContact> contacts) {
     QString path =
         ui::FileChoice::Save(shell_.Window(), ui::ApplicationTitle(), Filter(), DataFolder());
     if (path.isEmpty()) return;
-    if (!path.contains(QStringLiteral(".vcf"))) path += QStringLiteral(".vcf");
+    if (!path.contains(QStringLiteral(".vcf"))) {
+        path += QStringLiteral(".vcf");
+        // The dialog asked about the name as typed; the file about to be replaced is this one.
+        if (QFileInfo::exists(path) &&
+            shell_.MMessageBox(1, 1,
+                               QStringLiteral("0=Файл \"") + path +
+                                   QStringLiteral("\" уже существует.\n0=Заменить его?")) != 0)
+            return;
+    }
     write_.Start(
         PanelWatch(QStringLiteral("Сохранение данных ...")),
         ExportJob{path, std::move(contacts)},

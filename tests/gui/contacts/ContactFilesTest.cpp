@@ -91,10 +91,21 @@ private slots:
                                               "\"\n0=сохранено номеров: 2");
         QCOMPARE(ui::FileChoice::History().last().filter, QString("vCard files |*.vcf|Все файлы |*.*"));
         QVERIFY(ReadAll(file).contains("N:Иванов;Иван;Иванович\\; мл.;;"));
+        // The same name typed again: the dialog did not see "clients.vcf", so the command asks
+        // before replacing it; "Нет" keeps the file.
+        const QByteArray written = ReadAll(file);
+        clients->Contacts.pop_back();
+        ui::FileChoice::setNextAnswer(dir.filePath("clients"));
+        ui::MessageBox::setNextAnswer(1);
+        s.Offered("vCard6")->trigger();
+        QCOMPARE(s.shell.messages.last(), "0=Файл \"" + file + "\" уже существует.\n0=Заменить его?");
+        QCOMPARE(ReadAll(file), written);
+        clients->Contacts.push_back(Contact("+79007654321", {.LName = "Петрова"}));
 
         s.Select(2);
         QSignalSpy changed(&s.shell.events, &ui::ShellEvents::contactsChanged);
-        for (const char* expected : {"0=Контактов импортированно: 2", "0=Контактов импортированно: 0"}) {
+        for (const char* expected :
+             {"0=Контактов импортированно: 2", "0=Контактов импортированно: 0"}) {
             const int before = s.shell.messages.size();
             ui::FileChoice::setNextAnswer(file);
             s.Offered("vCard5")->trigger();
