@@ -72,7 +72,7 @@ def run(e2e):
 
     # The account's address is the new mailing's sender; with no other sender address in the
     # settings there is nothing to choose in the sender box.
-    sender = program.find("combo box", "Адрес (отправитель)", page)
+    sender = program.find("combo box", "demo@example.ru", page)
     if program.is_enabled(sender):
         raise Failure("the sender box offers a choice of one address")
     program.type_text(SUBJECT, program.find("text", lambda n: "Тема" in normalized(n), page),
