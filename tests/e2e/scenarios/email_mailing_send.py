@@ -41,33 +41,9 @@ def seed(first):
 def run(e2e):
     program, main = e2e.start_on_session(seed)
     page = program.open_section(main, "Рассылки")
-    program.click(program.find("push button", "Создать новую", page))
-    title = "Создание новой рассылки"
-    window = program.dialog(title)
-    program.type_text(MAILING, program.find("text", "Название", window), replace=True)
-    program.click(program.find("radio button", "E-Mail рассылка", window))
-    program.click(program.find("push button", "Готово", window))
-    program.gone(title)
-    tree = program.find(None, "Рассылки", page)
-    program.click(program.find(None, lambda n: normalized(n) == MAILING + " (0)", tree))
+    tree = program.new_mailing(page, MAILING, email=True)
     log("e-mail mailing %r created" % MAILING)
-
-    program.click(program.find("push button", "Задать адресаты", page))
-    title = "Формирование списка контактов для рассылки"
-    window = program.dialog(title)
-    books = program.find(None, "Адресные книги", window)
-    node = program.find(None, lambda n: normalized(n).startswith(BOOK + " "), books)
-    x, y, w, h = program.extents(node)
-    program.xdotool("mousemove", "--sync", x + 10, y + h // 2)
-    program.xdotool("click", 1)
-    wait_until(lambda: program.find_all(
-        "label", lambda n: n and normalized(n).endswith(": %d" % len(CUSTOMERS)), window, True),
-        30, "the dialog to count %d recipients" % len(CUSTOMERS))
-    program.click(program.find("push button", "Готово", window))
-    program.gone(title)
-    wait_until(lambda: program.find_all(
-        None, lambda n: normalized(n) == "%s (%d)" % (MAILING, len(CUSTOMERS)), tree, True),
-        30, "the mailing to show %d recipients" % len(CUSTOMERS))
+    program.pick_book(page, tree, MAILING, BOOK, len(CUSTOMERS))
     log("%d recipients picked" % len(CUSTOMERS))
 
     # The account's address is the new mailing's sender; with no other sender address in the
