@@ -424,6 +424,43 @@ class Program:
         self.answer_message_box("Да")
         return recipients, self.send_outcome()[0]
 
+    def new_mailing(self, page, name, email=False):
+        """On the "Рассылки" page: "Создать новую", the name `name` (and "E-Mail рассылка"
+        when `email`), "Готово"; selects the new mailing in the tree and returns the tree."""
+        self.click(self.find("push button", "Создать новую", page))
+        title = "Создание новой рассылки"
+        window = self.dialog(title)
+        self.type_text(name, self.find("text", "Название", window), replace=True)
+        if email:
+            self.click(self.find("radio button", "E-Mail рассылка", window))
+        self.click(self.find("push button", "Готово", window))
+        self.gone(title)
+        tree = self.find(None, "Рассылки", page)
+        self.click(self.find(None, lambda n: normalized(n) == name + " (0)", tree))
+        return tree
+
+    def pick_book(self, page, tree, mailing, book, count):
+        """With the mailing `mailing` selected on the "Рассылки" page: "Задать адресаты", a
+        click on the mark of the book `book` in the recipient dialog, which then counts `count`
+        recipients, and "Готово"; waits for the tree to show the mailing with them."""
+        self.click(self.find("push button", "Задать адресаты", page))
+        title = "Формирование списка контактов для рассылки"
+        window = self.dialog(title)
+        books = self.find(None, "Адресные книги", window)
+        node = self.find(None, lambda n: normalized(n).startswith(book + " "), books)
+        x, y, w, h = self.extents(node)
+        # The mark sits at the left of the line, after the branch indentation.
+        self.xdotool("mousemove", "--sync", x + 10, y + h // 2)
+        self.xdotool("click", 1)
+        wait_until(lambda: self.find_all(
+            "label", lambda n: n and normalized(n).endswith(": %d" % count), window, True),
+            30, "the dialog to count %d recipients" % count)
+        self.click(self.find("push button", "Готово", window))
+        self.gone(title)
+        wait_until(lambda: self.find_all(
+            None, lambda n: normalized(n) == "%s (%d)" % (mailing, count), tree, True),
+            30, "the mailing to show %d recipients" % count)
+
     # ------------------------------------------------------------ finding controls
 
     def find_all(self, role=None, name=None, root=None, showing=None):
