@@ -7,7 +7,6 @@
 
 #include "account/HtmlTemplate.h"
 #include "account/Invoices.h"
-#include "libs/common/WideString.h"
 #include "messaging/webcall/WebRequest.h"
 #include "model/Numbers.h"
 #include "model/ProgramFolder.h"
@@ -28,15 +27,6 @@ void AddPair(LineList& pairs, const char* name, const QString& value) {
 }
 
 QString ClientName(const TSession& s) { return s.ClientName.isEmpty() ? s.Login : s.ClientName; }
-
-char16_t* Wide(const QString& s) {
-    return wide::Alloc({reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())});
-}
-
-QString FromWide(const char16_t* s) {
-    const std::u16string_view v = wide::View(s);
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
 
 }  // namespace
 
@@ -120,32 +110,22 @@ QString AmountInWords(const QString& amount) {
     if (!ok || !std::isfinite(value)) value = 0;
     char16_t* result = nullptr;
     fn(&result, static_cast<long double>(value));
-    const QString words = FromWide(result);
-    wide::Free(result);
-    return words;
+    return webrequest::TakeWideString(result);
 }
 
 DocumentResult WriteWordDocument(const QString& templateName, const QString& outputPath,
                                  const LineList& pairs) {
-    using Execute = void (*)(char16_t**, const char16_t*, const char16_t*, const char16_t*);
     void* lib = webrequest::LoadLib(QStringLiteral("wordfill.dll"));
-    auto fn = reinterpret_cast<Execute>(webrequest::GetLibProc(lib, "Execute"));
+    void* execute = webrequest::GetLibProc(lib, "Execute");
     DocumentResult r;
     r.path = outputPath;
-    if (!fn) {
+    if (!execute) {
         r.detail = QStringLiteral("wordfill.dll has no Execute");
         return r;
     }
-    char16_t* result = nullptr;
-    char16_t* t = Wide(paths::DllFolder() + templateName);
-    char16_t* o = Wide(outputPath);
-    char16_t* p = Wide(pairs.Text());
-    fn(&result, t, o, p);
-    wide::Free(t);
-    wide::Free(o);
-    wide::Free(p);
-    r.detail = FromWide(result);
-    wide::Free(result);
+    // Execute leaves the result as it was (empty) on success, else the reason.
+    r.detail = webrequest::CallTextExport(execute, paths::DllFolder() + templateName, outputPath,
+                                          pairs.Text());
     r.ok = r.detail.isEmpty();
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -29,20 +30,29 @@ double ReadNumber(const QString& text) {
 
 QString InvoiceStatusText(int status) {
     switch (status) {
-        case 0: return QStringLiteral("Ожидает оплаты");
-        case 1: return QStringLiteral("Оплачен");
-        case 2: return QStringLiteral("Заказан");
-        case 3: return QStringLiteral("Отозван");
-        default: return {};
+        case 0:
+            return QStringLiteral("Ожидает оплаты");
+        case 1:
+            return QStringLiteral("Оплачен");
+        case 2:
+            return QStringLiteral("Заказан");
+        case 3:
+            return QStringLiteral("Отозван");
+        default:
+            return {};
     }
 }
 
 int InvoiceStatusIcon(int status) {
     switch (status) {
-        case 1: return 36;
-        case 2: return 38;
-        case 3: return 39;
-        default: return 37;
+        case 1:
+            return 36;
+        case 2:
+            return 38;
+        case 3:
+            return 39;
+        default:
+            return 37;
     }
 }
 
@@ -50,17 +60,16 @@ std::vector<InvoiceRow> InvoiceRows(const TSession& session) {
     std::vector<InvoiceRow> rows;
     for (const auto& inv : session.Invoices) {
         if (!inv) continue;
-        auto same = std::find_if(rows.begin(), rows.end(), [&](const InvoiceRow& r) {
-            return r.invoice->No == inv->No;
-        });
+        auto same = std::find_if(rows.begin(), rows.end(),
+                                 [&](const InvoiceRow& r) { return r.invoice->No == inv->No; });
         if (same != rows.end()) {
             same->status = InvoiceStatusText(inv->Status);
             same->icon = InvoiceStatusIcon(inv->Status);
             continue;
         }
-        rows.push_back(InvoiceRow{inv->No + QStringLiteral(" от ") + datetime::DateToText(inv->Date_in),
-                                  inv->Summ, InvoiceStatusText(inv->Status),
-                                  InvoiceStatusIcon(inv->Status), inv.get()});
+        rows.push_back(InvoiceRow{
+            inv->No + QStringLiteral(" от ") + datetime::DateToText(inv->Date_in), inv->Summ,
+            InvoiceStatusText(inv->Status), InvoiceStatusIcon(inv->Status), inv.get()});
     }
     return rows;
 }

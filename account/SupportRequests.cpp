@@ -2,12 +2,12 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 #include "account/Invoices.h"
 #include "messaging/VendorRequests.h"
 #include "model/Notices.h"
-#include "model/Numbers.h"
 #include "model/TSession.h"
 #include "model/TextRules.h"
 
@@ -28,19 +28,27 @@ QString TicketRequest(const QString& hid, const service::VendorCredentials& vend
 
 QString TicketStatusText(int status) {
     switch (status) {
-        case 0: return QStringLiteral("Отправлен");
-        case 1: return QStringLiteral("В обработке");
-        case 2: return QStringLiteral("Закрыт");
-        default: return {};
+        case 0:
+            return QStringLiteral("Отправлен");
+        case 1:
+            return QStringLiteral("В обработке");
+        case 2:
+            return QStringLiteral("Закрыт");
+        default:
+            return {};
     }
 }
 
 int TicketStatusIcon(int status) {
     switch (status) {
-        case 0: return 30;
-        case 1: return 50;
-        case 2: return 1;
-        default: return 31;
+        case 0:
+            return 30;
+        case 1:
+            return 50;
+        case 2:
+            return 1;
+        default:
+            return 31;
     }
 }
 
@@ -69,13 +77,18 @@ QString BuildSupportRequest(const QString& hid, const service::VendorCredentials
 
 QString BuildSignatureRequest(const QString& hid, const service::VendorCredentials& vendor,
                               const QString& sign) {
-    return TicketRequest(hid, vendor, QStringLiteral("Запрос на новую подпись: ") + text::Trim(sign));
+    return TicketRequest(hid, vendor,
+                         QStringLiteral("Запрос на новую подпись: ") + text::Trim(sign));
 }
 
 std::optional<QString> TicketNumber(const QString& answer) {
     const QString t = text::Trim(answer);
-    std::int64_t n = 0;
-    if (!numbers::TextToInt64(t, &n) || n < 1) return std::nullopt;
+    if (t.isEmpty() || !std::all_of(t.cbegin(), t.cend(),
+                                    [](QChar c) { return c.isDigit() && c.unicode() <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong n = t.toULongLong(&ok);
+    if (!ok || n == 0) return std::nullopt;
     return QString::number(n);
 }
 

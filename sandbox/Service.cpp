@@ -139,11 +139,13 @@ bool Service::Start(const QString& dbPath, int port, QString* error) {
                              text.toHtmlEscaped() + QStringLiteral("</p></body></html>");
         res.set_content(page.toStdString(), "text/html; charset=utf-8");
     });
-    server->Get("/download/Korvana_treaty.doc", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(QStringLiteral("Договор на оказание услуг по передаче СМС (демо-режим).\r\n")
-                            .toStdString(),
-                        "text/plain; charset=utf-8");
-    });
+    server->Get(
+        "/download/Korvana_treaty.doc", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                QStringLiteral("Договор на оказание услуг по передаче СМС (демо-режим).\r\n")
+                    .toStdString(),
+                "text/plain; charset=utf-8");
+        });
     server->Post(kScriptPath, post(answer));
     server->Get(kScriptPath, get(answer));
     server->Post(kGatewayPath, post(answerGateway));

@@ -21,9 +21,9 @@ inline QGroupBox* Group(const QString& name, const QString& caption, QWidget* pa
 // Frame and font of a field in one colour ("#008000" green when filled, "#FF0000" red or
 // "#FF8040" orange when not).
 inline void MarkField(QWidget* edit, const char* colour) {
-    edit->setStyleSheet(QStringLiteral("%1 { color: %2; border: 1px solid %2; padding: 2px; }")
-                            .arg(QLatin1String(edit->metaObject()->className()),
-                                 QLatin1String(colour)));
+    edit->setStyleSheet(
+        QStringLiteral("%1 { color: %2; border: 1px solid %2; padding: 2px; }")
+            .arg(QLatin1String(edit->metaObject()->className()), QLatin1String(colour)));
 }
 
 // A required field: green when filled, red when empty.

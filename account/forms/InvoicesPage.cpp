@@ -183,14 +183,15 @@ QWidget* InvoicesPage::BuildInvoicesSheet() {
         right->addWidget(b);
     }
 
-    invoiceDetails_ = Group(QStringLiteral("RzGroupBox14"), QStringLiteral(" Информация о счете: "),
-                            sheet);
+    invoiceDetails_ =
+        Group(QStringLiteral("RzGroupBox14"), QStringLiteral(" Информация о счете: "), sheet);
     auto* details = new QFormLayout(invoiceDetails_);
     invoiceNo_ = ValueRow(details, invoiceDetails_, "RzLabel48", QStringLiteral("No :"));
     invoiceText_ = ValueRow(details, invoiceDetails_, "RzLabel50", QStringLiteral("Назначение :"));
     invoiceText_->setWordWrap(true);
     invoiceDate_ = ValueRow(details, invoiceDetails_, "RzLabel52", QStringLiteral("Дата :"));
-    invoiceSumm_ = ValueRow(details, invoiceDetails_, "RzLabel54", QStringLiteral("Сумма (руб.) :"));
+    invoiceSumm_ =
+        ValueRow(details, invoiceDetails_, "RzLabel54", QStringLiteral("Сумма (руб.) :"));
     right->addWidget(invoiceDetails_);
     right->addStretch(1);
     layout->addLayout(right, 2);
@@ -312,8 +313,8 @@ QWidget* InvoicesPage::BuildActsSheet() {
     left->addLayout(period);
     layout->addLayout(left, 0, 0, 2, 1);
 
-    actDetails_ = Group(QStringLiteral("RzGroupBox15"), QStringLiteral(" Информация об акте: "),
-                        sheet);
+    actDetails_ =
+        Group(QStringLiteral("RzGroupBox15"), QStringLiteral(" Информация об акте: "), sheet);
     auto* details = new QFormLayout(actDetails_);
     actNo_ = ValueRow(details, actDetails_, "RzLabel57", QStringLiteral("No :"));
     actSms_ = ValueRow(details, actDetails_, "RzLabel59", QStringLiteral("СМС (ед.) :"));
@@ -372,7 +373,8 @@ TInvoice* InvoicesPage::SelectedInvoice() const {
 }
 
 void InvoicesPage::ShowNoInvoiceDetails() {
-    for (QLabel* l : {invoiceNo_, invoiceText_, invoiceDate_, invoiceSumm_}) ShowValue(l, {}, false);
+    for (QLabel* l : {invoiceNo_, invoiceText_, invoiceDate_, invoiceSumm_})
+        ShowValue(l, {}, false);
     for (QPushButton* b : {recallButton_, printInvoice_, pay_}) b->setEnabled(false);
     invoiceList_->setToolTip({});
 }
@@ -471,21 +473,20 @@ void InvoicesPage::RzButton27Click() {
                                QStringLiteral(" руб.?")) != 0)
         return;
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    service::CallJob job{
-        service::ServiceCall::Vendor(
-            service::ServiceBaseUrl(), service::script::kSendInvoice, vendor,
-            account::BuildOrderRequest(GetInstallationId(), vendor, sum, QString::number(q),
-                                       session_.EMail),
-            session_.GetProxyAsString()),
-        post_};
+    service::CallJob job{service::ServiceCall::Vendor(
+                             service::ServiceBaseUrl(), service::script::kSendInvoice, vendor,
+                             account::BuildOrderRequest(GetInstallationId(), vendor, sum,
+                                                        QString::number(q), session_.EMail),
+                             session_.GetProxyAsString()),
+                         post_};
     ui::Watch w;
     w.caption = QStringLiteral("Заказ счета ...");
     w.status = w.caption;
     w.pendingCnt = 0;
-    order_.Start(w, std::move(job),
-                 [](service::CallJob j) { return account::PositiveNumber(j.Run().text); },
-                 {.done = [this, q, sum, price](std::optional<int> n) { OrderDone(n, q, sum, price); },
-                  .cnt = [](const std::optional<int>& n) { return n ? *n : -1; }});
+    order_.Start(
+        w, std::move(job), [](service::CallJob j) { return account::PositiveNumber(j.Run().text); },
+        {.done = [this, q, sum, price](std::optional<int> n) { OrderDone(n, q, sum, price); },
+         .cnt = [](const std::optional<int>& n) { return n ? *n : -1; }});
     newInvoice_->show();
     invoiceDetails_->show();
 }
@@ -494,9 +495,9 @@ void InvoicesPage::OrderDone(std::optional<int> number, int quantity, double sum
     if (number) {
         account::AddOrderedInvoice(
             session_, account::OrderedInvoice(*number, quantity, sum, price, datetime::Now()));
-        shell_.MMessageBox(0, 0,
-                           QStringLiteral("0=Cчет №") + QString::number(*number) +
-                               QStringLiteral(" заказан"));
+        shell_.MMessageBox(
+            0, 0,
+            QStringLiteral("0=Cчет №") + QString::number(*number) + QStringLiteral(" заказан"));
         if (!orderForm_->isHidden())
             ShowOrderForm(false);
         else
@@ -517,8 +518,8 @@ void InvoicesPage::RzButton29Click() {
 void InvoicesPage::RzButton28Click() {
     const TInvoice* inv = SelectedInvoice();
     if (!inv || recall_.Running() || !recallButton_->isEnabled()) return;
-    if (shell_.MMessageBox(1, 1,
-                           QStringLiteral("0=Отозвать (аннулировать) счет №") + inv->No + u'?') != 0)
+    if (shell_.MMessageBox(
+            1, 1, QStringLiteral("0=Отозвать (аннулировать) счет №") + inv->No + u'?') != 0)
         return;
     // The invoice chosen when the user answered: the selection may change while it runs.
     const QString number = inv->No;
@@ -533,10 +534,11 @@ void InvoicesPage::RzButton28Click() {
     w.caption = QStringLiteral("Отзыв (аннулирование) счета ...");
     w.status = w.caption;
     w.pendingCnt = 0;
-    recall_.Start(w, std::move(job),
-                  [](service::CallJob j) { return account::PositiveNumber(j.Run().text).has_value(); },
-                  {.done = [this, number](bool ok) { RecallDone(ok, number); },
-                   .cnt = [](const bool& ok) { return ok ? 1 : -1; }});
+    recall_.Start(
+        w, std::move(job),
+        [](service::CallJob j) { return account::PositiveNumber(j.Run().text).has_value(); },
+        {.done = [this, number](bool ok) { RecallDone(ok, number); },
+         .cnt = [](const bool& ok) { return ok ? 1 : -1; }});
 }
 
 void InvoicesPage::RecallDone(bool recalled, const QString& number) {
@@ -558,7 +560,9 @@ void InvoicesPage::RzButton32Click() {
         ui::OpenExternal(account::PaymentUrl(account::MakerSite(), inv->No));
 }
 
-void InvoicesPage::RzButton33Click() { ui::OpenExternal(account::ContractUrl(account::MakerSite())); }
+void InvoicesPage::RzButton33Click() {
+    ui::OpenExternal(account::ContractUrl(account::MakerSite()));
+}
 
 void InvoicesPage::N27Click() {
     if (shell_.MMessageBox(1, 1,
@@ -591,7 +595,8 @@ int InvoicesPage::ShowActs() {
         items.Add(r.caption, {r.ms, r.sms_sent}, 64, r.act);
     items.EndUpdate();
     const bool any = items.Count() > 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{printAct_, actList_, infographics_, actDetails_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{printAct_, actList_, infographics_, actDetails_})
         w->setVisible(any);
     noActs_->setVisible(!any);
     if (any) {
@@ -673,13 +678,13 @@ void InvoicesPage::PrintAct(Print command) {
     const ui::ListItem item = actList_->Items()[row];
     const TAct* act = item.Data().As<TAct>();
     if (!act) return;
-    const LineList pairs = account::ActPlaceholders(session_, *act, item.Caption(),
-                                                    account::AmountInWords(act->ms));
+    const LineList pairs =
+        account::ActPlaceholders(session_, *act, item.Caption(), account::AmountInWords(act->ms));
     const QString base = account::ActsFolder() + u'/' + account::SafeFileName(item.Caption());
     const bool word = command == Print::Word;
     const account::DocumentResult r =
-        word ? account::WriteWordDocument(QStringLiteral("actdoc.dll"), base + QStringLiteral(".doc"),
-                                          pairs)
+        word ? account::WriteWordDocument(QStringLiteral("actdoc.dll"),
+                                          base + QStringLiteral(".doc"), pairs)
              : account::WriteHtmlDocument(QStringLiteral("acthtml.dll"),
                                           base + QStringLiteral(".html"), pairs);
     if (!r.ok) {

@@ -54,10 +54,10 @@ public:
     // --- invoices ---
     ui::ReportList* RzListView7() const { return invoiceList_; }
     QLabel* InvoicesPlaceholder() const { return noInvoices_; }
-    QPushButton* RzButton33() const { return contract_; }     // "Договор"
-    QPushButton* RzButton26() const { return newInvoice_; }   // "Сформировать новый счет"
-    QLabel* RzPanel67() const { return tariff_; }             // the tariff
-    QPushButton* RzButton32() const { return pay_; }          // "Оплатить"
+    QPushButton* RzButton33() const { return contract_; }  // "Договор"
+    QPushButton* RzButton26() const { return newInvoice_; }  // "Сформировать новый счет"
+    QLabel* RzPanel67() const { return tariff_; }            // the tariff
+    QPushButton* RzButton32() const { return pay_; }           // "Оплатить"
     QPushButton* RzButton30() const { return printInvoice_; }  // "Печать счета"
     QPushButton* RzButton28() const { return recallButton_; }  // "Отозвать заказанный счет"
     QGroupBox* InvoiceDetails() const { return invoiceDetails_; }

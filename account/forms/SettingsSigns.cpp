@@ -27,11 +27,11 @@ void SettingsPage::RzButton12Click() {
         return;
     }
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    service::CallJob job{
-        service::ServiceCall::Vendor(service::ServiceBaseUrl(), service::script::kDeleteSign, vendor,
-                                     account::BuildDeleteSignRequest(GetInstallationId(), vendor, sign),
-                                     session_.GetProxyAsString()),
-        post_};
+    service::CallJob job{service::ServiceCall::Vendor(
+                             service::ServiceBaseUrl(), service::script::kDeleteSign, vendor,
+                             account::BuildDeleteSignRequest(GetInstallationId(), vendor, sign),
+                             session_.GetProxyAsString()),
+                         post_};
     ui::Watch w;
     w.caption = QStringLiteral("Удаление подписи ...");
     w.status = w.caption;
@@ -51,7 +51,8 @@ void SettingsPage::SignDeleted(bool deleted) {
         else if (signList_->count() > 0)
             signList_->setCurrentRow(0);
     } else {
-        shell_.MMessageBox(2, 0, QStringLiteral("255=Извините, произошла ошибка при удалении подписи"));
+        shell_.MMessageBox(2, 0,
+                           QStringLiteral("255=Извините, произошла ошибка при удалении подписи"));
     }
     signList_->setFocus();
     shell_.RefreshBalance();  // the service's list comes back with the account data

@@ -10,8 +10,8 @@
 
 #include "account/AccountAnswers.h"
 #include "account/SupportRequests.h"
-#include "account/forms/TATicketForm.h"
 #include "account/forms/ButtonHover.h"
+#include "account/forms/TATicketForm.h"
 #include "messaging/VendorRequests.h"
 #include "model/Notices.h"
 #include "model/ProgramFolder.h"
@@ -113,7 +113,8 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     ticketRow->addWidget(ticketBox_, 3);
     requestsLayout->addLayout(ticketRow, 1);
     Body()->addWidget(requests, 2);
-    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this, [this] { ShowTickets(); });
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this,
+            [this] { ShowTickets(); });
     ShowTickets();
 
     if (QWidget* window = shell_.Window()) window->installEventFilter(this);

@@ -85,7 +85,8 @@ void TASignForm::RzEdit1Change() {
     sample_ = false;
     const QString typed = sign_->text();
     if (account::LooksLikePhone(typed)) {
-        shell_.MMessageBox(1, 0, QStringLiteral("0=Извините, но подпись не может быть номером телефона"));
+        shell_.MMessageBox(1, 0,
+                           QStringLiteral("0=Извините, но подпись не может быть номером телефона"));
         sign_->setFocus();
     }
     const QString clean = account::CleanSignature(typed);
@@ -108,7 +109,8 @@ void TASignForm::RzButton1Click() {
         return;
     }
     if (Gateway()) {
-        if (shell_.MMessageBox(1, 1, QStringLiteral("0=Добавить новую подпись: ") + sign + u'?') != 0)
+        if (shell_.MMessageBox(1, 1, QStringLiteral("0=Добавить новую подпись: ") + sign + u'?') !=
+            0)
             return;
         if (!account::AddGatewaySignature(session_, sign)) {
             shell_.MMessageBox(1, 0, QStringLiteral("0=Извините, но такая подпись уже добавлена"));
@@ -118,30 +120,30 @@ void TASignForm::RzButton1Click() {
         accept();
         return;
     }
-    if (shell_.MMessageBox(1, 1, QStringLiteral("0=Отправить запрос на новую подпись: ") + sign +
-                                     u'?') != 0)
+    if (shell_.MMessageBox(
+            1, 1, QStringLiteral("0=Отправить запрос на новую подпись: ") + sign + u'?') != 0)
         return;
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    service::CallJob job{
-        service::ServiceCall::Vendor(service::ServiceBaseUrl(), service::script::kSendTicket, vendor,
-                                     account::BuildSignatureRequest(GetInstallationId(), vendor, sign),
-                                     session_.GetProxyAsString()),
-        post_};
+    service::CallJob job{service::ServiceCall::Vendor(
+                             service::ServiceBaseUrl(), service::script::kSendTicket, vendor,
+                             account::BuildSignatureRequest(GetInstallationId(), vendor, sign),
+                             session_.GetProxyAsString()),
+                         post_};
     ui::Watch w;  // no panel: the dialog shows the hourglass
     w.status = QStringLiteral("Отправка запроса ...");
     w.pendingCnt = 0;
     hourglass_ = false;
     setEnabled(false);
-    request_.Start(
-        w, std::move(job), [](service::CallJob j) { return account::TicketNumber(j.Run().text); },
-        {.done = [this, sign](std::optional<QString> id) { Sent(id, sign); },
-         .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
-         .tick =
-             [this](int tick) {
-                 if (tick != 1) return;
-                 hourglass_ = true;
-                 QApplication::setOverrideCursor(Qt::WaitCursor);
-             }});
+    request_.Start(w, std::move(job),
+                   [](service::CallJob j) { return account::TicketNumber(j.Run().text); },
+                   {.done = [this, sign](std::optional<QString> id) { Sent(id, sign); },
+                    .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
+                    .tick =
+                        [this](int tick) {
+                            if (tick != 1) return;
+                            hourglass_ = true;
+                            QApplication::setOverrideCursor(Qt::WaitCursor);
+                        }});
 }
 
 void TASignForm::Sent(const std::optional<QString>& id, const QString& sign) {
@@ -156,7 +158,8 @@ void TASignForm::Sent(const std::optional<QString>& id, const QString& sign) {
                            QStringLiteral("0=Ваш запрос успешно отправлен  и будет рассмотрен в "
                                           "течении суток.\n0=Спасибо за обращение!"));
     } else {
-        shell_.MMessageBox(2, 0, QStringLiteral("255=Извините, произошла ошибка при отправке запроса"));
+        shell_.MMessageBox(2, 0,
+                           QStringLiteral("255=Извините, произошла ошибка при отправке запроса"));
     }
     accept();
 }

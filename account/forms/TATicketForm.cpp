@@ -119,28 +119,27 @@ void TATicketForm::RzButton1Click() {
     if (shell_.MMessageBox(1, 1, QStringLiteral("0=Отправить запрос: ") + text + u'?') != 0) return;
     const QString type = Type();
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    service::CallJob job{
-        service::ServiceCall::Vendor(
-            service::ServiceBaseUrl(), service::script::kSendTicket, vendor,
-            account::BuildSupportRequest(GetInstallationId(), vendor, type, text),
-            session_.GetProxyAsString()),
-        post_};
+    service::CallJob job{service::ServiceCall::Vendor(
+                             service::ServiceBaseUrl(), service::script::kSendTicket, vendor,
+                             account::BuildSupportRequest(GetInstallationId(), vendor, type, text),
+                             session_.GetProxyAsString()),
+                         post_};
     ui::Watch w;  // no panel: the dialog shows the hourglass
     w.status = QStringLiteral("Отправка запроса ...");
     w.pendingCnt = 0;
     hourglass_ = false;
     setEnabled(false);
     const QString textIn = type + QStringLiteral(": ") + text;
-    request_.Start(
-        w, std::move(job), [](service::CallJob j) { return account::TicketNumber(j.Run().text); },
-        {.done = [this, textIn](std::optional<QString> id) { Sent(id, textIn); },
-         .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
-         .tick =
-             [this](int tick) {
-                 if (tick != 1) return;
-                 hourglass_ = true;
-                 QApplication::setOverrideCursor(Qt::WaitCursor);
-             }});
+    request_.Start(w, std::move(job),
+                   [](service::CallJob j) { return account::TicketNumber(j.Run().text); },
+                   {.done = [this, textIn](std::optional<QString> id) { Sent(id, textIn); },
+                    .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
+                    .tick =
+                        [this](int tick) {
+                            if (tick != 1) return;
+                            hourglass_ = true;
+                            QApplication::setOverrideCursor(Qt::WaitCursor);
+                        }});
 }
 
 void TATicketForm::Sent(const std::optional<QString>& id, const QString& textIn) {
@@ -165,7 +164,8 @@ void TATicketForm::Sent(const std::optional<QString>& id, const QString& textIn)
 
 void TATicketForm::RzButton3Click() {
     if (shell_.MMessageBox(
-            1, 1, QStringLiteral("0=Отправить электронное письмо с запросом службе поддержки?")) != 0)
+            1, 1, QStringLiteral("0=Отправить электронное письмо с запросом службе поддержки?")) !=
+        0)
         return;
     ui::OpenExternal(account::SupportMailLink(Type(), ui::ApplicationTitle(), session_.Login,
                                               text::Trim(memo_->toPlainText())));

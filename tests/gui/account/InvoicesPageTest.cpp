@@ -108,11 +108,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("tariff") << 0.4 << "50" << "0,4 руб." << "50 * 0,4 = 20";
-        QTest::newRow("no tariff, up to 100") << 0.0 << "100" << "2 руб." << "100 * 2 = 200";
-        QTest::newRow("no tariff, above 40000")
-            << 0.0 << "40001" << "1,95 руб." << "40001 * 1,95 = 78001,95";
-        QTest::newRow("letters") << 0.4 << "abc" << "0,4 руб." << "50 * 0,4 = 20";
+        QTest::newRow("tariff") << 0.4 << "50"
+                                << "0,4 руб."
+                                << "50 * 0,4 = 20";
+        QTest::newRow("no tariff, up to 100") << 0.0 << "100"
+                                              << "2 руб."
+                                              << "100 * 2 = 200";
+        QTest::newRow("no tariff, above 40000") << 0.0 << "40001"
+                                                << "1,95 руб."
+                                                << "40001 * 1,95 = 78001,95";
+        QTest::newRow("letters") << 0.4 << "abc"
+                                 << "0,4 руб."
+                                 << "50 * 0,4 = 20";
     }
     void orderFormPriceAndSum() {
         QFETCH(double, tarif);

@@ -96,12 +96,14 @@ private slots:
         QCOMPARE(session->Tickets.size(), std::size_t(sent ? 1 : 0));
         if (sent) {
             QCOMPARE(session->Tickets[0]->ID, QString("17"));
-            QCOMPARE(session->Tickets[0]->Text_in, QString("Описание ошибки: Скидка 50% не работает"));
+            QCOMPARE(session->Tickets[0]->Text_in,
+                     QString("Описание ошибки: Скидка 50% не работает"));
             QCOMPARE(LastMessage(), QString("0=Ваш запрос успешно отправлен и будет рассмотрен в "
                                             "течении суток.\n0=Спасибо за обращение!"));
         } else {
-            QVERIFY(LastMessage().startsWith("255=Извините, произошла ошибка при отправке запроса, "
-                                             "просим проверить соединение"));
+            QVERIFY(
+                LastMessage().startsWith("255=Извините, произошла ошибка при отправке запроса, "
+                                         "просим проверить соединение"));
         }
         QCOMPARE(session->Cnt, sent ? 1 : -1);
         QCOMPARE(form.result(), int(QDialog::Accepted));

@@ -64,9 +64,9 @@ TEST_F(PrintedDocuments, WordDocumentsOpenInLibreOfficeWithEveryValue) {
     if (testsupport::Soffice().isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     QStringList files;
     for (const Printed& d : documents) {
-        const account::DocumentResult r = account::WriteWordDocument(
-            QString(d.name) == "act" ? "actdoc.dll" : "invdoc.dll",
-            dir.filePath(QString(d.name) + ".doc"), d.pairs);
+        const account::DocumentResult r =
+            account::WriteWordDocument(QString(d.name) == "act" ? "actdoc.dll" : "invdoc.dll",
+                                       dir.filePath(QString(d.name) + ".doc"), d.pairs);
         ASSERT_TRUE(r.ok) << r.detail.toStdString();
         files << r.path;
     }
@@ -81,7 +81,8 @@ TEST_F(PrintedDocuments, WordDocumentsOpenInLibreOfficeWithEveryValue) {
         for (const QString& value : d.expected)
             EXPECT_TRUE(text.contains(value)) << d.name << ": " << value.toStdString();
         EXPECT_FALSE(text.contains(QRegularExpression("\\[[A-Za-z_0-9]+\\]")))
-            << d.name << ":\n" << text.toStdString();
+            << d.name << ":\n"
+            << text.toStdString();
     }
 }
 
@@ -89,9 +90,9 @@ TEST_F(PrintedDocuments, HtmlPagesAreValidAndEscaped) {
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
     if (xmllint.isEmpty()) GTEST_SKIP() << "xmllint is not installed";
     for (const Printed& d : documents) {
-        const account::DocumentResult r = account::WriteHtmlDocument(
-            QString(d.name) == "act" ? "acthtml.dll" : "invhtml.dll",
-            dir.filePath(QString(d.name) + ".html"), d.pairs);
+        const account::DocumentResult r =
+            account::WriteHtmlDocument(QString(d.name) == "act" ? "acthtml.dll" : "invhtml.dll",
+                                       dir.filePath(QString(d.name) + ".html"), d.pairs);
         ASSERT_TRUE(r.ok) << r.detail.toStdString();
         QProcess lint;
         lint.setProcessChannelMode(QProcess::MergedChannels);
@@ -103,7 +104,8 @@ TEST_F(PrintedDocuments, HtmlPagesAreValidAndEscaped) {
         EXPECT_TRUE(html.contains("ООО «Ромашка» &lt;опт&gt; &amp; Co")) << d.name;
         EXPECT_FALSE(html.contains("<опт>")) << d.name;
         for (const QString& value : d.expected)
-            EXPECT_TRUE(html.contains(value.toHtmlEscaped())) << d.name << ": " << value.toStdString();
+            EXPECT_TRUE(html.contains(value.toHtmlEscaped()))
+                << d.name << ": " << value.toStdString();
     }
 }
 

@@ -63,9 +63,9 @@ TEST_F(Documents, ActPairsKeepEachValueOnItsLine) {
     const LineList pairs = account::ActPlaceholders(s, act, "7 от 28.02.2026", "words");
     QStringList names;
     for (int i = 0; i < pairs.Count(); ++i) names << pairs.Name(i);
-    EXPECT_EQ(names, (QStringList{"[N]", "[ms]", "[sms_sent]", "[c_name]", "[c_n_treary]",
-                                  "[inn]", "[ogrn]", "[a1]", "[a2]", "[date_start]", "[date_end]",
-                                  "[phone]", "[msp]"}));
+    EXPECT_EQ(names, (QStringList{"[N]", "[ms]", "[sms_sent]", "[c_name]", "[c_n_treary]", "[inn]",
+                                  "[ogrn]", "[a1]", "[a2]", "[date_start]", "[date_end]", "[phone]",
+                                  "[msp]"}));
     EXPECT_EQ(pairs.Value("[N]"), "7 от 28.02.2026");
     EXPECT_EQ(pairs.Value("[ms]"), "950.50");
     EXPECT_EQ(pairs.Value("[a1]"), QString("г. Москва,\u2028ул. Тверская"));

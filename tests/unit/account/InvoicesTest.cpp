@@ -132,9 +132,11 @@ TEST(OrderRequests, LinesQuotesAndAnswers) {
     struct {
         QString answer;
         std::optional<int> number;
-    } const answers[] = {{"17", 17}, {" 17\r\n", 17}, {"0", std::nullopt}, {"", std::nullopt},
-                         {"-3", std::nullopt}, {"ERR", std::nullopt}, {"17a", std::nullopt}};
-    for (const auto& a : answers) EXPECT_EQ(account::PositiveNumber(a.answer), a.number) << a.answer.toStdString();
+    } const answers[] = {{"17", 17},           {" 17\r\n", 17},      {"0", std::nullopt},
+                         {"", std::nullopt},   {"-3", std::nullopt}, {"ERR", std::nullopt},
+                         {"17a", std::nullopt}};
+    for (const auto& a : answers)
+        EXPECT_EQ(account::PositiveNumber(a.answer), a.number) << a.answer.toStdString();
 }
 
 TEST(OrderedInvoice, ListedFirstAndRecalledByNumber) {

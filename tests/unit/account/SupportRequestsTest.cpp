@@ -29,9 +29,14 @@ TEST(SupportRequest, OnlyAPositiveNumberIsATicket) {
     struct {
         QString answer;
         std::optional<QString> id;
-    } const cases[] = {{"17", "17"},          {" 17\r\n", "17"},     {"", std::nullopt},
-                       {"0", std::nullopt},   {"ERR", std::nullopt}, {"-5", std::nullopt},
-                       {"17 ERR", std::nullopt}, {"9999999999", "9999999999"}};
+    } const cases[] = {{"17", "17"},
+                       {" 17\r\n", "17"},
+                       {"", std::nullopt},
+                       {"0", std::nullopt},
+                       {"ERR", std::nullopt},
+                       {"-5", std::nullopt},
+                       {"17 ERR", std::nullopt},
+                       {"9999999999", "9999999999"}};
     for (const auto& c : cases)
         EXPECT_EQ(account::TicketNumber(c.answer), c.id) << c.answer.toStdString();
     EXPECT_TRUE(account::SignDeleted("1"));
