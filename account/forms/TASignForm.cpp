@@ -1,6 +1,5 @@
 #include "account/forms/TASignForm.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,44 +123,13 @@ void TASignForm::RzButton1Click() {
             1, 1, QStringLiteral("0=Отправить запрос на новую подпись: ") + sign + u'?') != 0)
         return;
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    service::CallJob job{service::ServiceCall::Vendor(
-                             service::ServiceBaseUrl(), service::script::kSendTicket, vendor,
-                             account::BuildSignatureRequest(GetInstallationId(), vendor, sign),
-                             session_.GetProxyAsString()),
-                         post_};
-    ui::Watch w;  // no panel: the dialog shows the hourglass
-    w.status = QStringLiteral("Отправка запроса ...");
-    w.pendingCnt = 0;
-    hourglass_ = false;
-    setEnabled(false);
-    request_.Start(w, std::move(job),
-                   [](service::CallJob j) { return account::TicketNumber(j.Run().text); },
-                   {.done = [this, sign](std::optional<QString> id) { Sent(id, sign); },
-                    .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
-                    .tick =
-                        [this](int tick) {
-                            if (tick != 1) return;
-                            hourglass_ = true;
-                            QApplication::setOverrideCursor(Qt::WaitCursor);
-                        }});
-}
-
-void TASignForm::Sent(const std::optional<QString>& id, const QString& sign) {
-    if (hourglass_) QApplication::restoreOverrideCursor();
-    hourglass_ = false;
-    setEnabled(true);
-    if (id) {
-        account::AddSentTicket(session_, *id, QStringLiteral("Запрос на новую подпись: ") + sign,
-                               datetime::Now());
-        emit shell_.Events().accountDataChanged();
-        shell_.MMessageBox(0, 0,
-                           QStringLiteral("0=Ваш запрос успешно отправлен  и будет рассмотрен в "
-                                          "течении суток.\n0=Спасибо за обращение!"));
-    } else {
-        shell_.MMessageBox(2, 0,
-                           QStringLiteral("255=Извините, произошла ошибка при отправке запроса"));
-    }
-    accept();
+    request_.Start(
+        {account::BuildSignatureRequest(GetInstallationId(), vendor, sign),
+         QStringLiteral("Запрос на новую подпись: ") + sign,
+         QStringLiteral("0=Ваш запрос успешно отправлен  и будет рассмотрен в течении суток.\n"
+                        "0=Спасибо за обращение!"),
+         QStringLiteral("255=Извините, произошла ошибка при отправке запроса")},
+        post_);
 }
 
 void TASignForm::reject() {

@@ -1,17 +1,14 @@
 #pragma once
 // "Подпись": a new sender signature. For the vendor service it is asked for as a support
-// request (always with the vendor centre's credentials; a watched operation on the dialog's
-// Timer2, only a positive request number counting as sent); for a gateway centre it is added
+// request (account/forms/TicketRequest.h: the vendor centre's credentials, the dialog's Timer2,
+// only a positive request number counting as sent); for a gateway centre it is added
 // to the session's and the centre's lists at once (then the shell's signaturesChanged).
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-#include <optional>
-
-#include "service/ServiceCall.h"
-#include "ui/WatchedOperation.h"
+#include "account/forms/TicketRequest.h"
 
 class TSession;
 
@@ -46,7 +43,6 @@ protected:
 
 private:
     bool Gateway() const;
-    void Sent(const std::optional<QString>& id, const QString& sign);
 
     TSession& session_;
     ui::Shell& shell_;
@@ -55,7 +51,6 @@ private:
     QPushButton* cancel_ = nullptr;
     bool sample_ = true;  // the field still holds its sample text "Test Sign"
     bool cleaning_ = false;
-    bool hourglass_ = false;
     service::Post post_;
-    ui::WatchedOperation<std::optional<QString>> request_{this, session_, &shell_, "Timer2"};
+    account::TicketRequest request_{this, session_, shell_};
 };

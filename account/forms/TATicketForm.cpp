@@ -1,9 +1,9 @@
 #include "account/forms/TATicketForm.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "account/SupportRequests.h"
@@ -119,47 +119,15 @@ void TATicketForm::RzButton1Click() {
     if (shell_.MMessageBox(1, 1, QStringLiteral("0=Отправить запрос: ") + text + u'?') != 0) return;
     const QString type = Type();
     const service::VendorCredentials vendor = service::VendorCredentials::Of(session_);
-    service::CallJob job{service::ServiceCall::Vendor(
-                             service::ServiceBaseUrl(), service::script::kSendTicket, vendor,
-                             account::BuildSupportRequest(GetInstallationId(), vendor, type, text),
-                             session_.GetProxyAsString()),
-                         post_};
-    ui::Watch w;  // no panel: the dialog shows the hourglass
-    w.status = QStringLiteral("Отправка запроса ...");
-    w.pendingCnt = 0;
-    hourglass_ = false;
-    setEnabled(false);
-    const QString textIn = type + QStringLiteral(": ") + text;
-    request_.Start(w, std::move(job),
-                   [](service::CallJob j) { return account::TicketNumber(j.Run().text); },
-                   {.done = [this, textIn](std::optional<QString> id) { Sent(id, textIn); },
-                    .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
-                    .tick =
-                        [this](int tick) {
-                            if (tick != 1) return;
-                            hourglass_ = true;
-                            QApplication::setOverrideCursor(Qt::WaitCursor);
-                        }});
-}
-
-void TATicketForm::Sent(const std::optional<QString>& id, const QString& textIn) {
-    if (hourglass_) QApplication::restoreOverrideCursor();
-    hourglass_ = false;
-    setEnabled(true);
-    if (id) {
-        account::AddSentTicket(session_, *id, textIn, datetime::Now());
-        emit shell_.Events().accountDataChanged();
-        shell_.MMessageBox(0, 0,
-                           QStringLiteral("0=Ваш запрос успешно отправлен и будет рассмотрен в "
-                                          "течении суток.\n0=Спасибо за обращение!"));
-    } else {
-        shell_.MMessageBox(2, 0,
-                           QStringLiteral("255=Извините, произошла ошибка при отправке запроса, "
-                                          "просим проверить соединение с Интернет или отправить "
-                                          "нам электронное письмо с запросом на адрес: ") +
-                               QString::fromUtf16(notices::kSupportEmail) + u' ');
-    }
-    accept();
+    request_.Start({account::BuildSupportRequest(GetInstallationId(), vendor, type, text),
+                    type + QStringLiteral(": ") + text,
+                    QStringLiteral("0=Ваш запрос успешно отправлен и будет рассмотрен в течении "
+                                   "суток.\n0=Спасибо за обращение!"),
+                    QStringLiteral("255=Извините, произошла ошибка при отправке запроса, просим "
+                                   "проверить соединение с Интернет или отправить нам электронное "
+                                   "письмо с запросом на адрес: ") +
+                        QString::fromUtf16(notices::kSupportEmail) + u' '},
+                   post_);
 }
 
 void TATicketForm::RzButton3Click() {

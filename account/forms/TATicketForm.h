@@ -1,10 +1,9 @@
 #pragma once
 // " Запрос службе поддержки": a support request of one of four types with its text, sent to
-// the vendor service (always with the vendor centre's credentials) or written as an e-mail to
-// the support address. The request is a watched operation (ui/WatchedOperation.h) whose watch
-// timer is the dialog's Timer2: the dialog is disabled under the hourglass meanwhile, then the
-// outcome is shown and the dialog closes. Only a positive request number from the service
-// counts as sent; the request is then listed first in the session's requests.
+// the vendor service or written as an e-mail to the support address. The request
+// (account/forms/TicketRequest.h) carries the vendor centre's credentials and is watched by the
+// dialog's Timer2 under the hourglass; only a positive request number from the service counts as
+// sent, and the request is then listed first in the session's requests.
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -12,10 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <optional>
-
-#include "service/ServiceCall.h"
-#include "ui/WatchedOperation.h"
+#include "account/forms/TicketRequest.h"
 
 class TSession;
 
@@ -55,8 +51,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Sent(const std::optional<QString>& id, const QString& textIn);
-
     TSession& session_;
     ui::Shell& shell_;
     QComboBox* type_ = nullptr;
@@ -66,7 +60,6 @@ private:
     QPushButton* mail_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool cleaning_ = false;
-    bool hourglass_ = false;
     service::Post post_;
-    ui::WatchedOperation<std::optional<QString>> request_{this, session_, &shell_, "Timer2"};
+    account::TicketRequest request_{this, session_, shell_};
 };

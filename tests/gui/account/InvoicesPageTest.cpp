@@ -12,6 +12,7 @@
 #include "account/forms/InvoicesPage.h"
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
+#include "tests/support/FakeTransport.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
@@ -189,7 +190,8 @@ private slots:
 
     void recallAnsweredZeroChangesNothing() {
         session->Invoices.insert(session->Invoices.begin(), Invoice("117", 2, "20"));
-        page->SetTransport([](const service::ServiceCall&) { return service::Answer::Text("0"); });
+        testsupport::FakeTransport fake{"0"};
+        page->SetTransport(fake.Post());
         page->ShowInvoices();
         page->RzButton28Click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->RecallRunning(), 5000);

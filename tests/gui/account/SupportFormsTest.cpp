@@ -9,6 +9,7 @@
 #include "account/forms/TATicketForm.h"
 #include "model/TSession.h"
 #include "tests/support/AccessibleNames.h"
+#include "tests/support/FakeTransport.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
@@ -21,17 +22,7 @@ QString LastMessage() {
     return h.isEmpty() ? QString() : h.last().Txt;
 }
 
-// A transport answering every request with `answer`, remembering the requests.
-struct FakeTransport {
-    QString answer;
-    QStringList requests;
-    service::Post Post() {
-        return [this](const service::ServiceCall& call) {
-            requests << call.Request();
-            return service::Answer::Text(answer);
-        };
-    }
-};
+using testsupport::FakeTransport;
 
 TSMSCenter* CentreOf(TSession& s, int id) {
     return s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(id))].get();
