@@ -82,10 +82,11 @@ LineList ActPlaceholders(const TSession& session, const TAct& act, const QString
 QString SafeFileName(const QString& name) {
     static const QRegularExpression special(QStringLiteral("[\\x00-\\x1F\\x7F/\\\\<>:\"|?*]"));
     QString safe = QString(name).replace(special, QStringLiteral("_"));
+    // No hidden file ("."), and nothing Windows would trim.
+    for (qsizetype i = 0; i < safe.size() && safe[i] == u'.'; ++i) safe[i] = u'_';
     while (!safe.isEmpty() && (safe.endsWith(u' ') || safe.endsWith(u'.'))) safe.chop(1);
     safe = safe.left(120);
-    if (safe.isEmpty() || safe.count(u'.') == safe.size()) safe = QStringLiteral("_");
-    return safe;
+    return safe.isEmpty() ? QStringLiteral("_") : safe;
 }
 
 QString InvoiceDocumentName(const TInvoice& invoice) {

@@ -31,9 +31,9 @@ LineList ActPlaceholders(const TSession& session, const TAct& act, const QString
 QString PrintedSmsCount(const QString& smsCnt);
 
 // One file name made from service data: every character a path or a file system could read
-// specially ("/", "\", control characters, < > : " | ? *) becomes "_", trailing blanks and dots
-// go, a name of dots only or an empty one becomes "_" and the name is kept to 120 characters.
-// The result never leaves the folder it is put in.
+// specially ("/", "\", control characters, < > : " | ? *) and the leading dots (a hidden file,
+// "..") become "_", trailing blanks and dots go, an empty name becomes "_" and the name is kept
+// to 120 characters. The result never leaves the folder it is put in.
 QString SafeFileName(const QString& name);
 // No + "_" + the date, made safe.
 QString InvoiceDocumentName(const TInvoice& invoice);

@@ -68,6 +68,7 @@ InvoicesPage::InvoicesPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("RzPageControl4"));
+    pages_->setAccessibleName(QStringLiteral("Счета и акты"));
     pages_->addTab(BuildInvoicesSheet(), QStringLiteral(" Счета"));
     pages_->addTab(BuildActsSheet(), QStringLiteral(" Акты"));
     Body()->addWidget(pages_, 1);
@@ -219,6 +220,7 @@ QWidget* InvoicesPage::BuildOrderForm(QWidget* parent) {
     for (int q : account::OrderQuantities()) quantity_->addItem(QString::number(q));
     quantity_->setCurrentText(QString::number(account::kDefaultQuantity));
     quantity_->setAccessibleName(QStringLiteral("Количество СМС"));
+    quantity_->lineEdit()->setAccessibleName(quantity_->accessibleName());
     countCaption->setBuddy(quantity_);
     price_ = new QLineEdit(QStringLiteral("40 коп."), form);
     price_->setObjectName(QStringLiteral("RzEdit5"));
@@ -331,6 +333,7 @@ QWidget* InvoicesPage::BuildActsSheet() {
     chartView_ = new QChartView(chart_, infographics_);
     chartView_->setObjectName(QStringLiteral("Chart2View"));
     chartView_->setAccessibleName(QStringLiteral("Суммы актов"));
+    chartView_->viewport()->setAccessibleName(chartView_->accessibleName());
     chartView_->setMinimumHeight(160);
     graphics->addWidget(chartView_, 1);
     auto* totals = new QFormLayout;

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@ TATicketForm::TATicketForm(TSession& session, ui::Shell& shell, QWidget* parent)
     type_->addItems(account::TicketTypes());
     type_->setCurrentIndex(0);
     typeCaption->setBuddy(type_);
+    type_->lineEdit()->setAccessibleName(QStringLiteral("Укажите тип запроса*:"));
     auto* textCaption = new QLabel(QStringLiteral("Введите текст запроса*:"), group);
     memo_ = new QPlainTextEdit(group);
     memo_->setObjectName(QStringLiteral("Memo1"));

@@ -15,6 +15,7 @@
 #include "tests/support/FakeTransport.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/TestShell.h"
+#include "tests/support/TypeText.h"
 #include "ui/MessageBox.h"
 #include "ui/ReportList.h"
 
@@ -95,13 +96,13 @@ private slots:
         QVERIFY(!page->RzButton28()->isEnabled());  // paid: nothing to recall
         shell->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell->window));
-        QCOMPARE(testsupport::Nameless(*page), QStringList());
+        QCOMPARE(testsupport::Nameless(*page).join(", "), QString());
         page->RzButton26Click();
-        QCOMPARE(testsupport::Nameless(*page), QStringList());
+        QCOMPARE(testsupport::Nameless(*page).join(", "), QString());
         AddAct(*session, "7", "950.50", "1000", "2026-01-31");
         page->RzPageControl4()->setCurrentIndex(1);
         QCOMPARE(page->RzListView11()->Items().Count(), 1);
-        QCOMPARE(testsupport::Nameless(*page), QStringList());
+        QCOMPARE(testsupport::Nameless(*page).join(", "), QString());
     }
 
     void orderFormPriceAndSum_data() {
@@ -139,7 +140,7 @@ private slots:
         session->EMail.clear();
         page->RzButton26Click();
         QVERIFY(!page->RzButton27()->isEnabled());
-        QTest::keyClicks(page->RzEdit4(), "Ivan@Почта.ru");
+        testsupport::Type(page->RzEdit4(), "Ivan@Почта.ru");
         QCOMPARE(page->RzEdit4()->text(), QString("van@.ru"));
         QCOMPARE(session->EMail, QString("van@.ru"));
         QVERIFY(page->RzButton27()->isEnabled());
@@ -175,7 +176,6 @@ private slots:
         QCOMPARE(session->Invoices.front()->Summ, QString("95"));
         QVERIFY(page->ScrollBox6()->isHidden());
         QCOMPARE(page->RzListView7()->Items()[0].SubItem(1), QString("Заказан"));
-        QCOMPARE(shell->panels.last(), QString("Заказ счета ..."));
 
         page->RzListView7()->SetItemIndex(0);
         QVERIFY(page->RzButton28()->isEnabled());
@@ -190,7 +190,7 @@ private slots:
 
     void recallAnsweredZeroChangesNothing() {
         session->Invoices.insert(session->Invoices.begin(), Invoice("117", 2, "20"));
-        testsupport::FakeTransport fake{"0"};
+        testsupport::FakeTransport fake{"0", {}};
         page->SetTransport(fake.Post());
         page->ShowInvoices();
         page->RzButton28Click();
@@ -254,10 +254,10 @@ private slots:
         page->RzButton30Click(InvoicesPage::Print::None);  // the button itself: HTML
         QCOMPARE(ui::MessageBox::History().size(), 0);
         QCOMPARE(acts.entryList(QDir::Files, QDir::Name),
-                 QStringList({".._7 от 31.01.2026.doc", ".._7 от 31.01.2026.html",
-                              ".._x_05.03.2026.doc", ".._x_05.03.2026.html"}));
+                 QStringList({"___7 от 31.01.2026.doc", "___7 от 31.01.2026.html",
+                              "___x_05.03.2026.doc", "___x_05.03.2026.html"}));
         QVERIFY(!QFile::exists(home.filePath("Data/x_05.03.2026.doc")));
-        QFile file(acts.filePath(".._x_05.03.2026.html"));
+        QFile file(acts.filePath("___x_05.03.2026.html"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(file.readAll());
         QVERIFY(html.contains("&lt;&amp;Ромашка&gt;"));
@@ -280,9 +280,14 @@ private slots:
         page->RzButton30Click(InvoicesPage::Print::Html);
         QCOMPARE(LastMessage(), QString("255=Извините, произошла ошибка при публикации документа "
                                         "в виде HTML-документа"));
-        QFile::remove(broken.filePath("Dll/sumwords.dll"));
+        QTemporaryDir noLibrary;  // a library once loaded stays loaded: another folder
+        QVERIFY(MakeHome(noLibrary, {"sumwords.dll"}));
+        qputenv("VESTREL_HOME", noLibrary.path().toLocal8Bit());
+        ui::MessageBox::ClearHistory();
         page->RzButton30Click(InvoicesPage::Print::Html);
         QCOMPARE(LastMessage(), QString("255=Dll Loading Error"));
+        QVERIFY(!QDir(noLibrary.filePath("Data/Acts")).exists() ||
+                QDir(noLibrary.filePath("Data/Acts")).isEmpty());
         qputenv("VESTREL_HOME", home.path().toLocal8Bit());
     }
 

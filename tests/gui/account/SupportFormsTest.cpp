@@ -12,6 +12,7 @@
 #include "tests/support/FakeTransport.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/TestShell.h"
+#include "tests/support/TypeText.h"
 #include "ui/MessageBox.h"
 #include "ui/ReportList.h"
 
@@ -70,13 +71,13 @@ private slots:
         session->ActiveSMSC = CentreOf(*session, 5);
         session->Login = "gwuser";
         session->Pswd = "gwsecret";
-        FakeTransport fake{answer};
+        FakeTransport fake{answer, {}};
         TATicketForm form(*session, *shell, &shell->window);
         form.SetTransport(fake.Post());
         form.show();
-        QCOMPARE(testsupport::Nameless(form), QStringList());
+        QCOMPARE(testsupport::Nameless(form).join(", "), QString());
         form.ComboBox1()->setCurrentText("Описание ошибки");
-        QTest::keyClicks(form.Memo1(), "Скидка 50%");
+        testsupport::Type(form.Memo1(), "Скидка 50%");
         form.Memo1()->appendPlainText("не  работает");  // a line break and a double blank
         QCOMPARE(form.Memo1()->toPlainText(), QString("Скидка 50% не работает"));
         form.RzButton1Click();
@@ -140,24 +141,24 @@ private slots:
                                      "Ответ на запрос: ", "сведений нет"}));
         page.RzListView6()->SetItemIndex(1);
         QCOMPARE(session->Tickets[1]->Status_r, 1);
-        QCOMPARE(testsupport::Nameless(page), QStringList());
+        QCOMPARE(testsupport::Nameless(page).join(", "), QString());
     }
 
     void signatureFieldKeepsLatinLettersDigitsHyphensAndBlanks() {
         TASignForm form(*session, *shell, &shell->window);
         QCOMPARE(form.RzEdit1()->text(), QString("Test Sign"));
-        QTest::keyClicks(form.RzEdit1(), "Привет-Shop 5!");
+        testsupport::Type(form.RzEdit1(), "Привет-Shop 5!");
         QCOMPARE(form.RzEdit1()->text(), QString("-Shop 5"));  // the sample went with typing
         form.RzEdit1()->clear();
         QTest::keyClicks(form.RzEdit1(), "79001234567");
         QCOMPARE(LastMessage(), QString("0=Извините, но подпись не может быть номером телефона"));
         QCOMPARE(form.RzEdit1()->text(), QString("79001234567"));
         form.show();
-        QCOMPARE(testsupport::Nameless(form), QStringList());
+        QCOMPARE(testsupport::Nameless(form).join(", "), QString());
     }
 
     void vendorSignatureIsRequested() {
-        FakeTransport fake{"21"};
+        FakeTransport fake{"21", {}};
         TASignForm form(*session, *shell, &shell->window);
         form.SetTransport(fake.Post());
         QTest::keyClicks(form.RzEdit1(), "Shop24");

@@ -76,8 +76,9 @@ TEST(DocumentFileNames, StayOneComponent) {
     struct {
         QString in, out;
     } const cases[] = {{"117_05.03.2026", "117_05.03.2026"},
-                       {"../x", ".._x"},
-                       {"..", "_"},
+                       {"../x", "___x"},
+                       {"..", "__"},
+                       {".hidden", "_hidden"},
                        {"", "_"},
                        {"a\\b/c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
                        {"7 от 28.02.2026", "7 от 28.02.2026"},
@@ -86,7 +87,7 @@ TEST(DocumentFileNames, StayOneComponent) {
     for (const auto& c : cases) EXPECT_EQ(account::SafeFileName(c.in), c.out) << c.in.toStdString();
     TInvoice inv;
     inv.No = "../../etc/x";
-    EXPECT_EQ(account::InvoiceDocumentName(inv), ".._.._etc_x_30.12.1899");
+    EXPECT_EQ(account::InvoiceDocumentName(inv), "___.._etc_x_30.12.1899");
 }
 
 TEST_F(Documents, AmountInWordsFromSumwords) {
