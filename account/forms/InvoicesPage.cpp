@@ -173,16 +173,24 @@ QWidget* InvoicesPage::BuildInvoicesSheet() {
     pay_->setObjectName(QStringLiteral("RzButton32"));
     account::GreenOnHover(pay_);
     connect(pay_, &QPushButton::clicked, this, [this] { RzButton32Click(); });
-    printInvoice_ = new QPushButton(QStringLiteral("Печать счета"), sheet);
+    // The documents are in the menu behind the arrow; the button itself prints nothing.
+    printInvoice_ = new QToolButton(sheet);
     printInvoice_->setObjectName(QStringLiteral("RzButton30"));
+    printInvoice_->setText(QStringLiteral("Печать счета"));
+    printInvoice_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    printInvoice_->setPopupMode(QToolButton::MenuButtonPopup);
     printInvoice_->setMenu(documentMenu_);
+    printInvoice_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    printInvoice_->setEnabled(false);
+    connect(printInvoice_, &QToolButton::clicked, this, [this] { RzButton30Click(Print::None); });
     recallButton_ = new QPushButton(QStringLiteral("Отозвать заказанный счет"), sheet);
     recallButton_->setObjectName(QStringLiteral("RzButton28"));
     connect(recallButton_, &QPushButton::clicked, this, [this] { RzButton28Click(); });
-    for (QPushButton* b : {pay_, printInvoice_, recallButton_}) {
-        b->setEnabled(false);
-        right->addWidget(b);
-    }
+    pay_->setEnabled(false);
+    recallButton_->setEnabled(false);
+    right->addWidget(pay_);
+    right->addWidget(printInvoice_);
+    right->addWidget(recallButton_);
 
     invoiceDetails_ =
         Group(QStringLiteral("RzGroupBox14"), QStringLiteral(" Информация о счете: "), sheet);
@@ -378,7 +386,9 @@ TInvoice* InvoicesPage::SelectedInvoice() const {
 void InvoicesPage::ShowNoInvoiceDetails() {
     for (QLabel* l : {invoiceNo_, invoiceText_, invoiceDate_, invoiceSumm_})
         ShowValue(l, {}, false);
-    for (QPushButton* b : {recallButton_, printInvoice_, pay_}) b->setEnabled(false);
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{recallButton_, printInvoice_, pay_})
+        b->setEnabled(false);
     invoiceList_->setToolTip({});
 }
 
@@ -427,7 +437,9 @@ void InvoicesPage::RzButton26Click() {
     orderForm_->show();
     priceTable_ = account::FallbackPriceTable(session_.Tarif);
     RzComboBox2Change();
-    for (QPushButton* b : {recallButton_, printInvoice_, pay_}) b->setEnabled(false);
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{recallButton_, printInvoice_, pay_})
+        b->setEnabled(false);
     newInvoice_->hide();
     quantity_->setFocus();
 }

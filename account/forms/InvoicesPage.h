@@ -58,7 +58,7 @@ public:
     QPushButton* RzButton26() const { return newInvoice_; }  // "Сформировать новый счет"
     QLabel* RzPanel67() const { return tariff_; }            // the tariff
     QPushButton* RzButton32() const { return pay_; }           // "Оплатить"
-    QPushButton* RzButton30() const { return printInvoice_; }  // "Печать счета"
+    QToolButton* RzButton30() const { return printInvoice_; }  // "Печать счета"
     QPushButton* RzButton28() const { return recallButton_; }  // "Отозвать заказанный счет"
     QGroupBox* InvoiceDetails() const { return invoiceDetails_; }
     QLabel* RzLabel48() const { return invoiceNo_; }
@@ -150,7 +150,7 @@ private:
     QPushButton* newInvoice_ = nullptr;
     QLabel* tariff_ = nullptr;
     QPushButton* pay_ = nullptr;
-    QPushButton* printInvoice_ = nullptr;
+    QToolButton* printInvoice_ = nullptr;
     QPushButton* recallButton_ = nullptr;
     QGroupBox* invoiceDetails_ = nullptr;
     QLabel* invoiceNo_ = nullptr;

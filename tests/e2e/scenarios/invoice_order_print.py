@@ -22,7 +22,9 @@ def run(e2e):
     order = program.find("push button", "Сформировать новый счет", page, timeout=30)
     wait_until(lambda: program.is_enabled(order), 30, "ordering to be offered")
     program.click(order)
-    program.choose(program.find("combo box", "Количество СМС", page), "100")
+    # The editable box is read by its value (its field by "Количество СМС"): 50 at first.
+    program.choose(program.find("combo box", "50", page), "100")
+    program.find("label", "100 * 0,95 = 95", page)
     program.type_text(EMAIL, program.find("text", "E-mail:", page), replace=True)
     program.click(program.find("push button", "Заказать счет", page))
     program.answer_message_box("Да")
@@ -37,7 +39,10 @@ def run(e2e):
     acts = os.path.join(program.home, "Data", "Acts")
     for item, ext in (("[Локально] В форме .html", "html"),
                       ("[Локально] В форме Microsoft Word 2003 .doc", "doc")):
-        program.click(program.find("push button", "Печать счета", page))
+        # The documents are behind the button's arrow.
+        x, y, w, h = program.extents(program.find("push button", "Печать счета", page))
+        program.xdotool("mousemove", "--sync", x + w - 6, y + h // 2)
+        program.xdotool("click", 1)
         program.click(program.find("menu item", item, None))
         files = wait_until(lambda: glob.glob(os.path.join(acts, "%s_*.%s" % (number, ext))), 20,
                            "the %s document in Data/Acts" % ext)
