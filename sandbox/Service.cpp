@@ -122,6 +122,30 @@ bool Service::Start(const QString& dbPath, int port, QString* error) {
             handler(req, req.body, res);
         };
     };
+    // The maker's site pages the program opens in the browser: the demo payment pays the
+    // invoice at once; the contract is a short text.
+    server->Get("/payment/onpay/index4.php", [v](const httplib::Request& req,
+                                                 httplib::Response& res) {
+        bool ok = false;
+        const qint64 number =
+            QString::fromStdString(req.get_param_value("num")).trimmed().toLongLong(&ok);
+        const bool paid = ok && v->PayInvoice(number);
+        const QString text = paid ? QStringLiteral("Счет №%1 оплачен (демо-режим).").arg(number)
+                                  : QStringLiteral("Счет не найден или уже оплачен.");
+        res.status = paid ? 200 : 404;
+        const QString page = QStringLiteral(
+                                 "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
+                                 "<title>Оплата счета</title></head><body><p>") +
+                             text.toHtmlEscaped() + QStringLiteral("</p></body></html>");
+        res.set_content(page.toStdString(), "text/html; charset=utf-8");
+    });
+    server->Get(
+        "/download/Korvana_treaty.doc", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                QStringLiteral("Договор на оказание услуг по передаче СМС (демо-режим).\r\n")
+                    .toStdString(),
+                "text/plain; charset=utf-8");
+        });
     server->Post(kScriptPath, post(answer));
     server->Get(kScriptPath, get(answer));
     server->Post(kGatewayPath, post(answerGateway));

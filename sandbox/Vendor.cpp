@@ -192,23 +192,36 @@ void Vendor::Advance() {
         db_.Exec("UPDATE tickets SET applied = 1 WHERE id = ?", {row[0]});
     }
     if (options_.invoicePaidAfterMs <= 0) return;
-    const QString today = ServiceTime(now).date().toString(Qt::ISODate);
     const auto payable = db_.Query(
         "SELECT no, login, summ, smscnt, created FROM invoices"
         " WHERE status = 0 AND created_ms > 0 AND created_ms <= ?",
         {now - options_.invoicePaidAfterMs});
-    for (const auto& row : payable) {
-        InTransaction(db_, [&] {
-            return db_.Exec("UPDATE invoices SET status = 1 WHERE no = ?", {row[0]}) &&
-                   db_.Exec("UPDATE accounts SET balance = balance + ? WHERE login = ?",
-                            {row[3], row[1]}) &&
-                   db_.Exec(
-                       "INSERT OR REPLACE INTO acts(no, login, ms, sms_sent, date_start,"
-                       " date_end) VALUES (?,?,?,?,?,?)",
-                       {QString::number(row[0].toLongLong()), row[1], row[2],
-                        QString::number(row[3].toLongLong()), row[4], today});
-        });
-    }
+    for (const auto& row : payable) Pay(row);
+}
+
+void Vendor::Pay(const QVector<QVariant>& row) {
+    const QString today = ServiceTime(Now()).date().toString(Qt::ISODate);
+    InTransaction(db_, [&] {
+        return db_.Exec("UPDATE invoices SET status = 1 WHERE no = ?", {row[0]}) &&
+               db_.Exec("UPDATE accounts SET balance = balance + ? WHERE login = ?",
+                        {row[3], row[1]}) &&
+               db_.Exec(
+                   "INSERT OR REPLACE INTO acts(no, login, ms, sms_sent, date_start,"
+                   " date_end) VALUES (?,?,?,?,?,?)",
+                   {QString::number(row[0].toLongLong()), row[1], row[2],
+                    QString::number(row[3].toLongLong()), row[4], today});
+    });
+}
+
+bool Vendor::PayInvoice(qint64 number) {
+    std::lock_guard lock(mutex_);
+    Advance();
+    const auto rows = db_.Query(
+        "SELECT no, login, summ, smscnt, created FROM invoices WHERE no = ? AND status IN (0, 2)",
+        {number});
+    if (rows.isEmpty()) return false;
+    Pay(rows.first());
+    return true;
 }
 
 }  // namespace sandbox

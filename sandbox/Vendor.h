@@ -47,6 +47,10 @@ public:
     // script the service does not have. Bad requests get the failure answer of their script.
     std::optional<QString> Handle(const QString& script, const Params& params);
 
+    // The demo payment page: invoice `number`, awaiting payment or just ordered, is paid at
+    // once (its SMS credited, its act drawn up). False when there is no such invoice.
+    bool PayInvoice(qint64 number);
+
     // Balance of an account in SMS, or -1 when there is no such account (for tests and logs).
     qint64 Balance(const QString& login);
 
@@ -96,6 +100,9 @@ private:
     QString DownloadBackup(const Params& p);
 
     QChar CurrentStatus(const QString& finalCode, qint64 sentAt) const;
+    // Pays an invoice row (no, login, summ, smscnt, created): status 1, the SMS credited and
+    // the act of it, dated today.
+    void Pay(const QVector<QVariant>& invoice);
 
     VendorOptions options_;
     Clock clock_;

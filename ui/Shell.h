@@ -51,6 +51,9 @@ signals:
     void templatesChanged();    // message templates
     void signaturesChanged();   // sender signatures (TSession::Signs)
     void accountDataChanged();  // login, balance, status, active centre, invoices, requests
+    // The balance and account check ended (emitted before its accountDataChanged): whether
+    // the centre answered. Ordering an invoice follows it.
+    void accountChecked(bool succeeded);
     // Another SMS centre became active (emitted after accountDataChanged of the change): what a
     // page showed for the previous centre (report rows and counters, the balance) is emptied.
     void centreChanged();

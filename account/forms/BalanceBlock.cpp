@@ -177,6 +177,7 @@ void BalanceBlock::Succeeded(const account::BalanceOutcome& outcome) {
     }
     ShowBalance();
     emit shell_.Events().signaturesChanged();
+    emit shell_.Events().accountChecked(true);
     emit shell_.Events().accountDataChanged();
 }
 
@@ -196,6 +197,7 @@ void BalanceBlock::Failed(const account::BalanceOutcome& outcome) {
     }
     SetTextColour(value_, kRed);
     value_->setText(QStringLiteral("--"));
+    emit shell_.Events().accountChecked(false);
     emit shell_.Events().accountDataChanged();
 }
 

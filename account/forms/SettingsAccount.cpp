@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "account/CredentialChange.h"
+#include "account/forms/FormTools.h"
 #include "account/forms/SettingsPage.h"
 #include "account/forms/TANLPForm.h"
 #include "account/forms/TASetForm.h"
@@ -26,12 +27,7 @@ TSMSCenter* Centre(TSession& s, int id) {
     return i < 0 ? nullptr : s.SMSCs[static_cast<std::size_t>(i)].get();
 }
 
-void MarkFilled(QLineEdit* edit) {
-    const char* colour = text::Trim(edit->text()).isEmpty() ? "#FF0000" : "#008000";
-    edit->setStyleSheet(
-        QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
-            .arg(QLatin1String(colour)));
-}
+void MarkFilled(QLineEdit* edit) { account::MarkFilled(edit, !text::Trim(edit->text()).isEmpty()); }
 
 }  // namespace
 
@@ -111,6 +107,7 @@ int SettingsPage::ReloadControlsForSMSC(int SMSC_ID) {
     signsGroup_->setEnabled(true);
     changeUser_->setText(gateway ? QStringLiteral("Проверить")
                                  : QStringLiteral("Сменить пользователя"));
+    ShowSignButtons();
     ShowActiveCentre();
     emit shell_.Events().signaturesChanged();
     emit shell_.Events().accountDataChanged();
@@ -138,6 +135,7 @@ void SettingsPage::RzEdit1Change() {
     credentials_ = account::AfterLoginEdit(credentials_);
     changeUser_->setEnabled(credentials_.buttonEnabled);
     MarkFilled(login_);
+    requestSign_->setEnabled(!text::Trim(login_->text()).isEmpty());
 }
 
 void SettingsPage::RzMaskEdit2Change() {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "account/forms/ButtonHover.h"
+#include "account/forms/FormTools.h"
 #include "account/forms/SmtpSettingsForm.h"
 #include "messaging/MailingEdits.h"
 #include "model/StartPassword.h"
@@ -24,19 +25,10 @@
 
 namespace {
 
-QGroupBox* Group(const QString& name, const QString& caption, QWidget* parent) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-// Frame and font of a required field: green when filled, red when empty.
-void MarkFilled(QLineEdit* edit, bool filled) {
-    const char* colour = filled ? "#008000" : "#FF0000";
-    edit->setStyleSheet(
-        QStringLiteral("QLineEdit { color: %1; border: 1px solid %1; padding: 2px; }")
-            .arg(QLatin1String(colour)));
-}
+using account::Group;
+using account::KeyWatcher;
+using account::MarkFilled;
+using account::ShowWatcher;
 
 // Calls `onLeave` whenever the watched widget loses keyboard focus.
 class FocusOutWatcher : public QObject {
@@ -50,40 +42,6 @@ public:
 
 private:
     std::function<void()> onLeave_;
-};
-
-// Calls `onShow` whenever the watched widget is shown (a tab page: its tab chosen, or its
-// section opened with it as the current tab).
-class ShowWatcher : public QObject {
-public:
-    ShowWatcher(QObject* parent, std::function<void()> onShow)
-        : QObject(parent), onShow_(std::move(onShow)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) onShow_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onShow_;
-};
-
-// Hands every key pressed in the watched widget to `onKey`, which tells whether it took it.
-class KeyWatcher : public QObject {
-public:
-    KeyWatcher(QObject* parent, std::function<bool(QKeyEvent*)> onKey)
-        : QObject(parent), onKey_(std::move(onKey)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            k->ignore();
-            if (onKey_(k)) return true;
-            k->accept();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QKeyEvent*)> onKey_;
 };
 
 }  // namespace
@@ -108,7 +66,6 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
         if (index == 0) RzTabSheet1Show();
     });
 
-    timer1_ = AddWatchTimer("Timer1");
     Offer(ui::MakeAction(this, "N28", QStringLiteral("Изменить учетные данные (логин и пароль)"),
                          [this] { N28Click(); }));
     // The choice of SMS centre: one checkable command per built-in centre, its data the
@@ -136,6 +93,12 @@ SettingsPage::SettingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(&events, &ui::ShellEvents::interfaceOptionsChanged, this,
             [this] { ShowInterfaceOptions(); });
     connect(&events, &ui::ShellEvents::signaturesChanged, this, [this] { FillSignatureList(); });
+    // A check that succeeded: "Запросить" is offered, "Удалить" follows the account's status.
+    connect(&events, &ui::ShellEvents::accountChecked, this, [this](bool ok) {
+        if (!ok) return;
+        requestSign_->setEnabled(!text::Trim(login_->text()).isEmpty());
+        deleteSign_->setEnabled(session_.Status > 0);
+    });
     connect(&events, &ui::ShellEvents::accountDataChanged, this, [this] {
         ShowActiveCentre();
         ShowCredentials();
@@ -278,6 +241,21 @@ QWidget* SettingsPage::BuildSendingSheet() {
     signList_->setObjectName(QStringLiteral("RzListView2"));
     signList_->setAccessibleName(QStringLiteral("Подписи (имена отправителей)"));
     signsLayout->addWidget(signList_);
+    auto* signButtons = new QHBoxLayout;
+    deleteSign_ = new QPushButton(QStringLiteral("Удалить"), signs);
+    deleteSign_->setObjectName(QStringLiteral("RzButton12"));
+    deleteSign_->setEnabled(false);
+    requestSign_ = new QPushButton(QStringLiteral("Запросить"), signs);
+    requestSign_->setObjectName(QStringLiteral("RzButton14"));
+    requestSign_->setEnabled(false);  // until an account check succeeds
+    account::GreenOnHover(requestSign_);
+    signButtons->addWidget(requestSign_);
+    signButtons->addWidget(deleteSign_);
+    signButtons->addStretch(1);
+    signsLayout->addLayout(signButtons);
+    connect(signList_, &QListWidget::itemClicked, this, [this] { RzListView2Click(); });
+    connect(deleteSign_, &QPushButton::clicked, this, [this] { RzButton12Click(); });
+    connect(requestSign_, &QPushButton::clicked, this, [this] { RzButton14Click(); });
     layout->addWidget(signs, 1, 0);
 
     auto* templates =

@@ -64,11 +64,13 @@ public:
     QCheckBox* RzCheckBox2() const { return hintsOff_; }  // " Отключить всплывающие подсказки"
     QCheckBox* RzCheckBox3() const { return hideHeaders_; }  // " Скрыть информационный блок"
     QListWidget* RzListView2() const { return signList_; }
+    QPushButton* RzButton12() const { return deleteSign_; }   // "Удалить" (a signature)
+    QPushButton* RzButton14() const { return requestSign_; }  // "Запросить" / "Добавить"
     QListWidget* RzListView13() const { return templateList_; }
     QLabel* RzLabel69() const { return templateText_; }          // the selected template's text
     QPushButton* RzButton49() const { return newTemplate_; }     // "Создать новый"
     QPushButton* RzButton48() const { return deleteTemplate_; }  // "Удалить"
-    QTimer* Timer1() const { return timer1_; }
+    QTimer* Timer1() const { return signDelete_.Timer(); }
     QTimer* Timer2() const { return check_.Timer(); }
     QCheckBox* RzCheckBox7() const { return askPassword_; }
     QFrame* RzPanel7() const { return passwordRow_; }
@@ -128,6 +130,17 @@ public:
     // "Черный список": the blacklist window, modal.
     void RzButton35Click();
 
+    // --- signatures ---
+    // "Удалить" is enabled exactly when the signature list has rows.
+    void RzListView2Click();
+    // "Удалить" with its question: a gateway centre's signature goes from the session's and
+    // the centre's lists (by its text); the vendor's is deleted by the service on a worker
+    // (Timer1), then the account is checked again.
+    void RzButton12Click();
+    // "Запросить" / "Добавить": the signature dialog TASignForm.
+    void RzButton14Click();
+    bool SignDeleteRunning() const { return signDelete_.Running(); }
+
     // --- templates ---
     // A template row was selected: its text in RzLabel69 ("сведений нет" with none selected);
     // "Удалить" enabled while the list has rows.
@@ -153,6 +166,8 @@ private:
     void ShowActiveCentre();
     void ShowCredentials();
     void CheckClientDone(int outcome, const QString& login, const QString& passwd);
+    void SignDeleted(bool deleted);
+    void ShowSignButtons();
 
     TSession& session_;
     ui::Shell& shell_;
@@ -169,7 +184,8 @@ private:
     QPushButton* newTemplate_ = nullptr;
     QPushButton* deleteTemplate_ = nullptr;
     bool emittingTemplates_ = false;
-    QTimer* timer1_ = nullptr;
+    QPushButton* deleteSign_ = nullptr;
+    QPushButton* requestSign_ = nullptr;
 
     QPushButton* proxyButton_ = nullptr;
     QPushButton* smtpButton_ = nullptr;
@@ -186,6 +202,8 @@ private:
     bool fillingCentres_ = false;
     // The credentials check behind "Сменить пользователя", watched by Timer2.
     ui::WatchedOperation<int> check_{this, session_, &shell_, "Timer2"};
+    // The deletion of a vendor signature, watched by Timer1.
+    ui::WatchedOperation<bool> signDelete_{this, session_, &shell_, "Timer1"};
     service::Post post_;
     Windows windows_;
 };

@@ -9,13 +9,16 @@
 #include <QVBoxLayout>
 
 #include "account/AccountAnswers.h"
+#include "account/SupportRequests.h"
 #include "account/forms/ButtonHover.h"
+#include "account/forms/TATicketForm.h"
 #include "messaging/VendorRequests.h"
 #include "model/Notices.h"
 #include "model/ProgramFolder.h"
 #include "model/TSession.h"
 #include "ui/Clickable.h"
 #include "ui/Desktop.h"
+#include "ui/ReportList.h"
 
 SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     : ui::SectionPage(QStringLiteral("TabSheet4"), QStringLiteral("RzPanel39"),
@@ -56,7 +59,8 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     requestButton_ =
         new QPushButton(QStringLiteral("Отправить запрос службе технической поддержки"), about);
     requestButton_->setObjectName(QStringLiteral("RzButton25"));
-    requestButton_->setEnabled(false);  // support requests are not part of this build yet
+    account::GreenOnHover(requestButton_);
+    connect(requestButton_, &QPushButton::clicked, this, [this] { RzButton25Click(); });
     updateButton_ = new QPushButton(QStringLiteral("Обновить до версии"), about);
     updateButton_->setObjectName(QStringLiteral("RzButton39"));
     updateButton_->setEnabled(false);  // enabled by the update check when a version is offered
@@ -89,14 +93,88 @@ SupportPage::SupportPage(TSession& session, ui::Shell& shell, QWidget* parent)
     auto* requests = new QGroupBox(QStringLiteral(" Запросы службе технической поддержки: "), this);
     requests->setObjectName(QStringLiteral("RzGroupBox12"));
     auto* requestsLayout = new QVBoxLayout(requests);
-    auto* none = new QLabel(QStringLiteral("Запросов не зарегистрированно"), requests);
-    none->setObjectName(QStringLiteral("RzLabel61"));
-    none->setStyleSheet(QStringLiteral("color: #7A7A7A;"));
-    requestsLayout->addWidget(none);
-    requestsLayout->addStretch(1);
+    noTickets_ = new QLabel(QStringLiteral("Запросов не зарегистрированно"), requests);
+    noTickets_->setObjectName(QStringLiteral("RzLabel61"));
+    noTickets_->setStyleSheet(QStringLiteral("color: #7A7A7A;"));
+    requestsLayout->addWidget(noTickets_);
+    auto* ticketRow = new QHBoxLayout;
+    ticketList_ = new ui::ReportList(requests);
+    ticketList_->setObjectName(QStringLiteral("RzListView6"));
+    ticketList_->setAccessibleName(QStringLiteral("Запросы службе технической поддержки"));
+    ticketList_->AddColumn(QStringLiteral("Дата и время"), 140);
+    ticketList_->AddColumn(QStringLiteral("Статус"), 100);
+    connect(ticketList_, &ui::ReportList::selectionChange, this, [this] { RzListView6Click(); });
+    ticketBox_ = new QScrollArea(requests);
+    ticketBox_->setObjectName(QStringLiteral("ScrollBox4"));
+    ticketBox_->setAccessibleName(QStringLiteral("Запрос и ответ"));
+    ticketBox_->setWidgetResizable(true);
+    ticketBox_->setWidget(new QWidget);
+    ticketRow->addWidget(ticketList_, 2);
+    ticketRow->addWidget(ticketBox_, 3);
+    requestsLayout->addLayout(ticketRow, 1);
     Body()->addWidget(requests, 2);
+    connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this,
+            [this] { ShowTickets(); });
+    ShowTickets();
 
     if (QWidget* window = shell_.Window()) window->installEventFilter(this);
+}
+
+int SupportPage::ShowTickets() {
+    auto& items = ticketList_->Items();
+    items.BeginUpdate();
+    items.Clear();
+    for (const auto& t : session_.Tickets)
+        if (t)
+            items.Add(datetime::DateTimeToText(t->Date_in), {account::TicketStatusText(t->Status)},
+                      account::TicketStatusIcon(t->Status), t.get());
+    items.EndUpdate();
+    const bool any = items.Count() > 0;
+    ticketList_->setVisible(any);
+    ticketBox_->setVisible(any);
+    noTickets_->setVisible(!any);
+    if (any) {
+        ticketList_->SetItemIndex(0);
+        RzListView6Click();
+        if (isVisible()) ticketList_->setFocus();
+    } else {
+        ticketBox_->setWidget(new QWidget);
+    }
+    return items.Count();
+}
+
+void SupportPage::RzListView6Click() {
+    const int row = ticketList_->ItemIndex();
+    TTicket* t = row >= 0 ? ticketList_->Items()[row].Data().As<TTicket>() : nullptr;
+    if (!t) return;
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(5, 5, 20, 5);
+    auto add = [&](const QString& caption, const QString& text) {
+        auto* c = new QLabel(caption, box);
+        c->setStyleSheet(QStringLiteral("color: #696969;"));
+        auto* v = new QLabel(text.isEmpty() ? QStringLiteral("сведений нет") : text, box);
+        v->setTextFormat(Qt::PlainText);
+        v->setWordWrap(true);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        v->setContentsMargins(5, 0, 0, 0);
+        v->setStyleSheet(text.isEmpty() ? QStringLiteral("color: #7A7A7A;")
+                                        : QStringLiteral("color: #000000;"));
+        v->setAccessibleDescription(caption.trimmed());
+        layout->addWidget(c);
+        layout->addWidget(v);
+    };
+    add(QStringLiteral("Текст запроса: "), t->Text_in);
+    add(QStringLiteral("Ответ на запрос: "), t->Text_out);
+    layout->addStretch(1);
+    ticketBox_->setWidget(box);
+    t->Status_r = 1;
+}
+
+void SupportPage::RzButton25Click() {
+    TATicketForm form(session_, shell_, shell_.Window());
+    form.exec();
+    ShowTickets();
 }
 
 bool SupportPage::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,10 @@
 #pragma once
 // The support section of the main window (page TabSheet4, "Справка и техническая
 // поддержка"): the about box " О программе: " with the logo Image25, the licence group with
-// the user agreement on the page "Соглашение", and the list of support requests.
+// the user agreement on the page "Соглашение", and the list of support requests RzListView6
+// with the selected request's texts in ScrollBox4. "Отправить запрос службе технической
+// поддержки" opens a fresh TATicketForm; the list follows the session's requests whenever the
+// account data changes.
 //
 // Also the program update: the version check asks the service once when the main window is
 // first shown (on a worker; the answer is applied here on the main thread) and sets the update
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "messaging/Send.h"
 #include "ui/SectionPage.h"
@@ -17,6 +21,10 @@
 #include "ui/WatchedOperation.h"
 
 class TSession;
+
+namespace ui {
+class ReportList;
+}
 
 class SupportPage : public ui::SectionPage {
     Q_OBJECT
@@ -27,6 +35,16 @@ public:
     QPushButton* RzButton25() const { return requestButton_; }
     QPushButton* RzButton39() const { return updateButton_; }
     QPlainTextEdit* Agreement() const { return agreement_; }
+    ui::ReportList* RzListView6() const { return ticketList_; }
+    QScrollArea* ScrollBox4() const { return ticketBox_; }
+    QLabel* TicketsPlaceholder() const { return noTickets_; }
+
+    // Fills the request list from the session's requests; the first is selected and shown.
+    int ShowTickets();
+    // The selected request's texts in ScrollBox4; it counts as read.
+    void RzListView6Click();
+    // "Отправить запрос службе технической поддержки": a new request dialog, then the list.
+    void RzButton25Click();
 
     // The user agreement shown on the page "Соглашение".
     static QString AgreementText();
@@ -63,6 +81,9 @@ private:
     QPushButton* requestButton_ = nullptr;
     QPushButton* updateButton_ = nullptr;
     QPlainTextEdit* agreement_ = nullptr;
+    ui::ReportList* ticketList_ = nullptr;
+    QScrollArea* ticketBox_ = nullptr;
+    QLabel* noTickets_ = nullptr;
     QString offered_;
     bool updateAsked_ = false;
     ui::WatchedOperation<QString> updateCheck_{this, session_, nullptr};

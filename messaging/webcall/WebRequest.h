@@ -34,6 +34,13 @@ void* GetLibProc(void* lib, const char* name);
 int CallWebRequest(const QString& proxy, const QString& params, QString& result,
                    const QString& url);
 
+// Calls `fn`, an export of the wide-string ABI with a result and three text arguments
+// (SendRequest, wordfill's Execute), with these texts; the text it left in the result, empty
+// when it left none.
+QString CallTextExport(void* fn, const QString& a, const QString& b, const QString& c);
+// The text of a wide string a library returned, which is freed.
+QString TakeWideString(char16_t* s);
+
 // The three library calls; the empty text on any failure (missing library or export too).
 QString SendRequest(const QString& url, const QString& params, const QString& proxy);
 QString SendRequestA(const QString& params, const QString& proxy, const QString& operation);

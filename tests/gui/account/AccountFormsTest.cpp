@@ -15,6 +15,7 @@
 #include "messaging/webcall/WebRequest.h"
 #include "model/Notices.h"
 #include "model/TSession.h"
+#include "tests/support/FakeTransport.h"
 #include "tests/support/InProcessSandbox.h"
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/TestShell.h"
@@ -22,17 +23,7 @@
 
 namespace {
 
-// A transport answering every request with `answer`, remembering the requests.
-struct FakeTransport {
-    QString answer;
-    QStringList requests;
-    service::Post Post() {
-        return [this](const service::ServiceCall& call) {
-            requests << call.Request();
-            return service::Answer::Text(answer);
-        };
-    }
-};
+using testsupport::FakeTransport;
 
 TSMSCenter* CentreOf(TSession& s, int id) {
     return s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(id))].get();

@@ -19,6 +19,7 @@
 #include "tests/support/ModelBuilders.h"
 #include "tests/support/PanelCaptions.h"
 #include "tests/support/TestShell.h"
+#include "tests/support/TypeText.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Shell.h"
 #include "ui/TreeView.h"
@@ -39,15 +40,7 @@ QString ColourOf(QWidget* w) {
     return at < 0 ? QString() : css.mid(at + 7, 7).toLower();
 }
 
-// Types the text as key presses (QTest::keyClicks takes Latin-1 only).
-void Type(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using testsupport::Type;
 
 using testsupport::Nameless;
 

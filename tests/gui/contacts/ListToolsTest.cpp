@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "tests/support/TypeText.h"
 #include "ui/IconList.h"
 #include "ui/ListTools.h"
 #include "ui/MessageBox.h"
@@ -40,11 +41,7 @@ QList<QPair<QString, QString>> TwentyRows() {
     return rows;
 }
 
-// Types text as key presses (keyClicks takes Latin-1 only).
-void Type(QWidget* w, const QString& text) {
-    for (QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
+using testsupport::Type;
 
 }  // namespace
 

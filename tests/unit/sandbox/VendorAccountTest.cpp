@@ -99,6 +99,17 @@ TEST_F(VendorTest, OrderedInvoiceIsPaidWithItsActAfterAWhile) {
     EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1100);
 }
 
+TEST_F(VendorTest, PaymentPagePaysAnInvoiceOnce) {
+    const QString number = Ask("vestrel_send_invoice.php",
+                               {{"hid", "1"}, {"summ", "95"}, {"smscnt", "100"}, {"email", ""}});
+    EXPECT_TRUE(vendor_->PayInvoice(number.toLongLong()));
+    EXPECT_FALSE(vendor_->PayInvoice(number.toLongLong()));  // paid already
+    EXPECT_FALSE(vendor_->PayInvoice(999));
+    EXPECT_EQ(vendor_->Balance(QStringLiteral("demo")), 1100);
+    EXPECT_TRUE(Ask("vestrel_chk_invoice_1.php", {{"hid", "1"}, {"invoices", ""}})
+                    .contains(QStringLiteral("!act~%1~95.00~100~").arg(number)));
+}
+
 TEST_F(VendorTest, TicketsAreAnsweredAndSignatureRequestsRegistered) {
     const QString general =
         Ask("vestrel_send_ticket.php", {{"hid", "1"}, {"txt", "Вопрос: 100-- скидка"}});
