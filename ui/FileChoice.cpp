@@ -18,6 +18,15 @@ QList<FileChoice::Asked>& Log() {
     return log;
 }
 
+// Notes the call; true with the queued answer in *answer when a test queued one.
+bool Answered(const FileChoice::Asked& asked, QString* answer) {
+    Log().append(asked);
+    if (Log().size() > 100) Log().removeFirst();
+    if (Queue().isEmpty()) return false;
+    *answer = Queue().takeFirst();
+    return true;
+}
+
 }  // namespace
 
 QString FileChoice::QtFilter(const QString& filter) {
@@ -32,11 +41,19 @@ QString FileChoice::QtFilter(const QString& filter) {
 
 QString FileChoice::Open(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) {
-    Log().append({title, filter, folder});
-    if (Log().size() > 100) Log().removeFirst();
-    if (!Queue().isEmpty()) return Queue().takeFirst();
+    QString path;
+    if (Answered({title, filter, folder, false}, &path)) return path;
     QDir().mkpath(folder);
     return QFileDialog::getOpenFileName(parent, title, folder, QtFilter(filter));
+}
+
+QString FileChoice::Save(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& folder) {
+    QString path;
+    if (Answered({title, filter, folder, true}, &path)) return path;
+    QDir().mkpath(folder);
+    return QFileDialog::getSaveFileName(parent, title, folder, QtFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 void FileChoice::setNextAnswer(const QString& path) { Queue().append(path); }

@@ -237,10 +237,12 @@ void ContactsPage::BuildMenus() {
                          [this] { N13Click(); }));
     for (auto [name, caption] :
          {std::pair{"N8", "Drobnik 3.x"},
-          std::pair{"vCard5", "vCard 3.0"}, std::pair{"N14", "Microsoft Excel (.xls)"},
+          std::pair{"vCard5", "vCard 3.0"},
           std::pair{"vCard6", "vCard 3.0"}, std::pair{"N30", "Сохранить в облако"},
           std::pair{"N31", "Восстановить из облака"}})
         Offer(ui::MakeAction(this, name, QString::fromUtf8(caption)));
+    Offer(ui::MakeAction(this, "N14", QStringLiteral("Microsoft Excel (.xls)"),
+                         [this] { workbookExport_.Run(Selected(), false); }));
 
     listMenu_ = ui::MakePopupMenu(this, "PopupMenu1");  // contacts list
     ui::AddItem(listMenu_, "MenuItem14", QStringLiteral("Добавить контакт"),
@@ -259,7 +261,8 @@ void ContactsPage::BuildMenus() {
     ui::AddItem(listImport, "vCard3", QStringLiteral("vCard"));
     QMenu* listExport =
         ui::AddSubmenu(listMenu_, "MenuItem21", QStringLiteral("Экспортировать контакты"));
-    ui::AddItem(listExport, "MenuItem22", QStringLiteral("Microsoft Excel"));
+    ui::AddItem(listExport, "MenuItem22", QStringLiteral("Microsoft Excel"),
+                [this] { workbookExport_.Run(Selected(), true); });
     ui::AddItem(listExport, "vCard2", QStringLiteral("vCard"));
     ui::AddItem(listMenu_, "N24", QStringLiteral("Добавить в черный список"),
                 [this] { N24Click(); });
@@ -282,7 +285,8 @@ void ContactsPage::BuildMenus() {
     ui::AddItem(treeImport, "vCard1", QStringLiteral("vCard"));
     QMenu* treeExport =
         ui::AddSubmenu(treeMenu_, "MenuItem13", QStringLiteral("Экспортировать контакты"));
-    ui::AddItem(treeExport, "MenuItem23", QStringLiteral("Microsoft Excel"));
+    ui::AddItem(treeExport, "MenuItem23", QStringLiteral("Microsoft Excel"),
+                [this] { workbookExport_.Run(Selected(), true); });
     ui::AddItem(treeExport, "vCard4", QStringLiteral("vCard"));
 
     addMenu_ = ui::MakePopupMenu(this, "PopupMenu2");
@@ -639,7 +643,8 @@ void ContactsPage::PopupMenu5Popup() {
     // Every node below the root is a book or a group: contacts can be imported into it.
     for (const char* name : {"MenuItem3", "MenuItem4", "MenuItem6", "MenuItem7", "MenuItem10"})
         item(name)->setEnabled(true);
-    // Export stays unavailable until that feature exists.
+    if (const contacts::BookOrGroup shown = Selected())
+        item("MenuItem13")->setEnabled(!shown.Contacts()->empty());
 }
 
 void ContactsPage::PopupMenu1Popup() {
@@ -654,6 +659,7 @@ void ContactsPage::PopupMenu1Popup() {
     if (list_->SelCount() == 0) return;
     item("MenuItem15")->setEnabled(true);
     item("MenuItem16")->setEnabled(true);
+    item("MenuItem21")->setEnabled(true);
     BuildDestinationMenus();
     const TContact* first = SelectedContacts().empty() ? nullptr : SelectedContacts().front();
     if (first) item(first->Status1 == 1 ? "N25" : "N24")->setEnabled(true);

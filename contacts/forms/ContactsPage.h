@@ -20,6 +20,7 @@
 
 #include "contacts/BookEdits.h"
 #include "contacts/forms/ImportCommand.h"
+#include "contacts/forms/WorkbookExportCommand.h"
 #include "ui/Attached.h"
 #include "ui/InfoPanel.h"
 #include "ui/ListTools.h"
@@ -141,6 +142,7 @@ private:
     // Destinations of the copy and move submenus; an item's data is its index here.
     std::vector<ui::Attached> destinations_;
     contacts::ImportCommand* import_ = nullptr;
+    contacts::WorkbookExportCommand workbookExport_{session_, shell_, this};
     bool emitting_ = false;
     int panelWidth_ = -1;
     bool redrawPending_ = false;
