@@ -79,6 +79,7 @@ def run(e2e):
         raise Failure("the task file holds %r; expected %r" % (lines, [expected]))
 
     program = e2e.restart_program(program)
+    program.dismiss_first_start(timeout=5)
     main = program.main_window()
     page = open_page(program, main)
     wait_until(lambda: listed(program, page, path), 10, "the task listed after the restart")
