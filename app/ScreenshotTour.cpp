@@ -130,6 +130,8 @@ void Dialogs(TForm1* window, const QString& folder) {
         window->OpenSection(3);
         ShootModal(window, folder, QStringLiteral("02e-blacklist"));
         settings->RzButton35Click();
+        ShootModal(window, folder, QStringLiteral("02g-smtp-settings"));
+        settings->SmtpSettingsButton()->click();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/SectionWindows.h"
 
+#include "account/forms/SmtpSettingsForm.h"
 #include "contacts/forms/ImportCommand.h"
 #include "contacts/forms/TExcelImportForm.h"
 #include "contacts/forms/TIgnorListForm.h"
@@ -18,6 +19,10 @@ SettingsPage::Windows SettingsWindows(TSession& session, ui::Shell& shell) {
                 return form.exec() == QDialog::Accepted;
             },
     };
+}
+
+std::function<bool()> SmtpSettingsDialog(TSession& session, ui::Shell& shell) {
+    return [&session, &shell] { return SmtpSettingsForm::Open(session, shell); };
 }
 
 std::function<void()> BatchMailingCommand(TSession& session, ui::Shell& shell, QObject* owner) {

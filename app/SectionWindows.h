@@ -17,6 +17,10 @@ class Shell;
 // the shell's window.
 SettingsPage::Windows SettingsWindows(TSession& session, ui::Shell& shell);
 
+// The SMTP settings dialog (account) for the mailings page's e-mail editor, modal over the
+// shell's window; true when the settings were stored.
+std::function<bool()> SmtpSettingsDialog(TSession& session, ui::Shell& shell);
+
 // "Пакетная рассылка" of the mailings page: the question, the file choice and the read
 // (contacts::ImportCommand, owned by `owner`), the import window in batch mode and, for the
 // pairs its columns give, the batch window over it.

@@ -310,6 +310,7 @@ void TForm1::BuildPages() {
     settings_ = new SettingsPage(session_, *this);
     settings_->SetWindows(SettingsWindows(session_, *this));
     mailings_->SetBatchMailing(BatchMailingCommand(session_, *this, this));
+    mailings_->SetSmtpSettingsDialog(SmtpSettingsDialog(session_, *this));
     support_ = new SupportPage(session_, *this);
     invoices_ = new InvoicesPage(session_, *this);
     autoSend_ = new AutoSendPage(session_, *this);

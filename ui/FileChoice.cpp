@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <optional>
+
 namespace ui {
 
 namespace {
@@ -18,13 +20,13 @@ QList<FileChoice::Asked>& Log() {
     return log;
 }
 
-// Notes the call; true with the queued answer in *answer when a test queued one.
-bool Answered(const FileChoice::Asked& asked, QString* answer) {
-    Log().append(asked);
+// Records what a dialog was asked with; the queued answer, when a test queued one.
+std::optional<QString> Answered(const QString& title, const QString& filter,
+                                const QString& folder) {
+    Log().append({title, filter, folder});
     if (Log().size() > 100) Log().removeFirst();
-    if (Queue().isEmpty()) return false;
-    *answer = Queue().takeFirst();
-    return true;
+    if (!Queue().isEmpty()) return Queue().takeFirst();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -41,19 +43,18 @@ QString FileChoice::QtFilter(const QString& filter) {
 
 QString FileChoice::Open(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) {
-    QString path;
-    if (Answered({title, filter, folder, false}, &path)) return path;
+    if (auto queued = Answered(title, filter, folder)) return *queued;
     QDir().mkpath(folder);
     return QFileDialog::getOpenFileName(parent, title, folder, QtFilter(filter));
 }
 
 QString FileChoice::Save(QWidget* parent, const QString& title, const QString& filter,
-                         const QString& folder) {
-    QString path;
-    if (Answered({title, filter, folder, true}, &path)) return path;
+                         const QString& folder, bool askBeforeReplacing) {
+    if (auto queued = Answered(title, filter, folder)) return *queued;
     QDir().mkpath(folder);
-    return QFileDialog::getSaveFileName(parent, title, folder, QtFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(
+        parent, title, folder, QtFilter(filter), nullptr,
+        askBeforeReplacing ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 void FileChoice::setNextAnswer(const QString& path) { Queue().append(path); }

@@ -1,10 +1,10 @@
 #pragma once
-// The file-open dialog every import shares and the file-save dialog of the exports: the
-// desktop's own dialog where the platform has one, else Qt's. Main thread only.
+// The file dialogs every import and export shares: the desktop's own dialog where the
+// platform has one, else Qt's. Main thread only.
 //
-// Tests drive an import or export without a dialog: setNextAnswer() queues the paths (an empty
-// one is a cancelled dialog) that the next calls of either kind return instead of showing it;
-// History() records the titles, filters and folders the calls asked with.
+// Tests drive an import without a dialog: setNextAnswer() queues the paths (an empty one is a
+// cancelled dialog) that the next calls return instead of showing it; Asked() records the
+// titles, filters and folders the calls asked with.
 #include <QList>
 #include <QString>
 
@@ -19,11 +19,12 @@ public:
     // `folder` is where the dialog starts (made when missing, so the dialog can open there).
     static QString Open(QWidget* parent, const QString& title, const QString& filter,
                         const QString& folder);
-
-    // The same for a file to write: the path the user gave, or "" when the user cancelled.
-    // An existing file is not questioned here: the command that writes asks its own question.
+    // The same for the name of a file to write; the dialog asks before an existing file is
+    // replaced, unless `askBeforeReplacing` is false (a command that writes into an existing
+    // file, and asks its own question about it). Shares the queue of answers and the record of
+    // what was asked with Open().
     static QString Save(QWidget* parent, const QString& title, const QString& filter,
-                        const QString& folder);
+                        const QString& folder, bool askBeforeReplacing = true);
 
     // "Name |*.ext|Other |*.*" as a Qt filter list ("Name (*.ext);;Other (*.*)").
     static QString QtFilter(const QString& filter);
@@ -32,7 +33,6 @@ public:
         QString title;
         QString filter;
         QString folder;
-        bool save = false;  // asked by Save
     };
     static void setNextAnswer(const QString& path);
     static void clearAnswers();

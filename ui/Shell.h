@@ -59,6 +59,8 @@ signals:
     void interfaceOptionsChanged();
     // The reports section is asked to form the report of today (the send result's "Отчеты").
     void todayReportRequested();
+    // The reports section is asked to show today's e-mail report (the e-mail send's "Отчеты").
+    void todayEmailReportRequested();
     // The mailings section is asked to select this mailing (one just added elsewhere).
     void selectMailing(TMailing* mailing);
     // Another user took the account over: the previous user's message records and invoices

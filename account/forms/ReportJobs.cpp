@@ -46,7 +46,10 @@ void ReportsPage::RzButton5Click() {
         ShowReportsForScheduledMessages();
         return;
     }
-    if (tab == kEmailTab) return;  // the e-mail report belongs to the e-mail mailing
+    if (tab == kEmailTab) {
+        ShowReportsForEMLMessages();
+        return;
+    }
     const messaging::MessagePeriod period = Period();
     // The download of the period's messages from the service, or the status poll of the
     // records held.

@@ -209,6 +209,17 @@ void ReportPeriodPanel::DrawScheduledCounters(int waiting, int sent) {
     }
 }
 
+void ReportPeriodPanel::DrawEmailCounters(int rows, int errors) {
+    SetCounter(0, QStringLiteral("Отправлено :"), QString::number(rows), ui::Tag(counters_[5]));
+    SetCounter(1, QStringLiteral("Потрачено EML кредитов :"), QString::number(rows),
+               ui::Tag(counters_[9]));
+    SetCounter(2, QStringLiteral("Ошибок :"), QString::number(errors), ui::Tag(counters_[6]));
+    for (int k : {3, 4}) {
+        counters_[k]->clear();
+        counters_[kValueOf[k]]->clear();
+    }
+}
+
 void ReportPeriodPanel::ShowCredits(bool shown) {
     counters_[1]->setVisible(shown);
     counters_[kValueOf[1]]->setVisible(shown);

@@ -36,6 +36,9 @@ public:
     void RestoreSentCounters();
     // The scheduled list's two counters; the sent figures stay in the tags.
     void DrawScheduledCounters(int waiting, int sent);
+    // The e-mail list's counters: letters (also the credits line, one per letter) and errors;
+    // the sent figures stay in the tags.
+    void DrawEmailCounters(int rows, int errors);
     // The credits counter: the vendor service's only.
     void ShowCredits(bool shown);
     // The first report was formed: the placeholder line goes.

@@ -103,7 +103,6 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     scheduled_ =
         listPage("TabSheet8", "RzListView8", QStringLiteral(" Запланированные к отправке"));
     email_ = listPage("TabSheet12", "RzListView10", QStringLiteral(" E-Mail"));
-    pages_->setTabVisible(kEmailTab, false);
     charts_ = new ChartsPanel(session_, pages_);
     addPage(charts_, "TabSheet15", QStringLiteral(" Инфографика"));
     sent_->SetMultiSelect(true);
@@ -114,6 +113,7 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     rightLayout->addWidget(pages_, 1);
     BuildToolPanel(right);
     rightLayout->addWidget(toolPanel_);
+    BuildEmailList();
     row->addWidget(right, 1);
 
     printMenu_ = ui::MakePopupMenu(this, "PopupMenu6");  // "Распечатать (Microsoft Excel)"
@@ -142,6 +142,8 @@ ReportsPage::ReportsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     connect(pages_, &QTabWidget::currentChanged, this, &ReportsPage::PageChanged);
     connect(&shell_.Events(), &ui::ShellEvents::todayReportRequested, this,
             &ReportsPage::OpenTodayReport);
+    connect(&shell_.Events(), &ui::ShellEvents::todayEmailReportRequested, this,
+            &ReportsPage::OpenTodayEmailReport);
     connect(&shell_.Events(), &ui::ShellEvents::historyCleared, this, &ReportsPage::ClearLists);
     connect(&shell_.Events(), &ui::ShellEvents::accountDataChanged, this,
             &ReportsPage::ShowForCentre);
@@ -226,7 +228,8 @@ void ReportsPage::DateTimePicker1Click() { period_->DateTimePicker1Click(); }
 messaging::MessagePeriod ReportsPage::Period() const { return period_->Period(); }
 
 ui::SearchBar* ReportsPage::Search() const {
-    return pages_->currentIndex() == kScheduledTab ? scheduledSearch_ : sentSearch_;
+    const int tab = pages_->currentIndex();
+    return tab == kScheduledTab ? scheduledSearch_ : (tab == kEmailTab ? emailSearch_ : sentSearch_);
 }
 
 int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
@@ -263,18 +266,20 @@ int ReportsPage::ShowReports(TDateTime BeginDate, TDateTime EndDate) {
 
 void ReportsPage::UpdateToolPanel() {
     const int tab = pages_->currentIndex();
-    const ui::ReportList* lv = tab == kScheduledTab ? scheduled_ : sent_;
+    const ui::ReportList* lv =
+        tab == kScheduledTab ? scheduled_ : (tab == kEmailTab ? email_ : sent_);
     const bool rows = lv->Model().Count() > 0 || Search()->FilterOn();
     toolPanel_->setVisible(rows && tab != kChartsTab);
     printButton_->setEnabled((tab == kSentTab || tab == kScheduledTab) && lv->Model().Count() > 0 &&
                              session_.Status > 0);
-    searchStack_->setCurrentWidget(tab == kScheduledTab ? scheduledSearch_ : sentSearch_);
+    searchStack_->setCurrentWidget(Search());
 }
 
 void ReportsPage::PageChanged(int index) {
     if (index == kSentTab || index == kChartsTab) TabSheet5Show();
     if (index == kChartsTab) charts_->TabSheet15Show();
     if (index == kScheduledTab) TabSheet8Show();
+    if (index == kEmailTab) TabSheet12Show();
 }
 
 void ReportsPage::TabSheet5Show() {
@@ -381,7 +386,6 @@ void ReportsPage::ShowForCentre() {
     const bool vendor = VendorActive(session_);
     if (!vendor && pages_->currentIndex() == kScheduledTab) pages_->setCurrentIndex(kSentTab);
     pages_->setTabVisible(kScheduledTab, vendor);
-    pages_->setTabVisible(kEmailTab, false);
     period_->RzCheckBox4()->setEnabled(vendor);
     period_->ShowCredits(vendor);
     UpdateToolPanel();  // the spreadsheet button follows the account's status

@@ -99,6 +99,20 @@ public:
     void N42Click(bool selectedOnly);
     // The send result's "Отчеты": the sent page, "сегодня", and the report formed.
     void OpenTodayReport();
+
+    // --- the e-mail page (ReportsEmail.cpp) ---
+    // "Сформировать отчет по рассылкам" on the e-mail page: the e-mail list of the pickers'
+    // period under the panel "Публикация данных отчета ...". Returns the rows shown.
+    int ShowReportsForEMLMessages();
+    // The e-mail list from the e-mail message records of the period, and its counters; the
+    // letters go through the user's own SMTP server, so the records the program keeps are the
+    // results. Returns the rows shown.
+    int ShowEMLReports(TDateTime BeginDate, TDateTime EndDate);
+    // The e-mail page shown: its counters drawn again, the period group enabled, "Удалить"
+    // hidden.
+    void TabSheet12Show();
+    // The e-mail send result's "Отчеты": the e-mail page, "сегодня", and the report formed.
+    void OpenTodayEmailReport();
     // "Общий отчет" (MenuItem8) and "Отчет по контактам" (MenuItem9, and a click on RzButton34
     // itself) of the list shown now: the workbook is written on a worker under the progress
     // panel, whose caption and bar follow the rows written; the outcome is shown at the end.
@@ -146,6 +160,8 @@ private:
     ui::ReportList* MakeList(const char* name, QWidget* parent);
     void BuildToolPanel(QWidget* parent);
     void PageChanged(int index);
+    void BuildEmailList();
+    void EmailAfterFilter();
     void UpdateToolPanel();
     // The list over its page's placeholder (shown), or the placeholder.
     void ShowList(ui::ReportList* list, bool shown);
@@ -172,6 +188,7 @@ private:
     QStackedWidget* searchStack_ = nullptr;
     ui::SearchBar* sentSearch_ = nullptr;
     ui::SearchBar* scheduledSearch_ = nullptr;
+    ui::SearchBar* emailSearch_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     QToolButton* printButton_ = nullptr;
 
@@ -179,6 +196,9 @@ private:
     std::deque<tmObj> sentObjects_;
     std::deque<TTmC> scheduledObjects_;
     reports::Summary sentSummary_;
+    // The e-mail list's counters: rows and errors (the sent figures keep the labels' tags).
+    int emailRows_ = 0;
+    int emailErrors_ = 0;
 
     service::Post post_;
 

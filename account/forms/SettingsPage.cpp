@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "account/forms/ButtonHover.h"
+#include "account/forms/SmtpSettingsForm.h"
 #include "messaging/MailingEdits.h"
 #include "model/StartPassword.h"
 #include "model/TSession.h"
@@ -171,6 +172,17 @@ QWidget* SettingsPage::BuildInterfaceSheet() {
     proxyLayout->addWidget(proxyButton_);
     proxyLayout->addStretch(1);
     layout->addWidget(proxy);
+
+    auto* mail = Group(QStringLiteral("SmtpGroup"), QStringLiteral(" Электронная почта: "), sheet);
+    auto* mailLayout = new QHBoxLayout(mail);
+    smtpButton_ = new QPushButton(QStringLiteral("Параметры SMTP-сервера"), mail);
+    smtpButton_->setObjectName(QStringLiteral("SmtpSettingsButton"));
+    connect(smtpButton_, &QPushButton::clicked, this,
+            [this] { SmtpSettingsForm::Open(session_, shell_); });
+    account::GreenOnHover(smtpButton_);
+    mailLayout->addWidget(smtpButton_);
+    mailLayout->addStretch(1);
+    layout->addWidget(mail);
 
     auto* protection =
         Group(QStringLiteral("RzGroupBox3"), QStringLiteral(" Защита программы: "), sheet);

@@ -75,6 +75,8 @@ public:
     QLineEdit* RzMaskEdit1() const { return password_; }
     QCheckBox* RzCheckBox6() const { return showPassword_; }
     QPushButton* RzButton31() const { return proxyButton_; }  // "Задать параметры прокси-сервера"
+    // "Параметры SMTP-сервера": the SMTP settings dialog of e-mail mailings (SmtpSettingsForm).
+    QPushButton* SmtpSettingsButton() const { return smtpButton_; }
 
     // --- the sending sheet: centres and credentials ---
     QListWidget* RzListView12() const { return centreList_; }
@@ -170,6 +172,7 @@ private:
     QTimer* timer1_ = nullptr;
 
     QPushButton* proxyButton_ = nullptr;
+    QPushButton* smtpButton_ = nullptr;
     QListWidget* centreList_ = nullptr;
     QGroupBox* accountGroup_ = nullptr;
     QGroupBox* signsGroup_ = nullptr;

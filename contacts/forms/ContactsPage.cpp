@@ -235,14 +235,17 @@ void ContactsPage::BuildMenus() {
     Offer(ui::MakeAction(this, "N12", QStringLiteral("Создать"), [this] { N33Click(); }));
     Offer(ui::MakeAction(this, "N13", QStringLiteral("Microsoft Excel (.csv)"),
                          [this] { N13Click(); }));
-    for (auto [name, caption] :
-         {std::pair{"N8", "Drobnik 3.x"},
-          std::pair{"vCard5", "vCard 3.0"},
-          std::pair{"vCard6", "vCard 3.0"}, std::pair{"N30", "Сохранить в облако"},
-          std::pair{"N31", "Восстановить из облака"}})
-        Offer(ui::MakeAction(this, name, QString::fromUtf8(caption)));
+    Offer(ui::MakeAction(this, "N8", QStringLiteral("Drobnik 3.x"), [this] { N8Click(); }));
+    // The vCard items of the main menu act on the selected book or group: off until one is.
+    Offer(ui::MakeAction(this, "vCard5", QStringLiteral("vCard 3.0"), [this] { vCardImport(); }))
+        ->setEnabled(false);
     Offer(ui::MakeAction(this, "N14", QStringLiteral("Microsoft Excel (.xls)"),
                          [this] { workbookExport_.Run(Selected(), false); }));
+    Offer(ui::MakeAction(this, "vCard6", QStringLiteral("vCard 3.0"), [this] { vCardExport1(); }))
+        ->setEnabled(false);
+    Offer(ui::MakeAction(this, "N30", QStringLiteral("Сохранить в облако"), [this] { N30Click(); }));
+    Offer(ui::MakeAction(this, "N31", QStringLiteral("Восстановить из облака"),
+                         [this] { N31Click(); }));
 
     listMenu_ = ui::MakePopupMenu(this, "PopupMenu1");  // contacts list
     ui::AddItem(listMenu_, "MenuItem14", QStringLiteral("Добавить контакт"),
@@ -258,12 +261,12 @@ void ContactsPage::BuildMenus() {
     QMenu* listImport =
         ui::AddSubmenu(listMenu_, "MenuItem19", QStringLiteral("Импортировать контакты"));
     ui::AddItem(listImport, "MenuItem20", QStringLiteral("Microsoft Excel"), [this] { N13Click(); });
-    ui::AddItem(listImport, "vCard3", QStringLiteral("vCard"));
+    ui::AddItem(listImport, "vCard3", QStringLiteral("vCard"), [this] { vCardImport(); });
     QMenu* listExport =
         ui::AddSubmenu(listMenu_, "MenuItem21", QStringLiteral("Экспортировать контакты"));
     ui::AddItem(listExport, "MenuItem22", QStringLiteral("Microsoft Excel"),
                 [this] { workbookExport_.Run(Selected(), true); });
-    ui::AddItem(listExport, "vCard2", QStringLiteral("vCard"));
+    ui::AddItem(listExport, "vCard2", QStringLiteral("vCard"), [this] { vCardExport(); });
     ui::AddItem(listMenu_, "N24", QStringLiteral("Добавить в черный список"),
                 [this] { N24Click(); });
     ui::AddItem(listMenu_, "N25", QStringLiteral("Удалить из черного списка"),
@@ -281,13 +284,14 @@ void ContactsPage::BuildMenus() {
     QMenu* treeImport =
         ui::AddSubmenu(treeMenu_, "MenuItem10", QStringLiteral("Импортировать контакты"));
     ui::AddItem(treeImport, "MenuItem11", QStringLiteral("Microsoft Excel"), [this] { N13Click(); });
-    ui::AddItem(treeImport, "MenuItem12", QStringLiteral("Drobnik 3.x"))->setVisible(false);
-    ui::AddItem(treeImport, "vCard1", QStringLiteral("vCard"));
+    ui::AddItem(treeImport, "MenuItem12", QStringLiteral("Drobnik 3.x"), [this] { N8Click(); })
+        ->setVisible(false);
+    ui::AddItem(treeImport, "vCard1", QStringLiteral("vCard"), [this] { vCardImport(); });
     QMenu* treeExport =
         ui::AddSubmenu(treeMenu_, "MenuItem13", QStringLiteral("Экспортировать контакты"));
     ui::AddItem(treeExport, "MenuItem23", QStringLiteral("Microsoft Excel"),
                 [this] { workbookExport_.Run(Selected(), true); });
-    ui::AddItem(treeExport, "vCard4", QStringLiteral("vCard"));
+    ui::AddItem(treeExport, "vCard4", QStringLiteral("vCard"), [this] { vCardExport1(); });
 
     addMenu_ = ui::MakePopupMenu(this, "PopupMenu2");
     ui::AddItem(addMenu_, "N21", QStringLiteral("Группу"), [this] { N34Click(); });
@@ -371,6 +375,8 @@ void ContactsPage::RzTreeView2Click() {
     } else {
         const contacts::BookOrGroup clicked = Of(node->Data());
         if (!clicked) return;
+        for (QAction* a : OfferedActions())
+            if (a->objectName().startsWith(u"vCard")) a->setEnabled(true);
         if (shown_ == node->Data()) {
             clicked.Visit([this](auto& x) { presentation::UpdateInfo(x, panel_, 0, nullptr); });
         } else {
@@ -643,8 +649,9 @@ void ContactsPage::PopupMenu5Popup() {
     // Every node below the root is a book or a group: contacts can be imported into it.
     for (const char* name : {"MenuItem3", "MenuItem4", "MenuItem6", "MenuItem7", "MenuItem10"})
         item(name)->setEnabled(true);
-    if (const contacts::BookOrGroup shown = Selected())
-        item("MenuItem13")->setEnabled(!shown.Contacts()->empty());
+    // Export writes the object's own contacts: only when it has some.
+    const contacts::BookOrGroup object = Of(node->Data());
+    item("MenuItem13")->setEnabled(object && !object.Contacts()->empty());
 }
 
 void ContactsPage::PopupMenu1Popup() {

@@ -21,6 +21,7 @@
 #include "contacts/BookEdits.h"
 #include "contacts/forms/ImportCommand.h"
 #include "contacts/forms/WorkbookExportCommand.h"
+#include "service/ServiceCall.h"
 #include "ui/Attached.h"
 #include "ui/InfoPanel.h"
 #include "ui/ListTools.h"
@@ -33,6 +34,12 @@ class TABook;
 class TContact;
 class TGroup;
 class TSession;
+
+namespace contacts {
+class BackupCommand;
+class LegacyImportCommand;
+class VCardCommand;
+}  // namespace contacts
 
 class ContactsPage : public ui::SectionPage {
     Q_OBJECT
@@ -74,6 +81,14 @@ public:
     void N24Click();  // blacklist the selected contact's phone
     void N25Click();  // take it off the blacklist
     void N13Click();  // import contacts from a semicolon-separated file
+    void N8Click();   // import a Drobnik database
+    void vCardExport();   // the selected rows' contacts to a vCard file
+    void vCardExport1();  // the selected book's or group's own contacts to a vCard file
+    void vCardImport();   // the cards of a vCard file into the selected book or group
+    void N30Click();  // save every book to the vendor service
+    void N31Click();  // restore the saved books as new books
+    // Tests: the backup's requests go through `post`.
+    void SetTransport(service::Post post);
     // Every row gets the icon of its contact's current flags; the list keeps its rows, order,
     // selection and filter (after the blacklist changed).
     void UpdateContactStatus1();
@@ -113,6 +128,9 @@ private:
     void ShowBookForm(TABook* book);
     void ShowGroupForm(int tag, TABook* A1, TGroup* G1, TGroup* G2);
     void ShowContactForm(int tag, TABook* A1, TGroup* G1, TContact* C1);
+    // The vCard and backup commands, made on first use.
+    contacts::VCardCommand& VCard();
+    contacts::BackupCommand& Backup();
     // The import window over the file's table; the tree and list are rebuilt afterwards.
     void ShowImportForm(csvimport::CsvTable table);
 
@@ -136,13 +154,16 @@ private:
     QMenu* treeMenu_ = nullptr;
     QMenu* copyMenu_ = nullptr;
     QMenu* moveMenu_ = nullptr;
-    QList<QAction*> vCardItems_;
     // The object whose information and contacts are shown (the panel's tag is its node).
     ui::Attached shown_;
     // Destinations of the copy and move submenus; an item's data is its index here.
     std::vector<ui::Attached> destinations_;
     contacts::ImportCommand* import_ = nullptr;
     contacts::WorkbookExportCommand workbookExport_{session_, shell_, this};
+    contacts::VCardCommand* vcard_ = nullptr;
+    contacts::LegacyImportCommand* legacy_ = nullptr;
+    contacts::BackupCommand* backup_ = nullptr;
+    service::Post post_;
     bool emitting_ = false;
     int panelWidth_ = -1;
     bool redrawPending_ = false;

@@ -31,9 +31,11 @@ void WorkbookExportCommand::Run(const BookOrGroup& selected, bool askToCloseExce
         shell_.MMessageBox(1, 0, kNothingToExport);
         return;
     }
+    // An existing workbook is a choice, not a mistake: the question after the dialog says
+    // whether its active sheet is replaced or extended.
     const QString chosen =
         ui::FileChoice::Save(shell_.Window(), ui::ApplicationTitle(), kFileFilter,
-                             paths::ProgramFolder() + QStringLiteral("/Data"));
+                             paths::ProgramFolder() + QStringLiteral("/Data"), false);
     if (chosen.isEmpty()) return;
 
     ExportJob job;

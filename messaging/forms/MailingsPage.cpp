@@ -10,6 +10,7 @@
 #include "messaging/MailingEdits.h"
 #include "messaging/MailingOps.h"
 #include "messaging/forms/ConditionsBox.h"
+#include "messaging/forms/EmailSendFlow.h"
 #include "messaging/forms/TAConForMForm.h"
 #include "messaging/forms/TAMForm.h"
 #include "messaging/forms/TAddTemplateForm.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kNoSenderAddress = QStringLiteral("не задан");
 const QString kRecipientsCaption = QStringLiteral(" Контакты (адресаты) рассылки:");
 // From this many recipients the send button follows the editor after a pause in typing.
 constexpr std::size_t kDeferredCheckRecipients = 10000;
@@ -93,6 +93,7 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
 
     timer3_ = AddWatchTimer("Timer3");
     sendFlow_ = new SendFlow(session_, shell_, timer3_, this);
+    emailFlow_ = new EmailSendFlow(session_, shell_, timer3_, this);
     Offer(ui::MakeAction(this, "N46", QStringLiteral("Пакетная рассылка")));
     connect(Offered(QStringLiteral("N46")), &QAction::triggered, this, [this] {
         if (batchMailing_) batchMailing_();
@@ -132,7 +133,9 @@ MailingsPage::MailingsPage(TSession& session, ui::Shell& shell, QWidget* parent)
     });
     // Another account may be one whose mailings signed with the vendor's signature send its
     // test text, or no longer be one: the signature handler shows the text that goes out.
+    // The account's e-mail address is the first sender address.
     connect(&events, &ui::ShellEvents::accountDataChanged, this, [this] {
+        if (const TMailing* m = SelectedMailing(); m && !m->SEMail.isEmpty()) FillSenders(*m);
         sms_->RzComboBox1Change();
         CheckSendMailingBtnStatus();
     });
@@ -170,58 +173,6 @@ QWidget* MailingsPage::BuildTreeColumn() {
     connect(tree_, &ui::TreeView::dblClickAction, this, [this] { RzTreeView3DblClick(); });
     connect(tree_, &ui::TreeView::keyDown, this, [this](QKeyEvent* e) { RzTreeView3KeyDown(e); });
     return column;
-}
-
-QWidget* MailingsPage::BuildEmailPage() {
-    auto* page = new QWidget(editors_);
-    page->setObjectName(QStringLiteral("TabSheet11"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-
-    auto* senderRow = new QHBoxLayout;
-    auto* senderCaption = new QLabel(QStringLiteral("  Адрес (отправитель):"), page);
-    sender_ = new QComboBox(page);
-    sender_->setObjectName(QStringLiteral("RzComboBox4"));
-    sender_->setEditable(true);
-    sender_->setEnabled(false);
-    sender_->setMinimumWidth(200);
-    senderCaption->setBuddy(sender_);
-    sender_->lineEdit()->setAccessibleName(QStringLiteral("Адрес (отправитель)"));
-    senderRow->addWidget(senderCaption);
-    senderRow->addWidget(sender_, 1);
-    layout->addLayout(senderRow);
-
-    auto* subjectRow = new QHBoxLayout;
-    auto* subjectCaption = new QLabel(QStringLiteral("  Тема:"), page);
-    subject_ = new QLineEdit(page);
-    subject_->setObjectName(QStringLiteral("RzEdit8"));
-    subjectCaption->setBuddy(subject_);
-    subjectRow->addWidget(subjectCaption);
-    subjectRow->addWidget(subject_, 1);
-    layout->addLayout(subjectRow);
-
-    auto* textBox = new QGroupBox(QStringLiteral(" Текст письма: "), page);
-    textBox->setObjectName(QStringLiteral("RzGroupBox20"));
-    auto* textLayout = new QVBoxLayout(textBox);
-    mailText_ = new QPlainTextEdit(textBox);
-    mailText_->setObjectName(QStringLiteral("RzMemo4"));
-    mailText_->setAccessibleName(QStringLiteral("Текст письма"));
-    mailText_->setTabChangesFocus(true);
-    mailText_->installEventFilter(this);
-    textLayout->addWidget(mailText_);
-    layout->addWidget(textBox, 1);
-
-    mailSend_ = new QPushButton(QStringLiteral("Отправить"), page);
-    mailSend_->setObjectName(QStringLiteral("RzButton38"));
-    mailSend_->setAutoDefault(false);
-    mailSend_->setMinimumHeight(32);
-    mailSend_->setEnabled(false);
-    layout->addWidget(mailSend_);
-
-    connect(subject_, &QLineEdit::textEdited, this, [this] { RzEdit8Change(); });
-    connect(mailText_, &QPlainTextEdit::textChanged, this, [this] { RzMemo4Change(); });
-    connect(sender_, &QComboBox::currentTextChanged, this, [this] { RzComboBox4Change(); });
-    return page;
 }
 
 QWidget* MailingsPage::BuildRecipients() {
@@ -346,8 +297,7 @@ void MailingsPage::RzTreeView3Click() {
         subject_->setText(mailing->Text1);
         RzEdit8Change();
         mailText_->setPlainText(mailing->Text);
-        sender_->setEditText(mailing->SEMail);
-        RzComboBox4Change();
+        FillSenders(*mailing);
     } else {
         editors_->setCurrentIndex(0);
         sms_->ShowMailing(mailing);
@@ -517,44 +467,6 @@ void MailingsPage::ColourField(QWidget* field, bool filled) {
     const QString c = ui::FromTColor(filled ? kGreen : kRed).name();
     SetStyle(field, QStringLiteral("%1 { color: %2; border: 1px solid %2; }")
                         .arg(QLatin1String(field->metaObject()->className()), c));
-}
-
-void MailingsPage::RzEdit8Change() {
-    QString subject = subject_->text();
-    if (subject.contains(u'%')) {
-        const int caret = subject_->cursorPosition();
-        subject.remove(u'%');
-        subject_->setText(subject);
-        subject_->setCursorPosition(std::min<int>(caret, static_cast<int>(subject.size())));
-    }
-    const QString trimmed = text::Trim(subject);
-    TMailing* mailing = SelectedMailing();
-    if (!trimmed.isEmpty() && mailing) mailing->Text1 = trimmed;
-    ColourField(subject_, !trimmed.isEmpty());
-    CheckSendMailingBtnStatus();
-}
-
-void MailingsPage::RzMemo4Change() {
-    const QString trimmed = text::Trim(mailText_->toPlainText());
-    if (TMailing* mailing = SelectedMailing(); mailing && !mailing->SEMail.isEmpty())
-        mailing->Text = trimmed;
-    ColourField(mailText_, !trimmed.isEmpty());
-    CheckSendMailingBtnStatus();
-}
-
-void MailingsPage::RzMemo4KeyDown(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        if (mailSend_->isEnabled()) mailSend_->click();
-    } else if (e->matches(QKeySequence::SelectAll)) {
-        e->accept();
-        mailText_->selectAll();
-    }
-}
-
-void MailingsPage::RzComboBox4Change() {
-    const QString t = text::Trim(sender_->currentText());
-    ColourField(sender_, !t.isEmpty() && t != kNoSenderAddress);
 }
 
 bool MailingsPage::eventFilter(QObject* watched, QEvent* e) {

@@ -32,6 +32,7 @@
 #include "ui/TreeView.h"
 
 class ConditionsBox;
+class EmailSendFlow;
 class TContact;
 class TMailing;
 class TSession;
@@ -62,6 +63,7 @@ public:
     QPlainTextEdit* RzMemo4() const { return mailText_; }
     QComboBox* RzComboBox4() const { return sender_; }
     QPushButton* RzButton38() const { return mailSend_; }
+    QPushButton* SmtpSettingsButton() const { return smtpButton_; }
     QGroupBox* RecipientsBox() const { return recipientsBox_; }
     QPushButton* RzButton4() const { return recipientsButton_; }
     QFrame* RzPanel38() const { return notice_; }
@@ -70,6 +72,11 @@ public:
     QTimer* Timer3() const { return timer3_; }
     // The send of the mailing and of one recipient, watched by Timer3.
     SendFlow* Sending() const { return sendFlow_; }
+    // The send of an e-mail mailing ("Отправить" of the e-mail editor), watched by Timer3.
+    EmailSendFlow* EmailSending() const { return emailFlow_; }
+    // The SMTP settings dialog, modal; true when the settings were stored. The dialog belongs
+    // to the settings section, so the main window gives it. Without one the button is disabled.
+    void SetSmtpSettingsDialog(std::function<bool()> dialog);
 
     // The mailing of the selected node, or null (no node, the root).
     TMailing* SelectedMailing() const;
@@ -96,7 +103,11 @@ public:
     void RzEdit8Change();
     void RzMemo4Change();
     void RzMemo4KeyDown(QKeyEvent* e);
+    // The user chose a sender: the mailing takes it (a blank or "не задан" is not stored).
     void RzComboBox4Change();
+    // "Отправить" of the e-mail editor: the e-mail send of the selected mailing.
+    void RzButton38Click();
+    void SmtpSettingsClick();
     // The SMS send button: the send of the selected mailing.
     void RzButton7Click();
 
@@ -119,6 +130,8 @@ private:
     void ShowRecipients(TMailing& mailing);
     void SetRecipientsCaption(TMailing* mailing);
     void UpdateNodeText(TMailing& mailing);
+    // The sender box: the mailing's sender, then the sender addresses of the settings.
+    void FillSenders(const TMailing& mailing);
     void NewTemplate();
     void MailingsChanged();
     static void ColourField(QWidget* field, bool filled);
@@ -136,6 +149,8 @@ private:
     QPlainTextEdit* mailText_ = nullptr;
     QComboBox* sender_ = nullptr;
     QPushButton* mailSend_ = nullptr;
+    QPushButton* smtpButton_ = nullptr;
+    std::function<bool()> smtpSettings_;
     QGroupBox* recipientsBox_ = nullptr;
     QPushButton* recipientsButton_ = nullptr;
     QFrame* notice_ = nullptr;
@@ -143,6 +158,7 @@ private:
     ui::ReportList* list_ = nullptr;
     QTimer* timer3_ = nullptr;
     SendFlow* sendFlow_ = nullptr;
+    EmailSendFlow* emailFlow_ = nullptr;
     std::function<void()> batchMailing_;
     QTimer* sendCheck_ = nullptr;  // the deferred send button check of a large mailing
     bool emitting_ = false;

@@ -424,6 +424,43 @@ class Program:
         self.answer_message_box("Да")
         return recipients, self.send_outcome()[0]
 
+    def new_mailing(self, page, name, email=False):
+        """On the "Рассылки" page: "Создать новую", the name `name` (and "E-Mail рассылка"
+        when `email`), "Готово"; selects the new mailing in the tree and returns the tree."""
+        self.click(self.find("push button", "Создать новую", page))
+        title = "Создание новой рассылки"
+        window = self.dialog(title)
+        self.type_text(name, self.find("text", "Название", window), replace=True)
+        if email:
+            self.click(self.find("radio button", "E-Mail рассылка", window))
+        self.click(self.find("push button", "Готово", window))
+        self.gone(title)
+        tree = self.find(None, "Рассылки", page)
+        self.click(self.find(None, lambda n: normalized(n) == name + " (0)", tree))
+        return tree
+
+    def pick_book(self, page, tree, mailing, book, count):
+        """With the mailing `mailing` selected on the "Рассылки" page: "Задать адресаты", a
+        click on the mark of the book `book` in the recipient dialog, which then counts `count`
+        recipients, and "Готово"; waits for the tree to show the mailing with them."""
+        self.click(self.find("push button", "Задать адресаты", page))
+        title = "Формирование списка контактов для рассылки"
+        window = self.dialog(title)
+        books = self.find(None, "Адресные книги", window)
+        node = self.find(None, lambda n: normalized(n).startswith(book + " "), books)
+        x, y, w, h = self.extents(node)
+        # The mark sits at the left of the line, after the branch indentation.
+        self.xdotool("mousemove", "--sync", x + 10, y + h // 2)
+        self.xdotool("click", 1)
+        wait_until(lambda: self.find_all(
+            "label", lambda n: n and normalized(n).endswith(": %d" % count), window, True),
+            30, "the dialog to count %d recipients" % count)
+        self.click(self.find("push button", "Готово", window))
+        self.gone(title)
+        wait_until(lambda: self.find_all(
+            None, lambda n: normalized(n) == "%s (%d)" % (mailing, count), tree, True),
+            30, "the mailing to show %d recipients" % count)
+
     # ------------------------------------------------------------ finding controls
 
     def find_all(self, role=None, name=None, root=None, showing=None):
@@ -633,6 +670,52 @@ class Program:
         except Failure:  # the first Return took the completer's suggestion
             self.key("Return")
             self.gone(title, 10)
+
+    def choose_from_context_menu(self, node, submenu, item):
+        """Right-clicks `node` (after a left click selects it), walks its popup menu down to
+        `submenu`, opens that submenu and walks it down to `item`, then presses Return. The
+        menus are walked by keyboard: popup menus are not children of the application on the
+        accessibility bus, so their items are only heard taking the focus."""
+        self.click(node)
+        x, y = self.centre(node)
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", 3)
+        watch = Heard()
+        try:
+            watch.walk_menu(self, until=submenu)
+            since = watch.mark()
+            self.key("Right")  # opens the submenu on its first item
+            if watch.next(since, "menu item") != item:
+                watch.walk_menu(self, until=item)
+            self.key("Return")
+        finally:
+            watch.close()
+
+    def save_file(self, file_name):
+        """In the showing file-save dialog (titled, as the main window is, with the
+        application's title: found as the dialog with a file name field), types `file_name`
+        and saves."""
+        def name_field(window):
+            return self.find_all("text", lambda n: normalized(n).lower().startswith(
+                ("имя файла", "file name")), window, True)
+
+        def chooser():
+            for i in range(self.app.childCount):
+                child = self.app.getChildAtIndex(i)
+                if (child is not None and child.getRoleName() == "dialog" and
+                        self.is_showing(child) and name_field(child)):
+                    return child
+            return None
+        window = wait_until(chooser, 20, "a file-save dialog")
+        x, y = self.centre(window)
+        self.xdotool("mousemove", "--sync", x, y)
+        self.type_text(file_name, into=name_field(window)[0], replace=True)
+        self.key("Return")
+        try:
+            wait_until(lambda: chooser() is None, 5, "the file-save dialog to close")
+        except Failure:  # the first Return took the completer's suggestion
+            self.key("Return")
+            wait_until(lambda: chooser() is None, 10, "the file-save dialog to close")
 
     def key(self, *keys):
         self.xdotool("key", *keys)

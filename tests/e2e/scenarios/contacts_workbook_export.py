@@ -7,28 +7,11 @@ workbook: one row per contact, the last contact first, phones as text."""
 
 import os
 
-from vestrel_e2e import Failure, Heard, Skip, log, normalized, wait_until
+from vestrel_e2e import Failure, Skip, log, normalized
 
 BOOK = "Клиенты"
 CONTACTS = [("+79001112233", "Иванов"), ("+79002223344", "Петрова"), ("+79003334455", "Сидоров")]
 FILE_NAME = "clients"
-
-
-def file_dialog(program):
-    """The showing dialog with a file name field (the save dialog's title is the program's
-    own, like the main window's and the message box's)."""
-    def named(n):
-        return normalized(n).lower().startswith(("имя файла", "file name"))
-
-    def find():
-        for i in range(program.app.childCount):
-            window = program.app.getChildAtIndex(i)
-            if (window is not None and window.getRoleName() == "dialog" and
-                    program.is_showing(window) and program.find_all("text", named, window, True)):
-                return window
-        return None
-    window = wait_until(find, 20, "the file-save dialog")
-    return window, program.find("text", named, window)
 
 
 def run(e2e):
@@ -42,27 +25,10 @@ def run(e2e):
     page = program.open_section(main, "Контакты")
     tree = program.find(None, "Адресные книги и группы", page)
     book = program.find(None, lambda n: normalized(n) == BOOK + " (3)", tree)
-    program.click(book)
-    x, y = program.centre(book)
-    program.xdotool("mousemove", "--sync", x, y)
-    program.xdotool("click", 3)
-    watch = Heard()
-    watch.walk_menu(program, until="Экспортировать контакты")
-    since = watch.mark()
-    program.key("Right")  # opens the submenu on its first item
-    if watch.next(since, "menu item") != "Microsoft Excel":
-        raise Failure("the export submenu does not start with 'Microsoft Excel'")
-    program.key("Return")
-    watch.close()
+    program.choose_from_context_menu(book, "Экспортировать контакты", "Microsoft Excel")
     program.answer_message_box("Далее >>")
     log("export command: question answered")
-
-    dialog, name = file_dialog(program)
-    x, y = program.centre(dialog)
-    program.xdotool("mousemove", "--sync", x, y)
-    program.type_text(FILE_NAME, into=name, replace=True)
-    program.key("Return")
-    wait_until(lambda: not program.is_showing(dialog), 10, "the file-save dialog to close")
+    program.save_file(FILE_NAME)
     log("file name given")
 
     program.find("label", lambda n: "Перезаписать содержимое активного листа?" in normalized(n),

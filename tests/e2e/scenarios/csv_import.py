@@ -7,7 +7,7 @@ contacts added; after SIGTERM the saved session's book holds exactly the file's 
 
 import os
 
-from vestrel_e2e import Failure, Heard, log, normalized, wait_until
+from vestrel_e2e import Failure, log, normalized, wait_until
 
 BOOK = "Импорт"
 FILE_NAME = "clients.csv"
@@ -36,18 +36,7 @@ def run(e2e):
     page = program.find("filler", "Контакты", main)
     tree = program.find(None, "Адресные книги и группы", page)
     book = program.find(None, lambda n: normalized(n) == BOOK + " (0)", tree)
-    program.click(book)
-    x, y = program.centre(book)
-    program.xdotool("mousemove", "--sync", x, y)
-    program.xdotool("click", 3)
-    watch = Heard()
-    watch.walk_menu(program, until="Импортировать контакты")
-    since = watch.mark()
-    program.key("Right")  # opens the submenu on its first item
-    if watch.next(since, "menu item") != "Microsoft Excel":
-        raise Failure("the import submenu does not start with 'Microsoft Excel'")
-    program.key("Return")
-    watch.close()
+    program.choose_from_context_menu(book, "Импортировать контакты", "Microsoft Excel")
     program.answer_message_box("Далее >>")
     log("import command: question answered")
 

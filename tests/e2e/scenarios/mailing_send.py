@@ -60,33 +60,9 @@ def run(e2e):
 
     program.click(program.find("push button", "Рассылки", main))
     page = program.find("filler", "Рассылки", main)
-    program.click(program.find("push button", "Создать новую", page))
-    title = "Создание новой рассылки"
-    window = program.dialog(title)
-    program.type_text(MAILING, program.find("text", "Название", window), replace=True)
-    program.click(program.find("push button", "Готово", window))
-    program.gone(title)
-    tree = program.find(None, "Рассылки", page)
-    program.click(program.find(None, lambda n: normalized(n) == MAILING + " (0)", tree))
+    tree = program.new_mailing(page, MAILING)
     log("mailing %r created" % MAILING)
-
-    program.click(program.find("push button", "Задать адресаты", page))
-    title = "Формирование списка контактов для рассылки"
-    window = program.dialog(title)
-    books = program.find(None, "Адресные книги", window)
-    node = program.find(None, lambda n: normalized(n).startswith(BOOK + " "), books)
-    x, y, w, h = program.extents(node)
-    # The mark sits at the left of the line, after the branch indentation.
-    program.xdotool("mousemove", "--sync", x + 10, y + h // 2)
-    program.xdotool("click", 1)
-    wait_until(lambda: program.find_all(
-        "label", lambda n: n and normalized(n).endswith(": %d" % len(phones)), window, True),
-        30, "the dialog to count %d recipients" % len(phones))
-    program.click(program.find("push button", "Готово", window))
-    program.gone(title)
-    wait_until(lambda: program.find_all(
-        None, lambda n: normalized(n) == "%s (%d)" % (MAILING, len(phones)), tree, True),
-        30, "the mailing to show %d recipients" % len(phones))
+    program.pick_book(page, tree, MAILING, BOOK, len(phones))
     log("%d recipients picked" % len(phones))
 
     # The vendor's own signature is for test sends only: the user picks the account's own.

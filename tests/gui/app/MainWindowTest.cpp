@@ -432,7 +432,7 @@ private slots:
         QVERIFY(conditions->isHidden());
         QVERIFY(w.form.findChild<QLabel*>(QStringLiteral("RzPanel17"))->isHidden());
         QVERIFY(!tabs->isTabVisible(ReportsPage::kScheduledTab));
-        QVERIFY(!tabs->isTabVisible(ReportsPage::kEmailTab));
+        QVERIFY(tabs->isTabVisible(ReportsPage::kEmailTab));  // letters go by no centre
         QCOMPARE(tabs->currentIndex(), int(ReportsPage::kSentTab));
         QVERIFY(!reports->RzCheckBox4()->isChecked());
         QVERIFY(!reports->RzCheckBox4()->isEnabled());
@@ -455,7 +455,7 @@ private slots:
                  QStringLiteral(" Сервис отправки:\nVestrel"));
         QVERIFY(!conditions->isHidden());
         QVERIFY(tabs->isTabVisible(ReportsPage::kScheduledTab));
-        QVERIFY(!tabs->isTabVisible(ReportsPage::kEmailTab));
+        QVERIFY(tabs->isTabVisible(ReportsPage::kEmailTab));  // letters go by no centre
         QVERIFY(reports->RzCheckBox4()->isChecked());
         QVERIFY(reports->RzCheckBox4()->isEnabled());
         QVERIFY(!reports->Counter(1)->isHidden());

@@ -110,7 +110,6 @@ private slots:
         QCOMPARE(SheetRows(file), (QStringList{"00123|Ноль", "+79000000002|Борисова",
                                                "+79000000001|Андреев|Антон|Алексеевич"}));
         const auto& asked = ui::FileChoice::History().last();
-        QVERIFY(asked.save);
         QCOMPARE(asked.title, ui::ApplicationTitle());
         QCOMPARE(asked.filter, QString("Excel files |*.xls|Все файлы |*.*"));
         QCOMPARE(asked.folder, home->path() + "/Data");
