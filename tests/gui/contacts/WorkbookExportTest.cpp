@@ -142,6 +142,31 @@ private slots:
         QVERIFY(ui::MessageBox::History().last().Txt.endsWith("сохранено номеров: 1."));
     }
 
+    // A legacy .xls cannot be written back: the result goes beside it as .xlsx, the original
+    // is kept as .bak, and the result box says both.
+    void legacyWorkbookKeptBeside() {
+        Select(1);
+        const QString file = home->filePath("old.xls");
+        QVERIFY(
+            QFile::copy(qEnvironmentVariable("VESTREL_TEST_DATA") + "/workbooks/xlwt.xls", file));
+        const QByteArray original = ReadBytes(file);
+        ui::FileChoice::setNextAnswer(file);
+        ui::MessageBox::setNextAnswer(1);  // "Нет": on top of the old rows
+        RunAndWait(MainMenuExport(), 2);
+        const ui::MessageBox::Shown& result = ui::MessageBox::History().last();
+        QCOMPARE(result.T, 0);
+        QVERIFY2(result.Txt.contains("в файл: \"" + file + "x\"") &&
+                     result.Txt.contains("сохранено номеров: 3.") &&
+                     result.Txt.contains("\"" + file + ".bak\""),
+                 qPrintable(result.Txt));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(ReadBytes(file + ".bak"), original);
+        const QStringList rows = SheetRows(file + "x");
+        QVERIFY2(rows.size() > 3, qPrintable(rows.join('\n')));
+        QCOMPARE(rows.mid(0, 3), (QStringList{"00123|Ноль", "+79000000002|Борисова",
+                                              "+79000000001|Андреев|Антон|Алексеевич"}));
+    }
+
     // The context menus' command asks to close the spreadsheet program first.
     void contextMenusAskFirst() {
         Select(1);
