@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 #include "account/forms/SettingsPage.h"
 #include "account/workbook/Workbook.h"
 #include "app/TForm1.h"
@@ -61,6 +63,17 @@ void ShootModal(QWidget* context, const QString& folder, const QString& name,
     });
 }
 
+// Runs a command that reads its file on a worker before its window opens, and grabs that
+// window as ShootModal does.
+void ShootAfterRead(QWidget* context, const QString& folder, const QString& name,
+                    const std::function<void()>& command) {
+    ShootModal(context, folder, name);
+    command();
+    QEventLoop wait;  // the window opens a moment later
+    QTimer::singleShot(kSettleMs * 2, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
 // The contacts page showing the first address book, expanded, with its contacts listed.
 void ShowFirstBook(TForm1* window) {
     auto* page = window->findChild<ContactsPage*>();
@@ -99,11 +112,8 @@ void Dialogs(TForm1* window, const QString& folder) {
             file.close();
             ui::MessageBox::setNextAnswer(0);
             ui::FileChoice::setNextAnswer(sample);
-            ShootModal(window, folder, QStringLiteral("02f-import-window"));
-            page->N13Click();
-            QEventLoop wait;  // the file is read on a worker: the window opens a moment later
-            QTimer::singleShot(kSettleMs * 2, &wait, &QEventLoop::quit);
-            wait.exec();
+            ShootAfterRead(window, folder, QStringLiteral("02f-import-window"),
+                           [page] { page->N13Click(); });
         }
     }
     // The new auto-send task window over a small sample workbook, opened through its command.
@@ -119,11 +129,8 @@ void Dialogs(TForm1* window, const QString& folder) {
         if (book.Save(&error)) {
             window->OpenSection(6);
             ui::FileChoice::setNextAnswer(sample);
-            ShootModal(window, folder, QStringLiteral("07a-auto-send-task"));
-            autoSend->RzButton44Click();
-            QEventLoop wait;  // the workbook is read on a worker: the window opens a moment later
-            QTimer::singleShot(kSettleMs * 2, &wait, &QEventLoop::quit);
-            wait.exec();
+            ShootAfterRead(window, folder, QStringLiteral("07a-auto-send-task"),
+                           [autoSend] { autoSend->RzButton44Click(); });
         }
     }
     if (SettingsPage* settings = window->Settings()) {
