@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 #include "account/forms/SettingsPage.h"
+#include "account/workbook/Workbook.h"
 #include "app/TForm1.h"
 #include "app/TForm3.h"
 #include "contacts/forms/ContactsPage.h"
 #include "contacts/forms/TACForm.h"
+#include "messaging/forms/AutoSendPage.h"
 #include "model/ProgramFolder.h"
 #include "ui/FileChoice.h"
 #include "ui/MessageBox.h"
@@ -59,6 +63,17 @@ void ShootModal(QWidget* context, const QString& folder, const QString& name,
     });
 }
 
+// Runs a command that reads its file on a worker before its window opens, and grabs that
+// window as ShootModal does.
+void ShootAfterRead(QWidget* context, const QString& folder, const QString& name,
+                    const std::function<void()>& command) {
+    ShootModal(context, folder, name);
+    command();
+    QEventLoop wait;  // the window opens a moment later
+    QTimer::singleShot(kSettleMs * 2, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
 // The contacts page showing the first address book, expanded, with its contacts listed.
 void ShowFirstBook(TForm1* window) {
     auto* page = window->findChild<ContactsPage*>();
@@ -97,11 +112,25 @@ void Dialogs(TForm1* window, const QString& folder) {
             file.close();
             ui::MessageBox::setNextAnswer(0);
             ui::FileChoice::setNextAnswer(sample);
-            ShootModal(window, folder, QStringLiteral("02f-import-window"));
-            page->N13Click();
-            QEventLoop wait;  // the file is read on a worker: the window opens a moment later
-            QTimer::singleShot(kSettleMs * 2, &wait, &QEventLoop::quit);
-            wait.exec();
+            ShootAfterRead(window, folder, QStringLiteral("02f-import-window"),
+                           [page] { page->N13Click(); });
+        }
+    }
+    // The new auto-send task window over a small sample workbook, opened through its command.
+    if (auto* autoSend = window->findChild<AutoSendPage*>()) {
+        const QString sample = paths::ProgramFolder() + QStringLiteral("/Data/sample.xlsx");
+        workbook::Workbook book(sample);
+        workbook::Sheet* sheet = book.AddSheet(QStringLiteral("Май"));
+        const char* const rows[][3] = {{"+79001112233", "Добрый день! Ваш заказ готов", "10:00"},
+                                       {"+79002223344", "Напоминаем о записи на завтра", "11:30"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) sheet->WriteText(r, c, QString::fromUtf8(rows[r][c]));
+        QString error;
+        if (book.Save(&error)) {
+            window->OpenSection(6);
+            ui::FileChoice::setNextAnswer(sample);
+            ShootAfterRead(window, folder, QStringLiteral("07a-auto-send-task"),
+                           [autoSend] { autoSend->RzButton44Click(); });
         }
     }
     if (SettingsPage* settings = window->Settings()) {

@@ -49,10 +49,12 @@ QString FileChoice::Open(QWidget* parent, const QString& title, const QString& f
 }
 
 QString FileChoice::Save(QWidget* parent, const QString& title, const QString& filter,
-                         const QString& folder) {
+                         const QString& folder, bool askBeforeReplacing) {
     if (auto queued = Answered(title, filter, folder)) return *queued;
     QDir().mkpath(folder);
-    return QFileDialog::getSaveFileName(parent, title, folder, QtFilter(filter));
+    return QFileDialog::getSaveFileName(
+        parent, title, folder, QtFilter(filter), nullptr,
+        askBeforeReplacing ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 void FileChoice::setNextAnswer(const QString& path) { Queue().append(path); }

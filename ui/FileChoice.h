@@ -20,9 +20,11 @@ public:
     static QString Open(QWidget* parent, const QString& title, const QString& filter,
                         const QString& folder);
     // The same for the name of a file to write; the dialog asks before an existing file is
-    // replaced. Shares the queue of answers and the record of what was asked with Open().
+    // replaced, unless `askBeforeReplacing` is false (a command that writes into an existing
+    // file, and asks its own question about it). Shares the queue of answers and the record of
+    // what was asked with Open().
     static QString Save(QWidget* parent, const QString& title, const QString& filter,
-                        const QString& folder);
+                        const QString& folder, bool askBeforeReplacing = true);
 
     // "Name |*.ext|Other |*.*" as a Qt filter list ("Name (*.ext);;Other (*.*)").
     static QString QtFilter(const QString& filter);

@@ -239,7 +239,8 @@ void ContactsPage::BuildMenus() {
     // The vCard items of the main menu act on the selected book or group: off until one is.
     Offer(ui::MakeAction(this, "vCard5", QStringLiteral("vCard 3.0"), [this] { vCardImport(); }))
         ->setEnabled(false);
-    Offer(ui::MakeAction(this, "N14", QStringLiteral("Microsoft Excel (.xls)")));
+    Offer(ui::MakeAction(this, "N14", QStringLiteral("Microsoft Excel (.xls)"),
+                         [this] { workbookExport_.Run(Selected(), false); }));
     Offer(ui::MakeAction(this, "vCard6", QStringLiteral("vCard 3.0"), [this] { vCardExport1(); }))
         ->setEnabled(false);
     Offer(ui::MakeAction(this, "N30", QStringLiteral("Сохранить в облако"), [this] { N30Click(); }));
@@ -263,7 +264,8 @@ void ContactsPage::BuildMenus() {
     ui::AddItem(listImport, "vCard3", QStringLiteral("vCard"), [this] { vCardImport(); });
     QMenu* listExport =
         ui::AddSubmenu(listMenu_, "MenuItem21", QStringLiteral("Экспортировать контакты"));
-    ui::AddItem(listExport, "MenuItem22", QStringLiteral("Microsoft Excel"));
+    ui::AddItem(listExport, "MenuItem22", QStringLiteral("Microsoft Excel"),
+                [this] { workbookExport_.Run(Selected(), true); });
     ui::AddItem(listExport, "vCard2", QStringLiteral("vCard"), [this] { vCardExport(); });
     ui::AddItem(listMenu_, "N24", QStringLiteral("Добавить в черный список"),
                 [this] { N24Click(); });
@@ -287,7 +289,8 @@ void ContactsPage::BuildMenus() {
     ui::AddItem(treeImport, "vCard1", QStringLiteral("vCard"), [this] { vCardImport(); });
     QMenu* treeExport =
         ui::AddSubmenu(treeMenu_, "MenuItem13", QStringLiteral("Экспортировать контакты"));
-    ui::AddItem(treeExport, "MenuItem23", QStringLiteral("Microsoft Excel"));
+    ui::AddItem(treeExport, "MenuItem23", QStringLiteral("Microsoft Excel"),
+                [this] { workbookExport_.Run(Selected(), true); });
     ui::AddItem(treeExport, "vCard4", QStringLiteral("vCard"), [this] { vCardExport1(); });
 
     addMenu_ = ui::MakePopupMenu(this, "PopupMenu2");

@@ -20,6 +20,7 @@
 
 #include "contacts/BookEdits.h"
 #include "contacts/forms/ImportCommand.h"
+#include "contacts/forms/WorkbookExportCommand.h"
 #include "service/ServiceCall.h"
 #include "ui/Attached.h"
 #include "ui/InfoPanel.h"
@@ -158,6 +159,7 @@ private:
     // Destinations of the copy and move submenus; an item's data is its index here.
     std::vector<ui::Attached> destinations_;
     contacts::ImportCommand* import_ = nullptr;
+    contacts::WorkbookExportCommand workbookExport_{session_, shell_, this};
     contacts::VCardCommand* vcard_ = nullptr;
     contacts::LegacyImportCommand* legacy_ = nullptr;
     contacts::BackupCommand* backup_ = nullptr;

@@ -84,9 +84,11 @@ def run(e2e):
                 program.click(tab)
                 walk("%s / %s" % (title, normalized(tab.name)), window)
 
-    # The auto-send page has no navigation label: the "Настройки" menu opens it.
+    # The auto-send page has no navigation label: the "Настройки" menu opens it, and tries to
+    # start the auto-send module, which is not installed here.
     program.click(program.find("menu item", "Настройки", window))
     program.click(program.find("menu item", "Автоматическая отправка"))
+    program.answer_message_box("Закрыть")
     program.find("filler", "Автоматическая отправка сообщений", window)
     walk("Автоматическая отправка сообщений", window)
 
