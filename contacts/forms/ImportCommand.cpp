@@ -22,7 +22,7 @@ void ImportCommand::Run(const QString& subject, std::function<void(csvimport::Cs
         shell_.Window(),
         ui::ApplicationTitle() + QStringLiteral(" :: Выбор файла Excel с информацией о ") + subject,
         QStringLiteral("Excel files (.csv) |*.csv|Все файлы |*.*"),
-        paths::ProgramFolder() + QStringLiteral("/Data"));
+        paths::FilesFolder());
     if (path.isEmpty()) return;
     open_ = std::move(open);
     hourglass_ = false;
