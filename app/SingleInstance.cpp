@@ -46,6 +46,12 @@ SingleInstance::Claim SingleInstance::Take(int waitMs) {
                      qUtf8Printable(server_->errorString()));
         return Claim::First;
     }
+    if (lock_->error() != QLockFile::LockFailedError) {
+        qWarning("vestrel: no lock in %s (error %d): later starts are not kept out",
+                 qUtf8Printable(folder_), int(lock_->error()));
+        lock_.reset();
+        return Claim::First;
+    }
     lock_.reset();
     // The running program may be still starting: it listens right after taking the lock, so
     // connecting is retried for a while.

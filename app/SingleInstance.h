@@ -23,7 +23,9 @@ public:
     ~SingleInstance() override;
 
     enum class Claim { First, AnotherShown, AnotherSilent };
-    // First: this process is the one for the folder and now listens for later starts.
+    Q_ENUM(Claim)
+    // First: this process is the one for the folder and now listens for later starts (or
+    // the lock cannot be made at all, which is logged: the program then runs unguarded).
     // AnotherShown: a program already runs on the folder and was asked to show its window.
     // AnotherSilent: the lock is held but its holder did not answer within the wait.
     Claim Take(int waitMs = 5000);

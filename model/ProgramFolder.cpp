@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -32,6 +33,7 @@ bool MakePrivatePath(const QString& path, QString* error) {
     QString current;
     for (const QString& part : parts) {
         current += u'/' + part;
+        if (QFileInfo::exists(current)) continue;
         const QByteArray local = QFile::encodeName(current);
         if (::mkdir(local.constData(), 0700) != 0 && errno != EEXIST) {
             if (error)

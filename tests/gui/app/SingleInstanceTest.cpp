@@ -1,7 +1,12 @@
 // One program per data folder, and the program's log file.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,9 +52,15 @@ private slots:
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write("999999\nvestrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();
-        QLocalServer dead;
-        QVERIFY(dead.listen(app::SingleInstance::ServerName(dir.path())));
-        dead.close();  // leaves no listener; a stale socket file would make listen() fail
+        const QByteArray socketPath = QFile::encodeName(
+            QDir::tempPath() + '/' + app::SingleInstance::ServerName(dir.path()));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        ::close(fd);  // the file stays, with nobody listening
+        QVERIFY(QFileInfo::exists(QFile::decodeName(socketPath)));
 
         app::SingleInstance next(dir.path());
         QCOMPARE(next.Take(), app::SingleInstance::Claim::First);
