@@ -67,7 +67,7 @@ for d in libqt6widgets6 libcurl4 qt6-qpa-plugins xdg-utils; do
 done
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 echo "== unpacked into a prefix"
 prefix="$work/root"

@@ -19,8 +19,11 @@ def vestrel_applications():
 
 
 def main_windows(program):
+    """The program's showing windows titled as the main window (the loader, hidden by now,
+    has the same title)."""
     return [w for w in (program.app.getChildAtIndex(i) for i in range(program.app.childCount))
-            if w is not None and normalized(w.name).startswith("Vestrel v.")]
+            if w is not None and normalized(w.name).startswith("Vestrel v.")
+            and w.getState().contains(pyatspi.STATE_SHOWING)]
 
 
 def run(e2e):

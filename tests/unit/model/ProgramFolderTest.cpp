@@ -41,7 +41,7 @@ TEST(ProgramFolder, layoutFollowsTheEnvironmentAndTheFolderBesideThePrograms) {
     };
     for (const Case& c : cases) {
         const paths::Folders f = paths::ResolveFolders(c.exe, c.vestrelHome, c.xdgData, c.xdgState, home);
-        SCOPED_TRACE(c.exe + " home=" + c.vestrelHome + " data=" + c.xdgData);
+        SCOPED_TRACE((c.exe + " home=" + c.vestrelHome + " data=" + c.xdgData).toStdString());
         EXPECT_EQ(f.program, c.program);
         EXPECT_EQ(f.user, c.user);
         EXPECT_EQ(f.logs, c.logs);
