@@ -94,7 +94,7 @@ QString InvoiceDocumentName(const TInvoice& invoice) {
 }
 
 QString ActsFolder() {
-    const QString folder = paths::ProgramFolder() + QStringLiteral("/Data/Acts");
+    const QString folder = paths::DataFolder() + QStringLiteral("/Acts");
     QDir().mkpath(folder);
     return folder;
 }

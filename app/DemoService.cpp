@@ -17,7 +17,7 @@ DemoService::~DemoService() {
 
 bool DemoService::StartWhenNoServiceConfigured() {
     if (!qEnvironmentVariable("VESTREL_SERVICE_URL").isEmpty()) return false;
-    const QString data = paths::ProgramFolder() + QStringLiteral("/Data");
+    const QString data = paths::DataFolder();
     QDir().mkpath(data);
     service_ = std::make_unique<sandbox::Service>();
     QString error;

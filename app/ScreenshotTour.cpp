@@ -101,7 +101,7 @@ void Dialogs(TForm1* window, const QString& folder) {
                    QStringLiteral("02d-contact-form-other-fields"));
         page->RzButton1Click();
         // The import window over a small sample file, opened through its command.
-        const QString sample = paths::ProgramFolder() + QStringLiteral("/Data/sample.csv");
+        const QString sample = paths::DataFolder() + QStringLiteral("/sample.csv");
         QFile file(sample);
         if (file.open(QIODevice::WriteOnly)) {
             file.write(QStringLiteral("Фамилия Имя Отчество;Телефон;Дата рождения\r\n"
@@ -118,7 +118,7 @@ void Dialogs(TForm1* window, const QString& folder) {
     }
     // The new auto-send task window over a small sample workbook, opened through its command.
     if (auto* autoSend = window->findChild<AutoSendPage*>()) {
-        const QString sample = paths::ProgramFolder() + QStringLiteral("/Data/sample.xlsx");
+        const QString sample = paths::DataFolder() + QStringLiteral("/sample.xlsx");
         workbook::Workbook book(sample);
         workbook::Sheet* sheet = book.AddSheet(QStringLiteral("Май"));
         const char* const rows[][3] = {{"+79001112233", "Добрый день! Ваш заказ готов", "10:00"},

@@ -71,7 +71,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setFixedWidth(520);
 }
 
-QString TForm4::MarkerPath() { return paths::ProgramFolder() + QStringLiteral("/Data/fs"); }
+QString TForm4::MarkerPath() { return paths::DataFolder() + QStringLiteral("/fs"); }
 
 bool TForm4::ShouldShow() { return !QFileInfo::exists(MarkerPath()); }
 

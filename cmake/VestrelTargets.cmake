@@ -1,5 +1,13 @@
 # One helper per kind of target, so every target of a kind is built the same way.
 
+# What every test program runs with. The XDG folders point into the build tree: a test that
+# resolves the installed layout never writes into the home folder of whoever runs the tests.
+set(VESTREL_TEST_ENVIRONMENT
+  "VESTREL_BIN=${VESTREL_BIN_DIR}" "VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+  "VESTREL_NO_OPEN=1" "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/xdg/data"
+  "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/tests/xdg/state")
+
 # vestrel_logic_library(NAME SOURCES... [LINKS ...])
 # A static logic library: QtCore only, never Qt Widgets.
 function(vestrel_logic_library name)
@@ -21,6 +29,9 @@ function(vestrel_shared_dll name file_name)
     LIBRARY_OUTPUT_DIRECTORY ${VESTREL_DLL_DIR}
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  # A library the program loads by name, not linked: plain data permissions, like Debian's.
+  install(TARGETS ${name} LIBRARY DESTINATION ${VESTREL_INSTALL_DIR}/Dll
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
 
 # vestrel_test(NAME LABEL unit|gui|integration SOURCES... [LINKS ...] [TIMEOUT s])
@@ -38,7 +49,7 @@ function(vestrel_test name)
   target_link_libraries(${name} PRIVATE vestrel_testsupport ${ARG_LINKS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    ENVIRONMENT "${VESTREL_TEST_ENVIRONMENT}")
 endfunction()
 
 # vestrel_fuzz_target(NAME MAX_LEN bytes SOURCES... LINKS ...)
@@ -125,7 +136,7 @@ function(vestrel_gui_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINKS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "VESTREL_BIN=${VESTREL_BIN_DIR};VESTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;VESTREL_NO_OPEN=1;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    ENVIRONMENT "${VESTREL_TEST_ENVIRONMENT}")
 endfunction()
 
 # vestrel_forms_library(NAME [LINKS ...])

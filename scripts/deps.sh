@@ -6,7 +6,8 @@ VESTREL_PACKAGES="cmake ninja-build g++ pkg-config ccache
   at-spi2-core python3-pyatspi xdotool dbus x11-utils
   libreoffice-writer-nogui libreoffice-calc-nogui libxlsxwriter-dev python3-openpyxl
   libzip-dev libfreexl-dev python3-xlwt
-  tinyproxy python3-aiosmtpd mdbtools mdbtools-dev python3-vobject"
+  tinyproxy python3-aiosmtpd mdbtools mdbtools-dev python3-vobject
+  dpkg-dev file lintian desktop-file-utils appstream"
 
 vestrel_install_deps() {
   local missing=()

@@ -18,7 +18,8 @@
 // Sequence. Start(): the guard is taken (refused while another operation holds it: nothing
 // starts and Start() is false), the status pane shows `status`, Cnt takes its pending value,
 // the worker starts and the watch timer runs. The panel shows at once (`panelAtOnce`) or on the
-// first tick while the outcome is pending. When the result arrives: the watch ends (timer
+// first tick while the outcome is pending, as does the wait cursor (`hourglass`: a dialog that
+// is disabled instead of covered). When the result arrives: the watch ends (timer
 // stopped, panel removed, guard given back, status pane cleared) unless the owner ends it
 // itself (`ownerEnds`: the panel and the guard stay for an outcome shown step by step, and
 // End() finishes); Cnt takes the outcome code; then `done` applies and shows the result.
@@ -41,6 +42,7 @@
 //
 // The owner's destruction removes the panel and gives the guard back; a running worker is
 // detached (Job). Main thread only.
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -67,6 +69,7 @@ struct Watch {
     bool guard = false;             // holds the session's send guard while it runs
     std::optional<int> pendingCnt;  // the Cnt protocol; nothing: Cnt is left as it was
     bool ownerEnds = false;         // the watch stays after `done` until End()
+    bool hourglass = false;         // the wait cursor from the first pending tick to the end
     int giveUpTicks = 0;            // > 0: the watch gives up after this many ticks
     // The window the panel covers (a dialog with panels of its own); null: the shell's.
     ProgressHost* panelHost = nullptr;
@@ -106,6 +109,7 @@ public:
     ~WatchedOperation() {
         if (panel_ && PanelHost()) PanelHost()->FreeProgressPanel(panel_);
         if (holdsGuard_) service::GuardOf(session_).Finish();
+        RestoreCursor();
     }
     WatchedOperation(const WatchedOperation&) = delete;
     WatchedOperation& operator=(const WatchedOperation&) = delete;
@@ -167,7 +171,13 @@ private:
     void Tick() {
         if (!watching_) return;
         ++ticks_;
-        if (ticks_ == 1) ShowPanel();
+        if (ticks_ == 1) {
+            ShowPanel();
+            if (watch_.hourglass && !cursorSet_) {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                cursorSet_ = true;
+            }
+        }
         if (outcome_.tick) outcome_.tick(ticks_);
         if (watch_.giveUpTicks > 0 && ticks_ >= watch_.giveUpTicks) {
             gaveUp_ = true;
@@ -194,9 +204,15 @@ private:
         if (keepsCnt) session_.Cnt = cntBefore;
     }
 
+    void RestoreCursor() {
+        if (cursorSet_) QGuiApplication::restoreOverrideCursor();
+        cursorSet_ = false;
+    }
+
     void EndWatch() {
         if (timer_) timer_->stop();
         ClosePanel();
+        RestoreCursor();
         if (holdsGuard_) service::GuardOf(session_).Finish();
         holdsGuard_ = false;
         if (watching_ && shell_ && !watch_.status.isEmpty()) shell_->SetStatusText({});
@@ -213,6 +229,7 @@ private:
     bool holdsGuard_ = false;
     bool watching_ = false;
     bool gaveUp_ = false;
+    bool cursorSet_ = false;
     int ticks_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "account/forms/TANLPForm.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,19 +127,13 @@ void TANLPForm::RzButton1Click() {
     ui::Watch watch;  // no panel: the dialog shows the hourglass
     watch.status = QStringLiteral("Отправка запроса ...");
     watch.pendingCnt = 0;
-    hourglass_ = false;
+    watch.hourglass = true;
     setEnabled(false);  // at once, not at the first tick: nothing may close the dialog now
     change_.Start(
         watch, std::move(job),
         [](service::CallJob j) { return account::ChangeCredentialsOutcome(j.Run().text); },
         {.done = [this, newLogin, newPswd](int outcome) { ChangeDone(outcome, newLogin, newPswd); },
-         .cnt = [](int outcome) { return outcome; },
-         .tick =
-             [this](int tick) {
-                 if (tick != 1) return;
-                 hourglass_ = true;
-                 QApplication::setOverrideCursor(Qt::WaitCursor);
-             }});
+         .cnt = [](int outcome) { return outcome; }});
 }
 
 void TANLPForm::reject() {
@@ -149,8 +142,6 @@ void TANLPForm::reject() {
 }
 
 void TANLPForm::ChangeDone(int outcome, const QString& login, const QString& passwd) {
-    if (hourglass_) QApplication::restoreOverrideCursor();
-    hourglass_ = false;
     setEnabled(true);
     if (outcome == 1) {
         account::ApplyCredentialChange(session_, login, passwd);

@@ -60,7 +60,6 @@ private:
     QPushButton* send_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool cutting_ = false;
-    bool hourglass_ = false;  // the override cursor is set
     service::Post post_;
     ui::WatchedOperation<int> change_{this, session_, &shell_, "Timer2"};
 };

@@ -1,7 +1,5 @@
 #include "account/forms/TicketRequest.h"
 
-#include <QApplication>
-
 #include "account/SupportRequests.h"
 #include "model/TSession.h"
 
@@ -17,27 +15,15 @@ bool TicketRequest::Start(const Texts& texts, const service::Post& post) {
     ui::Watch w;  // no panel: the dialog shows the hourglass
     w.status = QStringLiteral("Отправка запроса ...");
     w.pendingCnt = 0;
-    hourglass_ = false;
+    w.hourglass = true;
     dialog_->setEnabled(false);
     return op_.Start(w, std::move(job),
                      [](service::CallJob j) { return TicketNumber(j.Run().text); },
                      {.done = [this, texts](std::optional<QString> id) { Done(id, texts); },
-                      .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; },
-                      .tick =
-                          [this](int tick) {
-                              if (tick != 1) return;
-                              hourglass_ = true;
-                              QApplication::setOverrideCursor(Qt::WaitCursor);
-                          }});
-}
-
-void TicketRequest::RestoreCursor() {
-    if (hourglass_) QApplication::restoreOverrideCursor();
-    hourglass_ = false;
+                      .cnt = [](const std::optional<QString>& id) { return id ? 1 : -1; }});
 }
 
 void TicketRequest::Done(const std::optional<QString>& id, const Texts& texts) {
-    RestoreCursor();
     dialog_->setEnabled(true);
     if (id) {
         AddSentTicket(session_, *id, texts.textIn, datetime::Now());

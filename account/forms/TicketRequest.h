@@ -19,7 +19,6 @@ class TicketRequest {
 public:
     TicketRequest(QDialog* dialog, TSession& session, ui::Shell& shell)
         : dialog_(dialog), session_(session), shell_(shell) {}
-    ~TicketRequest() { RestoreCursor(); }
 
     struct Texts {
         QString request;  // the request text (BuildSupportRequest, BuildSignatureRequest)
@@ -35,12 +34,10 @@ public:
 
 private:
     void Done(const std::optional<QString>& id, const Texts& texts);
-    void RestoreCursor();
 
     QDialog* dialog_;
     TSession& session_;
     ui::Shell& shell_;
-    bool hourglass_ = false;
     ui::WatchedOperation<std::optional<QString>> op_{dialog_, session_, &shell_, "Timer2"};
 };
 

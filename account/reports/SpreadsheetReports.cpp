@@ -178,7 +178,7 @@ bool WriteSheetReport(SheetReport kind, const std::vector<SheetRow>& rows, const
 }
 
 QString ReportsFolder() {
-    const QString folder = paths::ProgramFolder() + QStringLiteral("/Reports");
+    const QString folder = paths::ReportsFolder();
     QDir().mkpath(folder);
     return folder;
 }

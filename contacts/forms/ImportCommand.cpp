@@ -1,6 +1,5 @@
 #include "contacts/forms/ImportCommand.h"
 
-#include <QApplication>
 
 #include "model/ProgramFolder.h"
 #include "ui/Desktop.h"
@@ -22,15 +21,15 @@ void ImportCommand::Run(const QString& subject, std::function<void(csvimport::Cs
         shell_.Window(),
         ui::ApplicationTitle() + QStringLiteral(" :: Выбор файла Excel с информацией о ") + subject,
         QStringLiteral("Excel files (.csv) |*.csv|Все файлы |*.*"),
-        paths::ProgramFolder() + QStringLiteral("/Data"));
+        paths::FilesFolder());
     if (path.isEmpty()) return;
     open_ = std::move(open);
-    hourglass_ = false;
     // The panel keeps the main window still while the file is read: the import window opens
     // over it, never over a question or a dialog started meanwhile.
     ui::Watch watch;
     watch.caption = QStringLiteral("Загрузка данных ...");
     watch.panelAtOnce = true;
+    watch.hourglass = true;
     read_.Start(
         watch, path,
         [](const QString& file) {
@@ -39,18 +38,10 @@ void ImportCommand::Run(const QString& subject, std::function<void(csvimport::Cs
                 r.error = file;
             return r;
         },
-        {.done = [this](Read r) { ReadDone(std::move(r)); },
-         .tick =
-             [this](int tick) {
-                 if (tick != 1) return;
-                 hourglass_ = true;
-                 QApplication::setOverrideCursor(Qt::WaitCursor);
-             }});
+        {.done = [this](Read r) { ReadDone(std::move(r)); }});
 }
 
 void ImportCommand::ReadDone(Read read) {
-    if (hourglass_) QApplication::restoreOverrideCursor();
-    hourglass_ = false;
     auto open = std::move(open_);
     open_ = nullptr;
     if (!read.error.isEmpty()) {

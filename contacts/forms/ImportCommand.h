@@ -36,7 +36,6 @@ private:
 
     ui::Shell& shell_;
     std::function<void(csvimport::CsvTable)> open_;
-    bool hourglass_ = false;
     ui::WatchedOperation<Read> read_;
 };
 

@@ -16,7 +16,7 @@ void LegacyImportCommand::Run(std::function<int(const legacydb::LegacyImport&)> 
         shell_.Window(),
         ui::ApplicationTitle() + QStringLiteral(" :: Выбор файла сданными программы Drobnik"),
         QStringLiteral("Access files |*.mdb|Все файлы |*.*"),
-        paths::ProgramFolder() + QStringLiteral("/Data"));
+        paths::FilesFolder());
     if (path.isEmpty()) return;
     apply_ = std::move(apply);
     ui::Watch watch;

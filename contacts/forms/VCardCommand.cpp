@@ -11,7 +11,6 @@ namespace contacts {
 
 namespace {
 
-QString DataFolder() { return paths::ProgramFolder() + QStringLiteral("/Data"); }
 
 ui::Watch PanelWatch(const QString& caption) {
     ui::Watch watch;
@@ -33,7 +32,7 @@ QString VCardCommand::Filter() { return QStringLiteral("vCard files |*.vcf|Вс�
 void VCardCommand::Export(std::vector<TContact> contacts) {
     if (Running()) return;
     QString path =
-        ui::FileChoice::Save(shell_.Window(), ui::ApplicationTitle(), Filter(), DataFolder());
+        ui::FileChoice::Save(shell_.Window(), ui::ApplicationTitle(), Filter(), paths::FilesFolder());
     if (path.isEmpty()) return;
     if (!path.contains(QStringLiteral(".vcf"))) {
         path += QStringLiteral(".vcf");
@@ -70,7 +69,7 @@ void VCardCommand::Import(std::function<int(const std::vector<TContact>&)> apply
     const QString path = ui::FileChoice::Open(
         shell_.Window(),
         ui::ApplicationTitle() + QStringLiteral(" :: Выбор файла vCard с информацией о контактах"),
-        Filter(), DataFolder());
+        Filter(), paths::FilesFolder());
     if (path.isEmpty()) return;
     apply_ = std::move(apply);
     read_.Start(PanelWatch(QStringLiteral("Загрузка данных ...")), path,

@@ -35,7 +35,7 @@ void WorkbookExportCommand::Run(const BookOrGroup& selected, bool askToCloseExce
     // whether its active sheet is replaced or extended.
     const QString chosen =
         ui::FileChoice::Save(shell_.Window(), ui::ApplicationTitle(), kFileFilter,
-                             paths::ProgramFolder() + QStringLiteral("/Data"), false);
+                             paths::FilesFolder(), false);
     if (chosen.isEmpty()) return;
 
     ExportJob job;

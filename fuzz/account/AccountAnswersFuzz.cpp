@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "account/AccountAnswers.h"
+#include "account/Invoices.h"
+#include "account/SupportRequests.h"
 #include "messaging/gateways/GatewayProtocol.h"
 #include "model/LineList.h"
 #include "model/TSession.h"
@@ -25,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const account::InvoiceAnswer inv = account::ParseInvoiceAnswer(answer, 0);
     if (!inv.replace && (!inv.invoices.empty() || !inv.acts.empty())) __builtin_trap();
     account::ParseTicketAnswer(answer);
+    // The order, recall, support request and signature answers: a number or a refusal.
+    if (const auto n = account::PositiveNumber(answer); n && *n < 1) __builtin_trap();
+    if (const auto t = account::TicketNumber(answer); t && (t->isEmpty() || t->toULongLong() < 1))
+        __builtin_trap();
+    account::SignDeleted(answer);
     account::ParseUpdateAnswer(answer);
     account::BalanceNoticeFor(answer);
     for (int id : {1, 3, 5}) {

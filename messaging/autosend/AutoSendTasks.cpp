@@ -38,7 +38,7 @@ bool ReadText(const QString& path, QString* text, QString* error) {
 
 }  // namespace
 
-QString TaskFilePath() { return paths::ProgramFolder() + QStringLiteral("/Data/as.cfg"); }
+QString TaskFilePath() { return paths::DataFolder() + QStringLiteral("/as.cfg"); }
 
 TASM ParseTaskLine(const QString& line) {
     TASM t;

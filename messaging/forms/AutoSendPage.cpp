@@ -118,7 +118,7 @@ void AutoSendPage::RzButton44Click() {
     if (read_.Running()) return;
     const QString path =
         ui::FileChoice::Open(shell_.Window(), autosend::kOpenDialogTitle, autosend::kFileFilter,
-                             paths::ProgramFolder() + QStringLiteral("/Data"));
+                             paths::FilesFolder());
     if (path.isEmpty()) return;
     ui::Watch watch;
     watch.caption = QStringLiteral("Загрузка данных ...");

@@ -2,6 +2,7 @@
 """Runs one end-to-end scenario of tests/e2e/scenarios against a built program folder.
 
     /usr/bin/python3 tests/e2e/run.py --bin BUILD/bin SCENARIO
+    /usr/bin/python3 tests/e2e/run.py --installed --bin PREFIX/usr/bin SCENARIO
 
 The run checks its tools, then runs itself again inside its own D-Bus session
 (dbus-run-session), where it starts Xvfb and the accessibility bus, and calls the scenario's
@@ -31,15 +32,18 @@ BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 class E2E:
     """What a scenario gets: programs to start (each in a fresh folder) and the desktop."""
 
-    def __init__(self, bin_dir, workdir, desktop):
+    def __init__(self, bin_dir, workdir, desktop, installed=False):
         self.bin_dir = bin_dir
         self.workdir = workdir
         self.desktop = desktop
+        self.installed = installed
         self.programs = []
 
     def start_program(self, name="home", wait_ready=True):
-        """Starts the program in a fresh program folder `name`."""
-        program = vestrel_e2e.Program(self.bin_dir, self.workdir, name)
+        """Starts the program in a fresh program folder `name` (installed: in the user's own
+        data folder, as it is)."""
+        program = vestrel_e2e.Program(self.bin_dir, self.workdir, name,
+                                      installed=self.installed)
         self.programs.append(program)
         return program.start(wait_ready)
 
@@ -48,7 +52,7 @@ class E2E:
         name = os.path.basename(previous.home)
         runs = sum(1 for p in self.programs if p.home == previous.home)
         program = vestrel_e2e.Program(self.bin_dir, self.workdir, name, fresh=False,
-                                      run=runs + 1)
+                                      run=runs + 1, installed=self.installed)
         self.programs.append(program)
         return program.start(wait_ready)
 
@@ -91,7 +95,7 @@ def outer(args):
         print("SKIPPED: missing %s" % ", ".join(missing), flush=True)
         return SKIPPED
     command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
-               "--bin", args.bin, args.scenario]
+               "--bin", args.bin, args.scenario] + (["--installed"] if args.installed else [])
     env = dict(os.environ)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # our own session, never the caller's
     env.pop("DISPLAY", None)  # our own display, never the caller's
@@ -104,7 +108,7 @@ def inside(args):
     e2e = None
     try:
         with vestrel_e2e.Desktop(workdir) as desktop:
-            e2e = E2E(os.path.abspath(args.bin), workdir, desktop)
+            e2e = E2E(os.path.abspath(args.bin), workdir, desktop, args.installed)
             try:
                 scenario.run(e2e)
             except vestrel_e2e.Skip:
@@ -138,6 +142,9 @@ def inside(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, help="the program folder of a build (bin/)")
+    parser.add_argument("--installed", action="store_true",
+                        help="--bin is the bin/ of an installation: the program keeps its data"
+                        " in the user's XDG folders")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("scenario", help="a module name of tests/e2e/scenarios")
     args = parser.parse_args()

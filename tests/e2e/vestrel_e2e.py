@@ -220,13 +220,22 @@ class Program:
 
     READY_LINE = "vestrel: main window ready"
 
-    def __init__(self, bin_dir, workdir, name="home", fresh=True, run=1):
+    def __init__(self, bin_dir, workdir, name="home", fresh=True, run=1, installed=False):
+        """installed: bin_dir is the bin/ of an installation (links into its program folder)
+        and the program keeps its data where an installed program does, in the user's
+        $XDG_DATA_HOME/vestrel (home is that folder; nothing is prepared)."""
         self.bin_dir = bin_dir
-        self.home = os.path.join(workdir, name)
+        self.installed = installed
+        if installed:
+            data_home = os.environ.get("XDG_DATA_HOME") or os.path.join(
+                os.path.expanduser("~"), ".local", "share")
+            self.home = os.path.join(data_home, "vestrel")
+        else:
+            self.home = os.path.join(workdir, name)
         self.log_path = os.path.join(workdir, "%s-%d.log" % (name, run))
         self.process = None
         self.app = None
-        if fresh:
+        if fresh and not installed:
             self._prepare_folder()
 
     # ------------------------------------------------------------ program folder and life
@@ -281,12 +290,7 @@ class Program:
     def start(self, wait_ready=True):
         """Starts the program and finds it on the accessibility bus; with wait_ready, also
         waits for the main window (the loader may ask for the start password first)."""
-        env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "VESTREL_SERVICE_URL", "SESSION_MANAGER"):
-            env.pop(name, None)
-        env.update(VESTREL_HOME=self.home, VESTREL_NO_OPEN="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   LC_ALL="C.UTF-8")
+        env = self._environment()
         for attempt in (1, 2, 3):
             self._log = open(self.log_path, "wb")
             self.process = subprocess.Popen([os.path.join(self.bin_dir, "vestrel")], env=env,
@@ -306,6 +310,34 @@ class Program:
         if wait_ready:
             self.wait_ready()
         return self
+
+    def _environment(self):
+        env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "VESTREL_SERVICE_URL", "SESSION_MANAGER",
+                     "VESTREL_HOME"):
+            env.pop(name, None)
+        if not self.installed:
+            env["VESTREL_HOME"] = self.home
+        env.update(VESTREL_NO_OPEN="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+        return env
+
+    def start_second(self, timeout=60):
+        """Starts the program once more on the same folder while this run goes on, as a
+        second click on the menu entry does; returns that start's exit code and output."""
+        path = self.log_path.replace(".log", "-second.log")
+        with open(path, "wb") as out:
+            second = subprocess.Popen([os.path.join(self.bin_dir, "vestrel")],
+                                      env=self._environment(), stdout=out,
+                                      stderr=subprocess.STDOUT)
+            try:
+                code = second.wait(timeout)
+            except subprocess.TimeoutExpired:
+                second.kill()
+                second.wait()
+                raise Failure("the second start was still running after %d s" % timeout)
+        with open(path, "rb") as f:
+            return code, f.read().decode("utf-8", "replace")
 
     def wait_ready(self):
         self.wait_output(self.READY_LINE, 120)

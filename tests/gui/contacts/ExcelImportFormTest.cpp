@@ -7,6 +7,7 @@
 
 #include "contacts/forms/ContactsPage.h"
 #include "contacts/forms/TExcelImportForm.h"
+#include "model/ProgramFolder.h"
 #include "model/TMailing.h"
 #include "model/TSession.h"
 #include "tests/support/ModelBuilders.h"
@@ -109,7 +110,7 @@ private slots:
                          "действия"));
         QVERIFY(ui::FileChoice::History().last().title.endsWith(
             " :: Выбор файла Excel с информацией о контактах"));
-        QVERIFY(ui::FileChoice::History().last().folder.endsWith("/Data"));
+        QCOMPARE(ui::FileChoice::History().last().folder, paths::FilesFolder());
         QVERIFY(shell.panels.contains("Загрузка данных ..."));
 
         QCOMPARE(book->Contacts.size(), std::size_t{2});

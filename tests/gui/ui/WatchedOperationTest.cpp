@@ -117,6 +117,40 @@ private slots:
         QVERIFY(!done);
     }
 
+    // The wait cursor of a dialog that is disabled instead of covered: from the first tick,
+    // gone before `done` shows the outcome, after a give-up, and with an owner that goes.
+    void theHourglassGoesWithTheWatch() {
+        auto gate = std::make_shared<QSemaphore>();
+        ui::Watch w;
+        w.hourglass = true;
+        bool cursorInDone = true;
+        {
+            ui::WatchedOperation<int> op(owner.get(), *session, shell.get());
+            QVERIFY(op.Start(w, 1, Held(gate),
+                             {.done = [&](int) { cursorInDone = QGuiApplication::overrideCursor(); }}));
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QTRY_VERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            gate->release();
+            QTRY_VERIFY(!op.Running());
+            QVERIFY(!cursorInDone);
+            QVERIFY(!QGuiApplication::overrideCursor());
+
+            w.giveUpTicks = 3;
+            QVERIFY(op.Start(w, 2, Held(gate), {}));
+            QTRY_VERIFY(QGuiApplication::overrideCursor());
+            QTRY_VERIFY(!QGuiApplication::overrideCursor());  // gave up
+            gate->release();
+            QTRY_VERIFY(!op.Running());
+
+            w.giveUpTicks = 0;
+            QVERIFY(op.Start(w, 3, Held(gate), {}));
+            QTRY_VERIFY(QGuiApplication::overrideCursor());
+        }  // the owner's operation goes while its worker runs
+        QVERIFY(!QGuiApplication::overrideCursor());
+        gate->release();
+    }
+
     // The owner goes while the worker runs: the panel and the guard go with it, the worker
     // finishes on its own and its result reaches nobody.
     void anOwnerThatGoesDetachesItsWorker() {

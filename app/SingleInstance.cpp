@@ -1,0 +1,83 @@
+#include "app/SingleInstance.h"
+
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+
+namespace app {
+
+namespace {
+constexpr char kShow[] = "show\n";
+}
+
+SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
+    : QObject(parent), folder_(QDir(dataFolder).absolutePath()) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::ServerName(const QString& dataFolder) {
+    // A name, not a path: Qt keeps the socket in the temporary folder, whose paths stay
+    // short whatever the data folder is. The user id keeps users apart there.
+    const QByteArray key = QDir(dataFolder).absolutePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("vestrel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash.left(16)));
+}
+
+SingleInstance::Claim SingleInstance::Take(int waitMs) {
+    QDir().mkpath(folder_);
+    lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(QStringLiteral("vestrel.lock")));
+    // No age makes a lock stale: only a holder that no longer runs gives it up.
+    lock_->setStaleLockTime(0);
+    const QString name = ServerName(folder_);
+    if (lock_->tryLock(0)) {
+        // A socket file left by a program that died would make listen() fail.
+        QLocalServer::removeServer(name);
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+        if (!server_->listen(name))
+            qWarning("vestrel: later starts cannot reach this one: %s",
+                     qUtf8Printable(server_->errorString()));
+        return Claim::First;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) {
+        qWarning("vestrel: no lock in %s (error %d): later starts are not kept out",
+                 qUtf8Printable(folder_), int(lock_->error()));
+        lock_.reset();
+        return Claim::First;
+    }
+    lock_.reset();
+    // The running program may be still starting: it listens right after taking the lock, so
+    // connecting is retried for a while.
+    const QDeadlineTimer deadline(waitMs);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(500)) {
+            socket.write(kShow);
+            const bool sent = socket.waitForBytesWritten(1000);
+            socket.disconnectFromServer();
+            if (sent) return Claim::AnotherShown;
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return Claim::AnotherSilent;
+}
+
+void SingleInstance::Accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine())
+                if (socket->readLine() == kShow) emit showRequested();
+        });
+    }
+}
+
+}  // namespace app
