@@ -74,6 +74,13 @@ std::vector<InvoiceRow> InvoiceRows(const TSession& session) {
     return rows;
 }
 
+int ListedStatus(const TSession& session, const TInvoice& invoice) {
+    int status = invoice.Status;
+    for (const auto& inv : session.Invoices)
+        if (inv && inv->No == invoice.No) status = inv->Status;
+    return status;
+}
+
 QString InvoiceHint(const TInvoice& invoice) {
     if (!invoice.Text.isEmpty()) return QStringLiteral("Оплата за ") + invoice.Text;
     if (invoice.SmsCnt != u"0")

@@ -35,6 +35,9 @@ struct InvoiceRow {
 // One row per invoice number in the session's order; a later invoice of a number already
 // listed gives that row its status.
 std::vector<InvoiceRow> InvoiceRows(const TSession& session);
+// The status the list shows for the invoice's number, and that the buttons acting on its row
+// follow: that of the number's last invoice in the session's order.
+int ListedStatus(const TSession& session, const TInvoice& invoice);
 // "Оплата за " + Text, or + SmsCnt + " СМС" when Text is empty and SmsCnt is not "0".
 QString InvoiceHint(const TInvoice& invoice);
 

@@ -399,7 +399,7 @@ void InvoicesPage::RzListView7Click() {
         return;
     }
     const bool canOrder = accountChecked_ && newInvoice_->isEnabled();
-    recallButton_->setEnabled(inv->Status == 2 && canOrder);
+    recallButton_->setEnabled(account::ListedStatus(session_, *inv) == 2 && canOrder);
     pay_->setEnabled(canOrder && !session_.EMail.isEmpty());
     printInvoice_->setEnabled(true);
     invoiceList_->setToolTip(account::InvoiceHint(*inv));

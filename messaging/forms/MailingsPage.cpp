@@ -169,7 +169,19 @@ QWidget* MailingsPage::BuildTreeColumn() {
 
     connect(newButton_, &QPushButton::clicked, this, [this] { RzButton8Click(); });
     connect(deleteButton_, &QPushButton::clicked, this, [this] { RzButton9Click(); });
-    connect(tree_, &ui::TreeView::clickAction, this, [this] { RzTreeView3Click(); });
+    // Whatever selects another mailing (arrow keys, a right click, code) shows it at once, so
+    // the editors, the recipients and every command act on the mailing the window shows. A
+    // mouse click selects on the press: the click that follows does not show it again.
+    connect(tree_, &ui::TreeView::selectionChange, this, [this] {
+        if (tree_->Selected() == shownNode_) return;
+        RzTreeView3Click();
+        shownBySelection_ = shownNode_;
+    });
+    connect(tree_, &ui::TreeView::clickAction, this, [this] {
+        const void* shown = std::exchange(shownBySelection_, nullptr);
+        if (shown && shown == shownNode_ && tree_->Selected() == shownNode_) return;
+        RzTreeView3Click();
+    });
     connect(tree_, &ui::TreeView::dblClickAction, this, [this] { RzTreeView3DblClick(); });
     connect(tree_, &ui::TreeView::keyDown, this, [this](QKeyEvent* e) { RzTreeView3KeyDown(e); });
     return column;
@@ -264,6 +276,8 @@ void MailingsPage::TabSheet1Show() {
 
 void MailingsPage::RzTreeView3Click() {
     ui::TreeNode* node = tree_->Selected();
+    shownNode_ = node;
+    shownBySelection_ = nullptr;
     if (!node) {
         sms_->SetMailing(nullptr);
         conditions_->SetMailing(nullptr);

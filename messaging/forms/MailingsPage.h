@@ -162,4 +162,8 @@ private:
     std::function<void()> batchMailing_;
     QTimer* sendCheck_ = nullptr;  // the deferred send button check of a large mailing
     bool emitting_ = false;
+    // The node the editor and the recipient list show (compared only, never followed), and
+    // the node a selection change has just shown, whose mouse click then shows nothing twice.
+    const void* shownNode_ = nullptr;
+    const void* shownBySelection_ = nullptr;
 };

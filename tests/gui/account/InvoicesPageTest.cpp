@@ -188,6 +188,30 @@ private slots:
         QCOMPARE(session->Invoices[1]->Status, 1);
     }
 
+    // A number listed twice shows the later invoice's status: "Отозвать заказанный счет"
+    // follows that status, not the earlier one's.
+    void buttonsFollowTheStatusTheRowShows_data() {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<int>("later");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("recall");
+        QTest::newRow("paid since ordered") << 2 << 1 << "Оплачен" << false;
+        QTest::newRow("ordered again") << 1 << 2 << "Заказан" << true;
+    }
+    void buttonsFollowTheStatusTheRowShows() {
+        QFETCH(int, earlier);
+        QFETCH(int, later);
+        QFETCH(QString, shown);
+        QFETCH(bool, recall);
+        session->Invoices.clear();
+        session->Invoices.push_back(Invoice("117", earlier, "20"));
+        session->Invoices.push_back(Invoice("117", later, "20"));
+        page->ShowInvoices();
+        QCOMPARE(page->RzListView7()->Items().Count(), 1);
+        QCOMPARE(page->RzListView7()->Items()[0].SubItem(1), shown);
+        QCOMPARE(page->RzButton28()->isEnabled(), recall);
+    }
+
     void recallAnsweredZeroChangesNothing() {
         session->Invoices.insert(session->Invoices.begin(), Invoice("117", 2, "20"));
         testsupport::FakeTransport fake{"0", {}};

@@ -32,6 +32,7 @@
 #include "tests/support/TestShell.h"
 #include "ui/MessageBox.h"
 #include "ui/ReportList.h"
+#include "ui/TreeView.h"
 
 namespace {
 
@@ -310,6 +311,50 @@ private slots:
         QCOMPARE(box->count(), 2);
         QCOMPARE(m->SEMail, QString("news@example.ru"));
         QCOMPARE(testsupport::Nameless(*f.page), QStringList());
+    }
+
+    // Whatever selects another mailing shows it: what is typed goes into the mailing shown,
+    // never into the one shown before, and "Отправить" asks about the mailing shown.
+    void selectingAnotherMailingShowsIt_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("arrow key") << true;
+        QTest::newRow("right click") << false;
+    }
+    void selectingAnotherMailingShowsIt() {
+        QFETCH(bool, byKey);
+        Fixture f;
+        f.session.Smtp_Server = "smtp.example.ru";
+        TMailing* first = AddEmailMailing(f.session, "demo@example.ru");
+        TMailing* second = AddEmailMailing(f.session, "news@example.ru");
+        second->Name = "Новости";
+        second->Text1 = "Новинки";
+        second->Text = "Новости месяца";
+        for (TMailing* m : {first, second})
+            m->Contacts.push_back(Contact("+79001112201", {.EMail = "ann@example.ru"}));
+        f.Open();
+        QCOMPARE(f.page->RzMemo4()->toPlainText(), QString("Привет"));
+
+        ui::TreeView* tree = f.page->RzTreeView3();
+        if (byKey) {
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_Down);
+        } else {
+            QTest::mouseClick(tree->viewport(), Qt::RightButton, {},
+                              tree->visualItemRect(tree->Item(2)).center());
+        }
+        QCOMPARE(tree->Selected(), tree->Item(2));
+        QCOMPARE(f.page->RzEdit8()->text(), QString("Новинки"));
+        QCOMPARE(f.page->RzComboBox4()->currentText(), QString("news@example.ru"));
+        f.page->RzMemo4()->moveCursor(QTextCursor::End);
+        f.page->RzMemo4()->textCursor().insertText(" и скидки");
+        QCOMPARE(second->Text, QString("Новости месяца и скидки"));
+        QCOMPARE(first->Text, QString("Привет"));
+        QCOMPARE(first->Text1, QString("Скидки"));
+
+        ui::MessageBox::setNextAnswer(1);  // "Нет"
+        f.page->RzButton38()->click();
+        QVERIFY2(ui::MessageBox::History().last().Txt.contains("$000E9A0E=Новости месяца и скидки\n"),
+                 qPrintable(ui::MessageBox::History().last().Txt));
     }
 
     // The SMTP settings dialog: stored as the e-mail library reads them, a sender address that

@@ -196,6 +196,11 @@ TEST(SessionCli, demoIsARealisticSessionForTheSandboxAccount) {
                      .toObject()["SubGroups"]
                      .toArray()
                      .isEmpty());
+    // An answered request reads "Закрыт", as the service reports it.
+    for (const auto& t : s["Tickets"].toArray()) {
+        const QJsonObject ticket = t.toObject();
+        if (!ticket["Text_out"].toString().isEmpty()) EXPECT_EQ(ticket["Status"].toInt(), 2);
+    }
 }
 
 TEST(SessionCli, failuresExitNonZeroWithOneLine) {

@@ -205,7 +205,7 @@ void Fill(TSession& s, const Size& size) {
     ticket->Date_out = today - 2 + datetime::EncodeTime(9, 40, 0);
     ticket->Text_in = QStringLiteral("Прошу зарегистрировать подпись отправителя ROMASHKA");
     ticket->Text_out = QStringLiteral("Подпись зарегистрирована.");
-    ticket->Status = 1;
+    ticket->Status = 2;  // answered: the service reports such a request closed
     ticket->Status_r = 1;
     s.Tickets.push_back(std::move(ticket));
 
