@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -22,11 +23,17 @@ SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::ServerName(const QString& dataFolder) {
-    // A name, not a path: Qt keeps the socket in the temporary folder, whose paths stay
-    // short whatever the data folder is. The user id keeps users apart there.
     const QByteArray key = QDir(dataFolder).absolutePath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("vestrel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash.left(16)));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+    // The user's runtime folder (private to the user) when the desktop session has one and
+    // the socket path fits a socket address; else a name Qt keeps in the temporary folder,
+    // with the user id to keep users apart there.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString inRuntime = runtime + QStringLiteral("/vestrel-") + hash;
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() && inRuntime.size() < 100)
+        return inRuntime;
+    return QStringLiteral("vestrel-%1-%2").arg(::getuid()).arg(hash);
 }
 
 SingleInstance::Claim SingleInstance::Take(int waitMs) {

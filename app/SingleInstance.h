@@ -30,7 +30,8 @@ public:
     // AnotherSilent: the lock is held but its holder did not answer within the wait.
     Claim Take(int waitMs = 5000);
 
-    // The local socket's name for a data folder: per user and per folder.
+    // The local socket for a data folder, per user and per folder: a path in
+    // $XDG_RUNTIME_DIR, or a name (Qt puts it in the temporary folder).
     static QString ServerName(const QString& dataFolder);
 
 signals:

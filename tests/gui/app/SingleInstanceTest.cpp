@@ -34,6 +34,26 @@ private slots:
         QCOMPARE(third.Take(), app::SingleInstance::Claim::First);
     }
 
+    // In a desktop session the socket is in the user's private runtime folder.
+    void theSocketIsInTheRuntimeFolderWhenThereIsOne() {
+        QTemporaryDir dir, runtime;
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString name = app::SingleInstance::ServerName(dir.path());
+        QVERIFY(name.startsWith(runtime.path() + "/vestrel-"));
+        {
+            app::SingleInstance first(dir.path());
+            QCOMPARE(first.Take(), app::SingleInstance::Claim::First);
+            QVERIFY(QFileInfo::exists(name));
+            app::SingleInstance second(dir.path());
+            QCOMPARE(second.Take(), app::SingleInstance::Claim::AnotherShown);
+        }
+        if (saved.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
     void theFolderIsFreeAgainOnceTheFirstEnds() {
         QTemporaryDir dir;
         {
@@ -52,8 +72,9 @@ private slots:
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write("999999\nvestrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();
-        const QByteArray socketPath = QFile::encodeName(
-            QDir::tempPath() + '/' + app::SingleInstance::ServerName(dir.path()));
+        const QString name = app::SingleInstance::ServerName(dir.path());
+        const QByteArray socketPath =
+            QFile::encodeName(name.startsWith('/') ? name : QDir::tempPath() + '/' + name);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
