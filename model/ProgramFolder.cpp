@@ -14,7 +14,7 @@ namespace paths {
 namespace {
 
 QString XdgBase(const QString& value, const QString& home, const char* fallback) {
-    // The base directory specification ignores relative values.
+    // XDG folders must be absolute: a relative value counts as unset.
     if (!value.isEmpty() && QDir::isAbsolutePath(value)) return QDir::cleanPath(value);
     return QDir::cleanPath(home + QLatin1String(fallback));
 }
@@ -26,8 +26,8 @@ QString ExeFolder() {
     return QFileInfo(exe).absolutePath();
 }
 
-// Makes every missing folder of the path with mode 0700 (as the base directory
-// specification asks for the folders it names) and leaves the last one 0700 as well.
+// Makes every missing folder of the path with mode 0700 (the XDG base folders are meant to
+// be private to their user) and leaves the last one 0700 as well.
 bool MakePrivatePath(const QString& path, QString* error) {
     const QStringList parts = QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts);
     QString current;

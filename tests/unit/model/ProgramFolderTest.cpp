@@ -35,7 +35,7 @@ TEST(ProgramFolder, layoutFollowsTheEnvironmentAndTheFolderBesideThePrograms) {
         {usr, "", "/x/data", "/x/state", usr, "/x/data/vestrel", "/x/state/vestrel", true},
         {usr, "", "", "", usr, home + "/.local/share/vestrel", home + "/.local/state/vestrel",
          true},
-        // Relative XDG values are ignored, as the base directory specification says.
+        // Relative XDG values count as unset.
         {usr, "", "rel/data", "rel/state", usr, home + "/.local/share/vestrel",
          home + "/.local/state/vestrel", true},
     };
