@@ -53,4 +53,10 @@ inline TGroup* AddGroup(GroupList& list, const QString& name) {
     return list.back().get();
 }
 
+// The session's SMS centre with this id (0 the vendor's own, 1.. the gateways), or null.
+inline TSMSCenter* CentreOf(TSession& s, int id) {
+    const int i = s.IndexOfSMSc(id);
+    return i < 0 ? nullptr : s.SMSCs[static_cast<std::size_t>(i)].get();
+}
+
 }  // namespace testsupport

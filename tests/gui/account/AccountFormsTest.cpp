@@ -25,9 +25,7 @@ namespace {
 
 using testsupport::FakeTransport;
 
-TSMSCenter* CentreOf(TSession& s, int id) {
-    return s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(id))].get();
-}
+using testsupport::CentreOf;
 
 QString LastMessage() {
     const auto& h = ui::MessageBox::History();

@@ -11,6 +11,7 @@
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/InProcessSandbox.h"
+#include "tests/support/ModelBuilders.h"
 #include "tests/support/TestShell.h"
 #include "tests/support/TypeText.h"
 #include "ui/MessageBox.h"
@@ -25,9 +26,7 @@ QString LastMessage() {
 
 using testsupport::FakeTransport;
 
-TSMSCenter* CentreOf(TSession& s, int id) {
-    return s.SMSCs[static_cast<std::size_t>(s.IndexOfSMSc(id))].get();
-}
+using testsupport::CentreOf;
 
 }  // namespace
 

@@ -11,10 +11,7 @@
 
 namespace {
 
-TSMSCenter* CentreOf(TSession& s, int id) {
-    const int i = s.IndexOfSMSc(id);
-    return i < 0 ? nullptr : s.SMSCs[static_cast<std::size_t>(i)].get();
-}
+using testsupport::CentreOf;
 
 }  // namespace
 
