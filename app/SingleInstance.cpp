@@ -42,26 +42,16 @@ SingleInstance::Claim SingleInstance::Take(int waitMs) {
     // No age makes a lock stale: only a holder that no longer runs gives it up.
     lock_->setStaleLockTime(0);
     const QString name = ServerName(folder_);
-    if (lock_->tryLock(0)) {
-        // A socket file left by a program that died would make listen() fail.
-        QLocalServer::removeServer(name);
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
-        if (!server_->listen(name))
-            qWarning("vestrel: later starts cannot reach this one: %s",
-                     qUtf8Printable(server_->errorString()));
-        return Claim::First;
-    }
+    if (lock_->tryLock(0)) return Listen(name);
     if (lock_->error() != QLockFile::LockFailedError) {
         qWarning("vestrel: no lock in %s (error %d): later starts are not kept out",
                  qUtf8Printable(folder_), int(lock_->error()));
         lock_.reset();
         return Claim::First;
     }
-    lock_.reset();
-    // The running program may be still starting: it listens right after taking the lock, so
-    // connecting is retried for a while.
+    // The running program may be still starting (it listens right after taking the lock) or
+    // just ending (it gives the lock up after saving): connecting is retried for a while, and
+    // a lock given up meanwhile is taken.
     const QDeadlineTimer deadline(waitMs);
     do {
         QLocalSocket socket;
@@ -70,11 +60,28 @@ SingleInstance::Claim SingleInstance::Take(int waitMs) {
             socket.write(kShow);
             const bool sent = socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
-            if (sent) return Claim::AnotherShown;
+            if (sent) {
+                lock_.reset();
+                return Claim::AnotherShown;
+            }
         }
+        if (lock_->tryLock(0)) return Listen(name);
         QThread::msleep(100);
     } while (!deadline.hasExpired());
+    lock_.reset();
     return Claim::AnotherSilent;
+}
+
+SingleInstance::Claim SingleInstance::Listen(const QString& name) {
+    // A socket file left by a program that died would make listen() fail.
+    QLocalServer::removeServer(name);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    if (!server_->listen(name))
+        qWarning("vestrel: later starts cannot reach this one: %s",
+                 qUtf8Printable(server_->errorString()));
+    return Claim::First;
 }
 
 void SingleInstance::Accept() {

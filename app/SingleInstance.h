@@ -39,6 +39,7 @@ signals:
     void showRequested();
 
 private:
+    Claim Listen(const QString& name);
     void Accept();
 
     QString folder_;

@@ -3,7 +3,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,24 @@ private slots:
         QVERIFY(held.tryLock(0));
         app::SingleInstance next(dir.path());
         QCOMPARE(next.Take(300), app::SingleInstance::Claim::AnotherSilent);
+    }
+
+    // A start while the running program is still saving on its way out: once the lock is
+    // given up, the new start is the program, not "already running".
+    void aLockGivenUpWhileWaitingIsTaken() {
+        QTemporaryDir dir;
+        QLockFile held(dir.filePath("vestrel.lock"));
+        QVERIFY(held.tryLock(0));
+        std::thread ending([&held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            held.unlock();
+        });
+        app::SingleInstance next(dir.path());
+        const auto claim = next.Take(5000);
+        ending.join();
+        QCOMPARE(claim, app::SingleInstance::Claim::First);
+        app::SingleInstance later(dir.path());
+        QCOMPARE(later.Take(), app::SingleInstance::Claim::AnotherShown);
     }
 
     void theLogKeepsMessagesAndStartsAnewPastItsSize() {
